@@ -1,0 +1,6 @@
+#include "game.h"
+
+#include "catalogue.h"
+
+QImage Game::PictureInPlay() const { return LoadAssetPicture(QStringLiteral("InPlay")); }
+QImage Game::PictureMatched() const { return QImage(); }
