@@ -1,17 +1,46 @@
 #include "randomsource.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <random>
 
 namespace {
+
+uint64_t SplitMix64(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+// Counts reseeds across every deck of the process, so that two reseeds within one clock tick
+// still start from different seeds.
+std::atomic<uint64_t> reseedCounter{0};
+
 class ClockRandom : public RandomSource {
 public:
-    void Reseed() override {}
-    double Next() override { return dist(engine); }
+    ClockRandom() { Reseed(); }
+
+    void Reseed() override {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const auto ticks = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+        const uint64_t count = reseedCounter.fetch_add(1, std::memory_order_relaxed);
+        const uint64_t a = SplitMix64(ticks);
+        const uint64_t b = SplitMix64(a ^ SplitMix64(count));
+        std::seed_seq seq{static_cast<uint32_t>(a), static_cast<uint32_t>(a >> 32), static_cast<uint32_t>(b),
+                          static_cast<uint32_t>(b >> 32)};
+        engine.seed(seq);
+    }
+
+    // The top 53 bits of a draw as a fraction: always below 1, unlike some library
+    // distributions that can round up to 1.0.
+    double Next() override { return static_cast<double>(engine() >> 11) * 0x1.0p-53; }
 
 private:
     std::mt19937_64 engine;
-    std::uniform_real_distribution<double> dist{0.0, 1.0};
 };
+
 class FixedRandom : public RandomSource {
 public:
     explicit FixedRandom(std::function<double()> f) : next(std::move(f)) {}
@@ -21,6 +50,7 @@ public:
 private:
     std::function<double()> next;
 };
+
 } // namespace
 
 std::unique_ptr<RandomSource> MakeClockRandomSource() { return std::make_unique<ClockRandom>(); }

@@ -1,14 +1,105 @@
 #include "score.h"
 
-// Stand-in: scoring is not written yet.
-int16_t ScoreGame(const ScoreInputs&) { return 0; }
-const VerdictStyle& StyleOf(Verdict) {
-    static const VerdictStyle s{"Good Play!", 0x80FF00, 0x01FEFE, 34};
-    return s;
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int32_t SecondsPerDay = 86400;
+
+int16_t Saturate(int64_t x) {
+    return static_cast<int16_t>(std::clamp<int64_t>(x, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
 }
-Judgement JudgeGame(bool ShowScore, int16_t, const ScoreRecord& r) {
+
+// Nearest integer, halves to the even one, kept within the 16-bit range.
+int16_t RoundToInt16(double x) {
+    const double r = std::nearbyint(x);
+    if (std::isnan(r)) return 0;
+    return static_cast<int16_t>(std::clamp(r, static_cast<double>(std::numeric_limits<int16_t>::min()),
+                                           static_cast<double>(std::numeric_limits<int16_t>::max())));
+}
+
+int16_t LevelBase(int16_t level) { return level == 1 ? 79 : level == 2 ? 87 : 95; }
+
+} // namespace
+
+int16_t ScoreGame(const ScoreInputs& in) {
+    const float quarterTiles = static_cast<float>(in.TileCount) / 4.0f;
+    const int16_t penalty = RoundToInt16(static_cast<double>(static_cast<float>(in.intPreviews) * quarterTiles));
+
+    // Reveals and previews are summed in double: intClicks may be anywhere in the 64-bit range.
+    // A sum of 0 cannot come from a finished game; such a game earns no ratio rather than a division by zero.
+    const int16_t tiles100 = Saturate(int64_t{in.TileCount} * 100);
+    const double effort = static_cast<double>(in.intClicks) + static_cast<double>(penalty);
+    const int16_t ratio = effort == 0.0 ? int16_t{0} : RoundToInt16(static_cast<double>(tiles100) / effort);
+
+    // Times of day carry no date: an end before the start means the game ran past midnight.
+    int64_t elapsed = int64_t{in.dteEnd} - int64_t{in.dteStarted};
+    if (in.dteEnd < in.dteStarted) elapsed += SecondsPerDay;
+
+    const int16_t timeTerm = Saturate(int64_t{LevelBase(in.Level)} - elapsed);
+    int16_t score = Saturate(int64_t{ratio} + int64_t{timeTerm});
+    if (in.Strategy == 2) score = RoundToInt16(static_cast<double>(score) * 1.1);
+    return score;
+}
+
+const VerdictStyle& StyleOf(Verdict v) {
+    static constexpr std::array<VerdictStyle, 4> Styles{{
+        {"Best Yet", 0xD02F6B, 0x01FEFE, 36},
+        {"WOW!", 0x0000FF, 0x01FEFE, 48},
+        {"Got 'Em!", 0xD6D600, 0x01FEFE, 38},
+        {"Good Play!", 0x80FF00, 0x01FEFE, 34},
+    }};
+    switch (v) {
+    case Verdict::BestYet: return Styles[0];
+    case Verdict::Wow: return Styles[1];
+    case Verdict::GotEm: return Styles[2];
+    case Verdict::GoodPlay: break;
+    }
+    return Styles[3];
+}
+
+Judgement JudgeGame(bool ShowScore, int16_t score, const ScoreRecord& record) {
     Judgement j;
+    ScoreRecord rec = record;
+    rec.blnScored = ShowScore;
+    bool best = false;
+    bool better = true;
+
+    if (ShowScore) {
+        if (!rec.blnHaveHigh) {
+            rec.intHighScore = score;
+            rec.intLastScore = 0;
+            rec.blnHaveHigh = true;
+        }
+        j.ThisScore = score;
+        j.HighScore = rec.intHighScore;
+        j.LastScore = rec.intLastScore;
+        best = score >= rec.intHighScore && rec.intHighScore != 0;
+        better = score > rec.intLastScore;
+    } else {
+        // An unscored game ends the series and counts as a score of 0.
+        rec.blnHaveHigh = false;
+        score = 0;
+    }
+
+    if (best)
+        j.verdict = Verdict::BestYet;
+    else if (better)
+        j.verdict = Verdict::Wow;
+    else if (static_cast<double>(score) < static_cast<double>(rec.intLastScore) * 0.75)
+        j.verdict = Verdict::GotEm;
+    else
+        j.verdict = Verdict::GoodPlay;
+
     j.blnScored = ShowScore;
-    j.NewRecord = r;
+    j.AnimationRuns = !ShowScore || best;
+
+    rec.intLastScore = score;
+    if (best) rec.intHighScore = score;
+    j.NewRecord = rec;
     return j;
 }

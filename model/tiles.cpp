@@ -1,10 +1,123 @@
 #include "tiles.h"
 
-// Stand-in: the deal is not built yet.
-struct Tiles::DealRule {};
+#include <algorithm>
+#include <array>
+
+namespace {
+
+enum class OddValues { Never, Always, WhenStrategy2 };      // when drawn even values are lowered by 1
+enum class TypeTest { UnlessStrategy1, WhenStrategy2 };     // which codes deal the Type-Match partner
+enum class Face { Picture, Sound };                         // pic v, or the "Sound" picture for every tile
+enum class FirstSound { None, Value, OddAtLevel1 };         // sound of the first tile (and of a Direct mate)
+enum class Partner { NextNumber, Letter };                  // the Type-Match mate: v + 1, or the letter partner
+enum class PartnerSound { SameAsFirst, OwnPicture };        // a picture mate's sound
+
+// Letter number (1 is A) to the picture of a thing whose name begins with that letter.
+constexpr std::array<int32_t, 26> LetterPartner{11, 12, 43, 42, 25, 44, 45, 13, 8,  46, 55, 57, 47,
+                                                56, 48, 30, 49, 10, 50, 3,  51, 41, 16, 52, 53, 54};
+
+int32_t PairsOf(int16_t intLevel) { return intLevel == 1 ? 6 : intLevel == 2 ? 8 : 10; }
+
+// The whole part of count * r, plus 1, kept within 1..count even if the source misbehaves
+// (gives 1.0 or more, a negative number or NaN).
+int32_t ScaledPick(int32_t count, double r) {
+    const double x = static_cast<double>(count) * r;
+    if (!(x >= 0.0)) return 1;
+    if (x >= static_cast<double>(count)) return count;
+    return std::clamp(static_cast<int32_t>(x) + 1, int32_t{1}, count);
+}
+
+// What an image set gives the shared deal.
+struct SetRule {
+    std::array<int32_t, 3> Range; // level 1, level 2, any other level
+    OddValues Odd;
+    int32_t Offset;
+    TypeTest Type;
+    Face TileFace;
+    FirstSound Sound;
+    Partner Mate;
+    PartnerSound MateSound;
+};
+
+enum SetRow { AlphabetRow, MathRow, PatternsRow, SoundsRow, PicturesRow };
+
+constexpr std::array<SetRule, 5> SetRules{{
+    // Alphabet: a letter, in Type Match with a thing whose name begins with it.
+    {{26, 26, 26}, OddValues::Never, 100, TypeTest::UnlessStrategy1, Face::Picture, FirstSound::Value,
+     Partner::Letter, PartnerSound::OwnPicture},
+    // Math: a numeral, in Type Match with that many squares, both saying the number.
+    {{20, 20, 20}, OddValues::Always, 300, TypeTest::UnlessStrategy1, Face::Picture, FirstSound::Value,
+     Partner::NextNumber, PartnerSound::SameAsFirst},
+    // Patterns: sound only at level 1, the odd one of a neighbouring pair.
+    {{16, 30, 40}, OddValues::WhenStrategy2, 200, TypeTest::WhenStrategy2, Face::Picture, FirstSound::OddAtLevel1,
+     Partner::NextNumber, PartnerSound::SameAsFirst},
+    // Sounds: every tile looks alike; pairs are told apart by ear.
+    {{18, 30, 44}, OddValues::WhenStrategy2, 1000, TypeTest::WhenStrategy2, Face::Sound, FirstSound::Value,
+     Partner::NextNumber, PartnerSound::SameAsFirst},
+    // Pictures: everyday things, two of each kind, silent.
+    {{16, 30, 44}, OddValues::WhenStrategy2, 0, TypeTest::UnlessStrategy1, Face::Picture, FirstSound::None,
+     Partner::NextNumber, PartnerSound::SameAsFirst},
+}};
+
+} // namespace
+
+struct Tiles::DealRule {
+    const SetRule& Set;
+};
+
+void Tiles::Deal(const DealRule& dealRule, int16_t intLevel, int16_t intStrategy) {
+    const SetRule& rule = dealRule.Set;
+    colPool.clear();
+    colDealt.clear();
+
+    const int32_t pairs = PairsOf(intLevel);
+    const int32_t range = rule.Range[intLevel == 1 ? 0 : intLevel == 2 ? 1 : 2];
+    const bool oddOnly = rule.Odd == OddValues::Always || (rule.Odd == OddValues::WhenStrategy2 && intStrategy == 2);
+    const bool typeMate = rule.Type == TypeTest::UnlessStrategy1 ? intStrategy != 1 : intStrategy == 2;
+
+    rnd->Reseed();
+    std::vector<int32_t> taken;
+    taken.reserve(static_cast<size_t>(pairs));
+    while (static_cast<int32_t>(taken.size()) < pairs) {
+        int32_t n = ScaledPick(range, rnd->Next());
+        if (oddOnly && n % 2 == 0) --n;
+        if (std::find(taken.begin(), taken.end(), n) == taken.end()) taken.push_back(n);
+    }
+
+    for (const int32_t n : taken) {
+        const int32_t v = n + rule.Offset;
+        if (rule.TileFace == Face::Sound) {
+            AddSoundTile(v, v);
+            AddSoundTile(v, typeMate ? v + 1 : v);
+            continue;
+        }
+        int32_t s = 0;
+        switch (rule.Sound) {
+        case FirstSound::None: break;
+        case FirstSound::Value: s = v; break;
+        case FirstSound::OddAtLevel1: s = intLevel == 1 ? (v % 2 != 0 ? v : v - 1) : 0; break;
+        }
+        AddPictureTile(v, v, s);
+        if (!typeMate) {
+            AddPictureTile(v, v, s);
+        } else {
+            const int32_t t = rule.Mate == Partner::Letter ? LetterPartner[static_cast<size_t>(n - 1)] : v + 1;
+            AddPictureTile(t, v, rule.MateSound == PartnerSound::OwnPicture ? t : s);
+        }
+    }
+
+    rnd->Reseed();
+    for (int32_t position = 1; position <= 2 * pairs; ++position) {
+        const int32_t k = ScaledPick(static_cast<int32_t>(colPool.size()), rnd->Next());
+        DealTile(k);
+        colPool.erase(colPool.begin() + (k - 1));
+    }
+}
+
 Tiles::Tiles() : rnd(MakeClockRandomSource()) {}
-Tiles::Tiles(std::unique_ptr<RandomSource> r) : rnd(std::move(r)) {}
+Tiles::Tiles(std::unique_ptr<RandomSource> r) : rnd(r ? std::move(r) : MakeClockRandomSource()) {}
 Tiles::~Tiles() = default;
+
 int16_t Tiles::Count(int16_t intLevel) const {
     switch (intLevel) {
     case 1: return 12;
@@ -13,12 +126,43 @@ int16_t Tiles::Count(int16_t intLevel) const {
     default: return 0;
     }
 }
-const Tile* Tiles::Item(int32_t i) const {
-    return i >= 1 && i <= DealtCount() ? &colDealt[static_cast<size_t>(i - 1)] : nullptr;
+
+const Tile* Tiles::Item(int32_t TileIndex) const {
+    return TileIndex >= 1 && TileIndex <= DealtCount() ? &colDealt[static_cast<size_t>(TileIndex - 1)] : nullptr;
 }
-void Tiles::InitSound(int16_t, int16_t) {}
-void Tiles::InitPictures(int16_t, int16_t) {}
-void Tiles::InitAlphabet(int16_t, int16_t) {}
-void Tiles::InitPatterns(int16_t, int16_t) {}
-void Tiles::InitMath(int16_t, int16_t) {}
-void Tiles::UseRandomSource(std::unique_ptr<RandomSource> r) { rnd = std::move(r); }
+
+void Tiles::InitAlphabet(int16_t intLevel, int16_t intStrategy) {
+    Deal(DealRule{SetRules[AlphabetRow]}, intLevel, intStrategy);
+}
+void Tiles::InitMath(int16_t intLevel, int16_t intStrategy) {
+    Deal(DealRule{SetRules[MathRow]}, intLevel, intStrategy);
+}
+void Tiles::InitPatterns(int16_t intLevel, int16_t intStrategy) {
+    Deal(DealRule{SetRules[PatternsRow]}, intLevel, intStrategy);
+}
+void Tiles::InitSound(int16_t intLevel, int16_t intStrategy) {
+    Deal(DealRule{SetRules[SoundsRow]}, intLevel, intStrategy);
+}
+void Tiles::InitPictures(int16_t intLevel, int16_t intStrategy) {
+    Deal(DealRule{SetRules[PicturesRow]}, intLevel, intStrategy);
+}
+
+void Tiles::UseRandomSource(std::unique_ptr<RandomSource> r) { rnd = r ? std::move(r) : MakeClockRandomSource(); }
+
+void Tiles::AddPictureTile(int32_t picture, int32_t key, int32_t sound) {
+    Tile t;
+    t.PictureName = QStringLiteral("pic") + QString::number(picture);
+    t.MatchKey = key;
+    if (sound > 0) t.SoundName = QStringLiteral("wav") + QString::number(sound);
+    colPool.push_back(std::move(t));
+}
+
+void Tiles::AddSoundTile(int32_t key, int32_t sound) {
+    Tile t;
+    t.PictureName = QStringLiteral("Sound");
+    t.MatchKey = key;
+    t.SoundName = QStringLiteral("wav") + QString::number(sound);
+    colPool.push_back(std::move(t));
+}
+
+void Tiles::DealTile(int32_t position) { colDealt.push_back(colPool[static_cast<size_t>(position - 1)]); }
