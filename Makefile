@@ -3,7 +3,9 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench assets clean
+PREFIX  ?= /usr/local
+
+.PHONY: deps configure build run test bench assets install package clean
 
 deps:
 	@tools/install-deps.sh tools/debian-packages.txt
@@ -27,6 +29,12 @@ bench: deps
 assets:
 	@tools/install-deps.sh tools/assets/debian-packages.txt
 	tools/assets/generate.sh
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan

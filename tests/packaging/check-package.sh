@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the .deb and checks its control data and contents.
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$build" && cpack -G DEB -B "$out" > /dev/null)
+deb=$(ls "$out"/*.deb)
+fail() { echo "FAIL: $*"; exit 1; }
+info=$(dpkg-deb --info "$deb")
+contents=$(dpkg-deb --contents "$deb")
+echo "$info" | grep -q '^ Package: twindle$' || fail "package name"
+for dep in libqt6widgets6 libqt6multimedia6 fonts-liberation2 fonts-dejavu-core; do
+  echo "$info" | grep '^ Depends:' | grep -q "$dep" || fail "does not depend on $dep"
+done
+for f in ./usr/bin/twindle ./usr/share/applications/org.twindle.Twindle.desktop \
+         ./usr/share/metainfo/org.twindle.Twindle.metainfo.xml \
+         ./usr/share/icons/hicolor/32x32/apps/org.twindle.Twindle.png; do
+  echo "$contents" | grep -q " $f\$" || fail "$f is not in the package"
+done
+echo "package $(basename "$deb") has its dependencies and files"
