@@ -1,0 +1,487 @@
+#!/usr/bin/python3
+"""Tile pictures PIC31 to PIC57, the Sounds tile face and five window pictures.
+
+Run from the repository root. Full-colour pictures go to tools/assets/work/rgb160/ (their
+160-colour bitmaps are made from there); 27-colour pictures are written straight to
+assets/bitmaps/ and assets/window/. Icons come from the fluent-emoji-flat set (the x-ray
+from noto), the continents from world-atlas; the rest is drawn here.
+"""
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import lib_icons_b as L  # noqa: E402
+from lib_icons_b import bmp8  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
+
+BITMAPS = os.path.join(L.ROOT, "assets", "bitmaps")
+WINDOW = os.path.join(L.ROOT, "assets", "window")
+P = L.p27  # hex of a named 27-palette colour
+
+
+def els(name, set_name="fluent"):
+    body, w, h = L.icon(set_name, name)
+    return L.elements(body)
+
+
+def pick(items, keep):
+    return [items[i] for i in keep]
+
+
+def rect(x, y, w, h, fill, rx=0, extra=""):
+    return '<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s"%s/>' % (x, y, w, h, rx, fill, extra)
+
+
+def circle(cx, cy, r, fill, extra=""):
+    return '<circle cx="%g" cy="%g" r="%g" fill="%s"%s/>' % (cx, cy, r, fill, extra)
+
+
+def ellipse(cx, cy, rx, ry, fill, extra=""):
+    return '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s"%s/>' % (cx, cy, rx, ry, fill, extra)
+
+
+def path(d, fill="none", stroke=None, width=1, extra=""):
+    s = '<path d="%s" fill="%s"' % (d, fill)
+    if stroke:
+        s += ' stroke="%s" stroke-width="%g" stroke-linecap="round" stroke-linejoin="round"' % (stroke, width)
+    return s + extra + "/>"
+
+
+def line(x0, y0, x1, y1, stroke, width):
+    return ('<line x1="%g" y1="%g" x2="%g" y2="%g" stroke="%s" stroke-width="%g" stroke-linecap="round"/>'
+            % (x0, y0, x1, y1, stroke, width))
+
+
+def text(x, y, s, size, fill, family="DejaVu Sans", weight="bold", anchor="middle", extra=""):
+    return ('<text x="%g" y="%g" font-family="%s" font-weight="%s" font-size="%g" text-anchor="%s" fill="%s"%s>%s</text>'
+            % (x, y, family, weight, size, anchor, fill, extra, s))
+
+
+def full(name, parts, background, width=72, height=72):
+    return L.save_rgb160(name, L.document(width, height, parts, background=background), width, height)
+
+
+def pal27(path_out, parts, background, width=72, height=72):
+    svg = L.document(width, height, parts, background=background, crisp=True)
+    return L.write27(path_out, svg, width, height)
+
+
+# ---- Full-colour pictures -----------------------------------------------------------
+
+def pic31():
+    """A surgeon in a green cap and mask, head and shoulders."""
+    hw = els("health-worker")
+    green = {"#d3d3d3": "#3f9e7c", "#e6e6e6": "#5cb894", "#ff6723": "#2c7d60"}
+    body = L.recolour(pick(hw, [1, 2, 3, 4]), green)
+    head = pick(hw, [8, 9, 10, 11, 12, 13, 14])     # ears, face, brows and eyes; no hair, nose or mouth
+    cap = [path("M9.6 10.2 C8.6 5.8 11.4 2.4 16 2.4 C20.6 2.4 23.4 5.8 22.4 10.2 "
+                "C20.5 8.4 11.5 8.4 9.6 10.2 Z", fill="#5cb894"),
+           path("M12.5 4.2 Q13.5 6.5 13 8.6 M16 3.2 V8.3 M19.5 4.2 Q18.5 6.5 19 8.6", stroke="#46a57f", width=0.35),
+           path("M9.7 9.9 C11.8 8.1 20.2 8.1 22.3 9.9 L22.2 10.9 C20 9.3 12 9.3 9.8 10.9 Z", fill="#2c7d60")]
+    mask = [path("M10.6 11.6 L21.4 11.6 C21.4 15.6 19.2 17.6 16 17.6 C12.8 17.6 10.6 15.6 10.6 11.6 Z",
+                 fill="#a9d8ea"),
+            path("M11.4 13.2 H20.6 M11.8 14.8 H20.2", stroke="#7fb7cf", width=0.45),
+            line(10.7, 11.9, 9.6, 10.8, "#e8f4f8", 0.5), line(21.3, 11.9, 22.4, 10.8, "#e8f4f8", 0.5)]
+    content = body + head + cap + mask
+    full("PIC31", [L.fit(content, (6, 1, 26, 22), (0, 0, 72, 76), "cover")], "#cfe6f2")
+
+
+def pic32():
+    """A welder in black silhouette before a blaze and its sparks."""
+    fire = els("fire")
+    spark = els("sparkles")
+    bang = els("collision")
+    worker = L.recolour(els("factory-worker"), {}, default="#0b0b0b")
+    parts = [
+        L.fit(fire, (5, 2, 26, 30), (-4, -10, 76, 80), "cover"),
+        L.fit(bang, (2, 2, 30, 30), (48, 2, 70, 24)),
+        L.fit(spark, (2, 2, 30, 30), (2, 4, 22, 24)),
+        L.fit(spark, (2, 2, 30, 30), (52, 34, 68, 50)),
+        circle(14, 34, 1.5, "#fff27a"), circle(60, 28, 1.3, "#fff27a"), circle(42, 8, 1.4, "#fff27a"),
+        circle(30, 14, 1.1, "#ffe14a"), circle(8, 50, 1.2, "#ffe14a"),
+        L.fit(worker, (4, 2, 28.3, 30), (6, 20, 66, 78)),
+    ]
+    full("PIC32", parts, "#3a0d08")
+
+
+def pic33():
+    """A grey heron standing in the shallows among reeds and cattails."""
+    fl = els("flamingo")
+    heron = L.recolour(fl, {"#d73b9a": "#8a7a48", "#f837a2": "#e9ecef", "#ff6dc6": "#a3adb8",
+                            "#ffb2ff": "#6d7886", "#636363": "#e2a21c", "#d3d3d3": "#f4f4f4"})
+    reeds = []
+    for x, top, lean, cat in [(4, 18, -2, True), (9, 10, 1, False), (13, 24, 2, True),
+                              (58, 14, 2, True), (63, 22, -1, False), (67, 8, 1, True), (70, 30, -2, False)]:
+        reeds.append(path("M%g 70 Q%g %g %g %g" % (x, x + lean, (top + 70) / 2, x + 2 * lean, top),
+                          stroke="#3f7d2a", width=1.6))
+        if cat:
+            reeds.append(ellipse(x + 2 * lean, top + 6, 1.9, 5, "#7a4a22"))
+    leaves = [path("M2 70 Q10 52 20 44 Q12 56 7 70 Z", fill="#5a9a34"),
+              path("M70 70 Q62 50 52 42 Q60 56 65 70 Z", fill="#5a9a34")]
+    water = [rect(0, 58, 72, 14, "#5b9bd5"),
+             path("M6 63 H20 M30 66 H46 M52 62 H64", stroke="#9cc6ee", width=1.2)]
+    parts = water + reeds + [L.fit(heron, (5, 2, 27, 30), (10, 0, 62, 68))] + leaves
+    full("PIC33", parts, "#d7ecf7")
+
+
+def pic34():
+    """A white gull in flight against the sky, close up."""
+    dove = pick(els("dove"), [0, 1, 3, 4])
+    gull = L.recolour(dove, {"#9b9b9b": "#8d99a6", "#f9c23c": "#f7b500"})
+    clouds = [ellipse(12, 60, 14, 6, "#ffffff"), ellipse(22, 56, 10, 7, "#ffffff"),
+              ellipse(62, 14, 10, 4, "#ffffff")]
+    parts = clouds + [L.fit(gull, (2, 2, 30.1, 30), (-4, -4, 76, 76))]
+    full("PIC34", parts, "#7ec3f0")
+
+
+def pic39():
+    """Skyscrapers against the sky."""
+    city = L.icon("fluent", "cityscape")[0]
+    full("PIC39", [L.fit(city, (3, 3, 29, 29), (0, 0, 72, 72), "cover")], "#50e2ff")
+
+
+def pic41():
+    """A violin and its bow."""
+    body = L.icon("fluent", "violin")[0]
+    full("PIC41", [L.fit(body, (2, 1.9, 29.8, 30), (-2, -2, 74, 74))], "#fff3d6")
+
+
+def pic43():
+    """A calico cat sitting up, facing us: white with orange and black patches."""
+    line_c, white, orange, black = "#4a423c", "#fbfaf6", "#e9812a", "#2a2624"
+    edge = ' stroke="%s" stroke-width="1.3" stroke-linejoin="round"' % line_c
+    body_d = "M24 38 C17 46 14 58 16 67 H56 C58 58 55 46 48 38 Z"
+    head_d = ("M19.5 22 L18 3.5 L30.5 11.5 Q36 10.2 41.5 11.5 L54 3.5 L52.5 22 "
+              "C54 33 46 40 36 40 C26 40 18 33 19.5 22 Z")
+    tail = [path("M54 64 C64 62 67 52 64 42 C63 38 66 35 68 37", stroke=line_c, width=6.2),
+            path("M54 64 C64 62 67 52 64 42 C63 38 66 35 68 37", stroke=orange, width=3.8),
+            path("M64.2 42.5 C63.4 38.6 65.6 35.4 68 37", stroke=black, width=3.8)]
+    body = [path(body_d, fill=white, extra=edge)]
+    body_patches = ('<defs><clipPath id="catbody"><path d="%s"/></clipPath></defs><g clip-path="url(#catbody)">%s</g>'
+                    % (body_d, "".join([ellipse(17, 50, 8, 11, orange), ellipse(54, 56, 7, 10, black),
+                                        ellipse(49, 44, 4, 3.5, orange)])))
+    paws = [ellipse(29, 66, 5.2, 3.2, white, edge), ellipse(43, 66, 5.2, 3.2, white, edge),
+            path("M29.5 49 Q28.6 57 29 63 M42.5 49 Q43.4 57 43 63", stroke=line_c, width=1)]
+    head = [path(head_d, fill=white, extra=edge)]
+    head_patches = ('<defs><clipPath id="cathead"><path d="%s"/></clipPath></defs><g clip-path="url(#cathead)">%s</g>'
+                    % (head_d, "".join([path("M14 0 H36 C34 10 31 16 24 22 C20 25 16 25 14 24 Z", fill=orange),
+                                        path("M58 0 H40 C42 8 45 13 52 16 C55 17 57 17 58 16 Z", fill=black)])))
+    ears = [path("M21 8 L21.8 17 L27.5 12 Z", fill="#f6a9b4"), path("M51 8 L50.2 17 L44.5 12 Z", fill="#f6a9b4")]
+    face = [ellipse(28.5, 25, 3.4, 3.9, "#8cc63f"), ellipse(43.5, 25, 3.4, 3.9, "#8cc63f"),
+            ellipse(28.5, 25.2, 1.2, 3.2, "#1c1a18"), ellipse(43.5, 25.2, 1.2, 3.2, "#1c1a18"),
+            circle(29.6, 23.6, 0.8, "#ffffff"), circle(44.6, 23.6, 0.8, "#ffffff"),
+            path("M33.6 30.5 H38.4 L36 33.2 Z", fill="#f08a9c", extra=' stroke="#d9667c" stroke-width="0.5"'),
+            path("M36 33.2 V34.8 M36 34.8 Q33.8 37 31.8 35.4 M36 34.8 Q38.2 37 40.2 35.4",
+                 stroke=line_c, width=0.9),
+            path("M30 32.4 L18 30.8 M30 34 L18.5 35.4 M42 32.4 L54 30.8 M42 34 L53.5 35.4",
+                 stroke="#8a817a", width=0.6)]
+    ground = [rect(0, 62, 72, 10, "#9ccf6e")]
+    parts = ground + tail + body + [body_patches] + paws + head + [head_patches] + ears + face
+    full("PIC43", parts, "#d6ecf8")
+
+
+def pic44():
+    """A goldfish in a round glass bowl (65 x 72)."""
+    fish = L.recolour(els("fish"), {"#00a6ed": "#ff8a1c", "#0074ba": "#d2560a"})
+    bowl = [
+        path("M14 14 C2 22 0 44 8 56 C14 66 51 66 57 56 C65 44 63 22 51 14 Z", fill="#e6f4fb"),
+        path("M6.2 30 C3 40 4.5 50 8 56 C14 66 51 66 57 56 C60.5 50 62 40 58.8 30 Z", fill="#7cc4ec"),
+        path("M6.2 30 C20 33 45 33 58.8 30 C45 28 20 28 6.2 30 Z", fill="#a7d9f4"),
+        ellipse(32.5, 14, 18.5, 3.2, "#c7e6f5", ' stroke="#8fb9d0" stroke-width="1.2"'),
+        path("M15 57 Q32.5 64 50 57 L50 60 Q32.5 66 15 60 Z", fill="#c9a46a"),
+        circle(20, 59, 2.2, "#b38750"), circle(30, 61, 2.4, "#d6b47e"), circle(42, 60, 2.2, "#a57a45"),
+        path("M46 58 Q44 50 48 44 Q46 52 50 58 Z", fill="#3f9a3a"),
+        path("M49 58 Q52 49 50 41 Q54 50 52 58 Z", fill="#58b24a"),
+    ]
+    shine = [path("M11 26 Q9 36 12 46", stroke="#ffffff", width=2.2)]
+    bubbles = [circle(38, 25, 1.6, "#ffffff", ' fill-opacity="0.9"'), circle(41, 20, 1.1, "#ffffff")]
+    parts = bowl + [L.fit(fish, (2, 5.8, 29.9, 30), (16, 30, 50, 56))] + bubbles + shine
+    full("PIC44", parts, "#fff6cc", 65, 72)
+
+
+def pic46():
+    """A jar of red jam with a cream label reading JAM."""
+    jar = els("jar")
+    parts = L.recolour(jar, {"#9b9b9b": "#b07a1a", "#aeddff": "#c0122c", "#bebebe": "#e2a72a"})
+    parts[3] = L.set_fill(parts[3], "#ec6a7c")
+    label = path("M7.5 13 H24.5 V22.5 H7.5 Z", fill="#fff4d8")
+    word = text(16, 20.6, "JAM", 7, "#8a0c1c")
+    content = parts[:4] + [label, word]
+    cloth = [path("M0 62 H72 V72 H0 Z", fill="#f2d0d6")]
+    full("PIC46", cloth + [L.fit(content, (5, 2, 27, 30), (4, 1, 68, 70))], "#fff9e8")
+
+
+def pic47():
+    """A mop leaning beside a bucket."""
+    bucket = els("bucket")
+    floor = [rect(0, 64, 72, 8, "#d9c3a0")]
+    handle = [line(34, 2, 20, 54, "#a0662c", 3.2), line(34, 2, 20, 54, "#c8894a", 1.2)]
+    band = [path("M14 52 L26 55 L25 59 L13 56 Z", fill="#3b6fb0")]
+    strands = []
+    for i in range(9):
+        x0 = 14 + i * 1.4
+        x1 = 4 + i * 3.6
+        strands.append(path("M%g 57 Q%g 64 %g 69" % (x0, (x0 + x1) / 2 - 1, x1), stroke="#e9e6de", width=2.4))
+    for i in range(5):
+        x0 = 15 + i * 2.4
+        x1 = 7 + i * 5.0
+        strands.append(path("M%g 57 Q%g 64 %g 68" % (x0, (x0 + x1) / 2, x1), stroke="#c6c1b4", width=1.2))
+    parts = floor + [L.fit(bucket, (2.2, 6, 29, 29), (26, 22, 72, 68))] + handle + strands + band
+    full("PIC47", parts, "#eef6fb")
+
+
+def pic48():
+    """A whole orange with its leaf and a cut half showing the segments."""
+    whole = els("tangerine")
+    half = [circle(50, 52, 19, "#f07a12"), circle(50, 52, 16.5, "#fff0c8"), circle(50, 52, 15, "#ffa733")]
+    for k in range(10):
+        a = 2 * math.pi * k / 10
+        half.append(line(50, 52, 50 + 15 * math.cos(a), 52 + 15 * math.sin(a), "#fff0c8", 1.3))
+    half.append(circle(50, 52, 2.6, "#fff0c8"))
+    parts = [L.fit(whole, (5, 2, 28, 30), (0, 0, 46, 52))] + half
+    full("PIC48", parts, "#e3f1e1")
+
+
+def pic49():
+    """A queen: a woman's head wearing a golden crown set with jewels."""
+    woman = L.icon("fluent", "woman")[0]
+    crown = L.icon("fluent", "crown")[0]
+    parts = [L.fit(woman, (2, 2, 30, 30), (6, 20, 66, 80)),
+             L.fit(crown, (2, 7, 30, 29.9), (12, 0, 60, 35))]
+    full("PIC49", parts, "#c9b3ea")
+
+
+def pic52():
+    """An X-ray of a person's chest: spine and ribcage."""
+    body, w, h = L.icon("noto", "x-ray")
+    full("PIC52", [L.fit(body, (8, 8, 120, 120), (0, 0, 72, 72), "cover")], "#0b2a4a")
+
+
+def pic53():
+    """A ball of blue yarn with two knitting needles stuck in it."""
+    body = L.icon("fluent", "yarn")[0]
+    full("PIC53", [L.fit(body, (4, 3, 27.7, 30), (0, 0, 72, 72))], "#fdeede")
+
+
+def pic55():
+    """A child on the grass flying a kite high in the sky."""
+    kite = els("kite")
+    person = els("person-standing")
+    # a child: the standing figure's body with a big child's head, in shorts
+    top = L.recolour(pick(person, [0, 1, 4]), {"#ff6723": "#ff3b6b"})
+    shorts = ('<defs><clipPath id="shorts">%s</clipPath></defs><g clip-path="url(#shorts)">%s</g>'
+              % (rect(0, 0, 32, 23.2, "#000"), L.set_fill(person[3], "#3b6fb0")))
+    legs = [rect(13.7, 22.8, 1.5, 6.6, "#ffc83d"), rect(16.2, 22.8, 1.5, 6.6, "#ffc83d")]
+    body = top[:2] + legs + [person[2], shorts] + top[2:]
+    head = L.fit(L.icon("fluent", "child")[0], (2, 2, 30, 30), (11.2, -0.5, 20.2, 8.5))
+    kid = body + legs + [head]
+    hills = [path("M0 56 Q20 48 40 56 T72 54 V72 H0 Z", fill="#74c043"),
+             path("M0 64 Q30 58 72 64 V72 H0 Z", fill="#5aa832")]
+    string = [path("M20.6 54.8 Q36 44 44.8 27", stroke="#ffffff", width=0.8)]
+    sun = [circle(10, 10, 6, "#ffd84a")]
+    parts = sun + hills + [L.fit(kite, (2, 2, 30, 30.2), (34, 0, 72, 38))] + string + \
+        [L.fit(kid, (11, 2, 20.2, 30.1), (2, 26, 26, 71))]
+    full("PIC55", parts, "#8fd0f5")
+
+
+# ---- 27-colour pictures -------------------------------------------------------------
+
+REGIONS = {
+    # lon/lat outlines that pick the land of each continent by where each polygon's centre lies
+    "australia": [(110, -10.5), (156, -10.5), (156, -46), (110, -46)],
+    "africa": [(-30, 34.5), (33, 34.5), (32.5, 30), (43.3, 12.6), (52, 12), (56, 10), (56, -36), (-30, -36)],
+    "north_america": [(-170, 75), (-10, 85), (-10, 58), (-52, 50), (-60, 8), (-77.3, 7.0), (-84, 7.0),
+                      (-93, 12), (-120, 30), (-170, 50)],
+    "south_america": [(-77.3, 7.0), (-60, 8), (-58, 14), (-25, 10), (-50, -45), (-50, -58), (-95, -58), (-95, 5), (-84, 7.0)],
+}
+CENTRES = {"australia": (134, -26), "africa": (18, 2), "north_america": (-98, 50), "south_america": (-60, -22)}
+
+
+def continent_map(name, region, size=72, margin=3, factor=4):
+    polys = L.topo_polygons(os.path.join(L.NODE, "world-atlas", "countries-50m.json"))
+    # rings that run round the globe (Antarctica, islands cut by the date line) have no
+    # meaningful centre and belong to none of these continents
+    polys = [p for p in polys if max(x for x, _ in p[0]) - min(x for x, _ in p[0]) < 180]
+    chosen = [p for p in polys if L.inside(L.ring_centroid(p[0]), REGIONS[region])]
+    proj = L.lambert_azimuthal(*CENTRES[region])
+    rings = [[proj(lon, lat) for lon, lat in r] for p in chosen for r in p]
+    xs = [x for r in rings for x, _ in r]
+    ys = [y for r in rings for _, y in r]
+    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    span = size * factor - 2 * margin * factor
+    s = span / max(x1 - x0, y1 - y0)
+    ox = (size * factor - (x1 - x0) * s) / 2
+    oy = (size * factor - (y1 - y0) * s) / 2
+    sea, land, coast = bmp8.C27["skyblue"], bmp8.C27["green"], bmp8.C27["green"]
+    img = Image.new("L", (size * factor, size * factor), sea)
+    draw = ImageDraw.Draw(img)
+    for r in rings:
+        pts = [(ox + (x - x0) * s, oy + (y1 - y) * s) for x, y in r]
+        if len(pts) >= 3:
+            draw.polygon(pts, fill=land, outline=coast)
+    idx = L.majority(list(img.getdata()), size, size, factor)
+    bmp8.write_bmp(os.path.join(BITMAPS, name + ".bmp"), size, size, idx, bmp8.PALETTE27)
+
+
+def pic40():
+    """A grey factory with smoking chimneys."""
+    f = L.recolour(els("factory"), {"#d3d3d3": P("silver"), "#9b9b9b": P("grey"), "#83cbff": P("cyan"),
+                                    "#1c1c1c": P("darkgrey"), "#f8312f": P("red")})
+    smoke = [circle(12, 8, 5, P("white")), circle(20, 5, 4, P("white")), circle(29, 9, 5, P("white")),
+             circle(36, 4, 4, P("white"))]
+    parts = smoke + [L.fit(f, (2, 6, 30, 30), (0, 6, 72, 72), "cover")]
+    pal27(os.path.join(BITMAPS, "PIC40.bmp"), parts, P("skyblue"))
+
+
+def pic42():
+    """A red drum with two drumsticks (65 x 72)."""
+    d = L.recolour(els("drum"), {"#ca0b4a": P("red"), "#d3d3d3": P("silver"), "#ffb02e": P("gold"),
+                                 "#ffe5d9": P("cream"), "#f3c07b": P("tan"), "#f3ad61": P("brown")})
+    pal27(os.path.join(BITMAPS, "PIC42.bmp"), [L.fit(d, (2, 2, 30, 30.1), (-3, 1, 68, 71))],
+          P("paleyellow"), 65, 72)
+
+
+def pic45():
+    """Glasses with green lenses."""
+    g = L.recolour(els("glasses"), {"#533566": P("black"), "#83cbff": P("lime"), "#fff": P("white")})
+    pal27(os.path.join(BITMAPS, "PIC45.bmp"), [L.fit(g, (2, 10, 30, 21), (0, 16, 72, 56))], P("paleyellow"))
+
+
+def pic50():
+    """A carpenter's hand saw."""
+    s = L.recolour(els("carpentry-saw"), {"#b4acbc": P("silver"), "#7d4533": P("brown")})
+    teeth_edge = L.recolour(pick(els("carpentry-saw"), [0]), {}, default=P("darkgrey"))
+    parts = [L.fit(teeth_edge, (3.2, 1.9, 29.5, 30.1), (1, 0, 71, 71)),
+             L.fit(s, (3.2, 1.9, 29.5, 30.1), (3, 2, 70, 70))]
+    pal27(os.path.join(BITMAPS, "PIC50.bmp"), parts, P("paleyellow"))
+
+
+def pic51():
+    """A red umbrella, open."""
+    u = L.recolour(els("umbrella"), {"#433b6b": P("darkgrey"), "#8d65c5": P("red"), "#8c5543": P("brown")})
+    pal27(os.path.join(BITMAPS, "PIC51.bmp"), [L.fit(u, (2, 2, 30, 30), (-1, 0, 73, 72))], P("skyblue"))
+
+
+def pic54():
+    """A zebra, black and white, walking on pale green."""
+    black, white = P("black"), P("white")
+    def outline_of(d):
+        return '<path d="%s"/>' % d
+    shape = [outline_of(d) for d in (
+        # body, neck, ears and four legs, the near ones a little apart from the far ones
+        "M24 25 C31 21 52 21 60 24 C66 27 67 39 62 44 C56 48 31 48 25 45 C20 42 19 29 24 25 Z",
+        "M20 41 C19 33 15 24 10.5 16 L19 8.5 C23.5 14.5 28 20.5 33 26 Z",
+        "M13.2 9.5 L12.6 2.2 L17.6 7.2 Z",
+        "M16.6 8.6 L19.2 2.4 L20.6 9.6 Z",
+        "M20.5 40 L26.5 41 L26 60 L21.2 60 Z",
+        "M31 42 L36 42 L38.6 60 L33.6 60 Z",
+        "M48 42 L54 42 L51.4 60 L46.4 60 Z",
+        "M56.5 39 L62.5 39 L63 60 L58 60 Z",
+    )]
+    # the long head, pointing down to the muzzle
+    shape.append('<ellipse rx="5.2" ry="11.5" transform="translate(11 17.5) rotate(28)"/>')
+    joined = "".join(shape)
+    outline = '<g fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round">%s</g>' % (black, black, joined)
+    coat = '<g fill="%s">%s</g>' % (white, joined)
+    clip = '<clipPath id="zebra">%s</clipPath>' % joined
+    bands = []
+    for x, bend in [(29, -1.5), (35, -1), (41, 0), (47, 0.5), (53, 1)]:
+        bands.append(path("M%g 20 Q%g 34 %g 48" % (x, x + 2 * bend, x + bend), stroke=black, width=2.6))
+    bands += [path("M58 23 Q61 28 67 27", stroke=black, width=2.4),
+              path("M58.5 32 Q62 35 68 35", stroke=black, width=2.4)]
+    for t in (0.2, 0.42, 0.64, 0.86):       # across the neck
+        cx, cy = 14 + 16 * t, 13 + 21 * t
+        bands.append(line(cx - 9, cy + 7.2, cx + 9, cy - 7.2, black, 2.3))
+    bands += [line(4, 19, 16, 24, black, 1.6)]   # across the nose
+    for y in (49, 54.5):                        # round the legs
+        bands.append(line(18, y, 66, y - 1, black, 2.2))
+    stripes = '<g clip-path="url(#zebra)">%s</g>' % "".join(bands)
+    face = [ellipse(0, 0, 4.4, 3.9, black, ' transform="translate(6.3 26.4) rotate(28)"'),
+            circle(11.6, 14.6, 1.6, black)]
+    mane = [path("M12 7.5 C18 11.5 25 18 32.5 25", stroke=black, width=4.2)]
+    tail = [path("M63 29 Q67.5 36 67 47", stroke=black, width=1.8), ellipse(67, 49, 2.2, 3.6, black)]
+    hooves = [rect(x, 58.5, 5.8, 4.8, black, 0.8) for x in (20.7, 33.2, 45.9, 57.6)]
+    grass = [rect(0, 62, 72, 10, P("green"))]
+    parts = grass + ["<defs>%s</defs>" % clip] + tail + [outline, coat, stripes] + mane + face + hooves
+    pal27(os.path.join(BITMAPS, "PIC54.bmp"), parts, P("moneygreen"))
+
+
+def pic56():
+    """The numeral nine on light blue."""
+    pal27(os.path.join(BITMAPS, "PIC56.bmp"), [text(36, 63, "9", 76, P("black"))], P("skyblue"))
+
+
+def pic57():
+    """A table lamp, switched on, glowing in the dark room."""
+    rays = []
+    for k in range(9):
+        a = math.radians(180 + 22.5 * k)
+        rays.append(line(36 + 31 * math.cos(a), 24 + 24 * math.sin(a), 36 + 39 * math.cos(a), 24 + 31 * math.sin(a),
+                         P("yellow"), 2.6))
+    parts = rays + [
+        rect(0, 62, 72, 10, P("brown")),
+        ellipse(36, 63, 32, 4, P("paleyellow")),
+        path("M14 35 L6 62 H66 L58 35 Z", fill=P("paleyellow")),
+        path("M26 62 Q20 52 28 44 H44 Q52 52 46 62 Z", fill=P("teal")),
+        path("M29 50 Q28 54 30 58", stroke=P("cyan"), width=1.6),
+        rect(33.5, 34, 5, 11, P("silver")),
+        circle(36, 37, 5.5, P("white")),
+        path("M23 8 H49 L59 34 H13 Z", fill=P("yellow")),
+        path("M13 32 H59 L60 35 H12 Z", fill=P("orange")),
+        path("M23 8 H49 L49.8 10 H22.2 Z", fill=P("orange")),
+    ]
+    pal27(os.path.join(BITMAPS, "PIC57.bmp"), parts, P("navy"))
+
+
+def sound():
+    """The Sounds tile face: one purple eighth note on yellow (61 x 61)."""
+    purple = P("purple")
+    note = [
+        # the head, a filled oval tilted up to the right
+        ellipse(0, 0, 11.5, 8, purple, ' transform="translate(22.5 45.5) rotate(-24)"'),
+        # the stem, rising from the right of the head
+        rect(30.2, 6, 4.4, 40, purple),
+        # one flag, sweeping out from the top of the stem and curling down
+        path("M30.2 6 H34.6 C35.2 13 39.5 16.5 44 21 C49.5 26.5 50.5 35 46 43.5 "
+             "C46.5 35.5 44 30.5 39.5 27.5 C37.5 26.2 35.8 25.6 34.6 25.4 Z", fill=purple),
+    ]
+    pal27(os.path.join(BITMAPS, "SOUND.bmp"), note, P("yellow"), 61, 61)
+
+
+def speaker(lines):
+    s = els("speaker-high-volume")
+    body = L.recolour(pick(s, [1, 2]), {"#b4acbc": P("darkgrey"), "#cdc4d6": P("medgrey")})
+    waves = L.recolour(pick(s, [0]), {}, default=P("navy")) if lines else []
+    return L.fit(body + waves, (2, 5, 30, 27), (1, 6, 71, 66))
+
+
+def window_pictures():
+    pal27(os.path.join(WINDOW, "imgSound0.bmp"), [speaker(True)], P("cyan"))
+    pal27(os.path.join(WINDOW, "imgSound1.bmp"), [speaker(False)], P("paleyellow"))
+    pal27(os.path.join(WINDOW, "imgStrategy0.bmp"), [text(36, 47, "A=A", 31, P("black"))], P("magenta"))
+    apple = L.recolour(els("red-apple"), {"#00d26a": P("green"), "#f8312f": P("red")})
+    pal27(os.path.join(WINDOW, "imgStrategy1.bmp"),
+          [text(1, 46, "A=", 28, P("black"), anchor="start"), L.fit(apple, (2, 2, 30, 30), (45, 20, 71, 48))],
+          P("lime"))
+    m = L.recolour(els("magnifying-glass-tilted-left"), {"#00a6ed": P("skyblue"), "#fff": P("white"),
+                                                         "#533566": P("navy")})
+    pal27(os.path.join(WINDOW, "imgPreview7.bmp"), [L.fit(m, (2, 2, 29.8, 29.9), (2, 2, 70, 70))], P("pink"))
+
+
+def main():
+    os.makedirs(BITMAPS, exist_ok=True)
+    os.makedirs(WINDOW, exist_ok=True)
+    for f in (pic31, pic32, pic33, pic34, pic39, pic41, pic43, pic44, pic46, pic47, pic48, pic49,
+              pic52, pic53, pic55):
+        f()
+    for name, region in (("PIC35", "australia"), ("PIC36", "africa"), ("PIC37", "north_america"),
+                         ("PIC38", "south_america")):
+        continent_map(name, region)
+    for f in (pic40, pic42, pic45, pic50, pic51, pic54, pic56, pic57, sound, window_pictures):
+        f()
+
+
+if __name__ == "__main__":
+    main()
