@@ -679,6 +679,8 @@ def icon_files():
         f.write(head + image)
     shown = Image.new("RGBA", (32, 32))
     shown.putdata([VGA16[i] + ((0,) if m else (255,)) for i, m in zip(index, mask)])
+    # the icon theme takes PNGs: the 32 x 32 one is the program icon itself
+    shown.save(os.path.join(L.WINDOW, "twindle-32.png"), optimize=False)
     pngs = [("icon32", shown)]
     for size in (48, 64, 128, 256):
         big = L.render_svg_rgba(icon_svg(size, 0.9), size, size)
