@@ -1,13 +1,74 @@
 #include "catalogue.h"
 
-// Stand-in until the built-in assets land: a plain tile-sized picture for any name, no sounds.
-QImage LoadAssetPicture(const QString& name) {
-    if (name.isEmpty()) return {};
-    QImage img(72, 72, QImage::Format_RGB32);
-    img.fill(name.compare(QStringLiteral("InPlay"), Qt::CaseInsensitive) == 0 ? 0x000080 : 0xFFFFFF);
-    return img;
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+
+namespace {
+
+// Built-in file paths by upper-case base name, one table per folder, made once.
+using Folder = QHash<QString, QString>;
+
+Folder ListFolder(const QString& folder) {
+    Folder files;
+    const QDir dir(QStringLiteral(":/twindle/") + folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name))
+        files.insert(info.completeBaseName().toUpper(), info.filePath());
+    return files;
 }
 
-QByteArray LoadAssetWave(const QString&) { return {}; }
+const Folder& Bitmaps() {
+    static const Folder files = ListFolder(QStringLiteral("bitmaps"));
+    return files;
+}
+const Folder& Waves() {
+    static const Folder files = ListFolder(QStringLiteral("waves"));
+    return files;
+}
+const Folder& WindowFiles() {
+    static const Folder files = ListFolder(QStringLiteral("window"));
+    return files;
+}
 
-QImage LoadWindowPicture(const QString& name) { return LoadAssetPicture(name); }
+// Only plain ASCII letters, digits and '-' can name a file: anything else (a path, an
+// extension, a letter that upper-cases into ASCII such as the dotless i) finds nothing.
+QString Find(const Folder& files, const QString& name) {
+    if (name.isEmpty()) return {};
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-';
+        if (!plain) return {};
+    }
+    return files.value(name.toUpper());
+}
+
+} // namespace
+
+QImage LoadAssetPicture(const QString& name) {
+    const QString path = Find(Bitmaps(), name);
+    return path.isEmpty() ? QImage() : QImage(path, "BMP");
+}
+
+QByteArray LoadAssetWave(const QString& name) {
+    const QString path = Find(Waves(), name);
+    if (path.isEmpty()) return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QImage LoadWindowPicture(const QString& name) {
+    const QString path = Find(WindowFiles(), name);
+    if (path.isEmpty()) return {};
+    QImageReader reader(path);
+    // The program icon holds several sizes; the window wants its 32 by 32 one.
+    if (reader.format() == "ico") {
+        for (int i = 0; i < reader.imageCount(); ++i) {
+            if (!reader.jumpToImage(i)) break;
+            if (reader.size() == QSize(32, 32)) return reader.read();
+        }
+        reader.jumpToImage(0);
+    }
+    return reader.read();
+}

@@ -11,9 +11,9 @@ python=/usr/bin/python3     # Debian's, which has PIL; not whatever python3 is f
 stages=(npm icons_a icons_b drawn palette160 sounds contact)
 
 npm_stage() {
-    # Installs the pinned icon packages again only when the lock file is newer than the install.
-    local dir=tools/assets
-    if [[ ! -f $dir/node_modules/.package-lock.json || $dir/package-lock.json -nt $dir/node_modules/.package-lock.json ]]; then
+    # Installs the pinned icon packages again only when the package list or lock file is newer than the install.
+    local dir=tools/assets stamp=tools/assets/node_modules/.package-lock.json
+    if [[ ! -f $stamp || $dir/package-lock.json -nt $stamp || $dir/package.json -nt $stamp ]]; then
         npm ci --prefix "$dir" --no-audit --no-fund
     fi
 }

@@ -93,26 +93,45 @@ def pic32():
     fire = els("fire")
     spark = els("sparkles")
     bang = els("collision")
-    worker = L.recolour(els("factory-worker"), {}, default="#0b0b0b")
+    ink = "#0b0b0b"
+    worker = [
+        # hard hat: dome, ridge and brim
+        path("M15.5 26 C15.5 14.5 36.5 13 38.5 25 Z", fill=ink),
+        path("M26 14.6 V19", stroke=ink, width=3),
+        path("M12.5 25 H42.5 Q44 25 44 26.6 Q44 28 42.5 28 H12.5 Q11 28 11 26.5 Q11 25 12.5 25 Z", fill=ink),
+        # head, with the welding mask jutting forward, and the neck
+        ellipse(26, 33, 8, 8.6, ink),
+        path("M30 27 L38.5 29.5 L37 39 L29 40 Z", fill=ink),
+        rect(21, 38, 10, 6, ink),
+        # the upper body and the arm reaching out with the torch
+        path("M2 72 C2 58 8 46 24 44 C34 44 40 52 42 62 L44 72 Z", fill=ink),
+        path("M35 48.5 Q44 50.5 52 49.5", stroke=ink, width=7),
+        ellipse(53.5, 49, 3.8, 3.4, ink),
+        # the torch and its hose
+        path("M53 49 L62.5 43.5", stroke=ink, width=3),
+        path("M62 43.8 L65.8 41.8", stroke=ink, width=1.6),
+        path("M52.5 52 Q57 62 53 72", stroke=ink, width=2),
+    ]
+    flare = [circle(67, 41, 5.5, "#fff27a", ' fill-opacity="0.75"'), circle(67, 41, 3, "#ffffff")]
+    for k in range(10):
+        a = 2 * math.pi * k / 10 + 0.3
+        r0, r1 = 4.5, 9 + 3 * (k % 3)
+        flare.append(line(67 + r0 * math.cos(a), 41 + r0 * math.sin(a),
+                          67 + r1 * math.cos(a), 41 + r1 * math.sin(a), "#fff6b0", 0.9))
     parts = [
         L.fit(fire, (5, 2, 26, 30), (-4, -10, 76, 80), "cover"),
         L.fit(bang, (2, 2, 30, 30), (48, 2, 70, 24)),
         L.fit(spark, (2, 2, 30, 30), (2, 4, 22, 24)),
-        L.fit(spark, (2, 2, 30, 30), (52, 34, 68, 50)),
         circle(14, 34, 1.5, "#fff27a"), circle(60, 28, 1.3, "#fff27a"), circle(42, 8, 1.4, "#fff27a"),
-        circle(30, 14, 1.1, "#ffe14a"), circle(8, 50, 1.2, "#ffe14a"),
-        L.fit(worker, (4, 2, 28.3, 30), (6, 20, 66, 78)),
-    ]
+        circle(30, 6, 1.1, "#ffe14a"), circle(6, 46, 1.2, "#ffe14a"),
+    ] + worker + flare
     full("PIC32", parts, "#3a0d08")
 
 
 def pic33():
     """A grey heron standing in the shallows among reeds and cattails."""
-    fl = els("flamingo")
-    heron = L.recolour(fl, {"#d73b9a": "#8a7a48", "#f837a2": "#e9ecef", "#ff6dc6": "#a3adb8",
-                            "#ffb2ff": "#6d7886", "#636363": "#e2a21c", "#d3d3d3": "#f4f4f4"})
     reeds = []
-    for x, top, lean, cat in [(4, 18, -2, True), (9, 10, 1, False), (13, 24, 2, True),
+    for x, top, lean, cat in [(4, 28, -2, True), (9, 22, 1, False), (13, 34, 2, True),
                               (58, 14, 2, True), (63, 22, -1, False), (67, 8, 1, True), (70, 30, -2, False)]:
         reeds.append(path("M%g 70 Q%g %g %g %g" % (x, x + lean, (top + 70) / 2, x + 2 * lean, top),
                           stroke="#3f7d2a", width=1.6))
@@ -122,7 +141,33 @@ def pic33():
               path("M70 70 Q62 50 52 42 Q60 56 65 70 Z", fill="#5a9a34")]
     water = [rect(0, 58, 72, 14, "#5b9bd5"),
              path("M6 63 H20 M30 66 H46 M52 62 H64", stroke="#9cc6ee", width=1.2)]
-    parts = water + reeds + [L.fit(heron, (5, 2, 27, 30), (10, 0, 62, 68))] + leaves
+    leg = "#c9a24a"
+    heron = [
+        # long legs wading into the water
+        path("M40 42 L38.5 51 L39.5 60", stroke=leg, width=1.6),
+        path("M45 42 L46.5 51 L45 60", stroke=leg, width=1.6),
+        path("M36 60.5 L39.5 60 L43 61 M41.5 60.5 L45 60 L48.5 61", stroke=leg, width=1.1),
+        # the body, grey-blue on the back, with a darker wing edge and tail
+        path("M30 32 C34 26 46 25 54 31 C57 33.5 59 37 60 40 C54 41.5 46 44 38 42 C32 40.5 28.5 36 30 32 Z",
+             fill="#8498ae"),
+        path("M38 35 C45 34 53 35.5 60 40 C54 42 46 44 39 42 Z", fill="#5c6e82"),
+        path("M55 37 L63 41.5 L56 41.5 Z", fill="#4b5a6b"),
+        # white breast plumes
+        path("M29.5 31 C28 36 30 41 35 44 L33.5 39 L36 42 C34 38 33 34 34 31 Z", fill="#eef1f4"),
+        # the white neck in an S-curve up to the head
+        path("M33 32 C26 31 24.5 25.5 28 21.5 C31.2 17.8 30 13 24.5 11.5", stroke="#a9b4bf", width=6.4),
+        ellipse(23, 11.2, 5.3, 4.1, "#a9b4bf"),
+        path("M33 32 C26 31 24.5 25.5 28 21.5 C31.2 17.8 30 13 24.5 11.5", stroke="#f4f6f8", width=5),
+        path("M29.8 30 C26.5 28.5 26 25 27.2 23 M26.2 17.6 L27.6 19.6", stroke="#6d7a88", width=0.7),
+        ellipse(23, 11.2, 4.6, 3.4, "#f4f6f8"),
+        # the long straight dagger bill
+        path("M19.4 9.8 L3.5 13 L19.6 12.8 Z", fill="#e6a81e"),
+        path("M19.5 11.4 L3.5 13", stroke="#b07c10", width=0.5),
+        # the black crest line from the eye back into a plume
+        path("M20.2 9.4 C24 8.2 28 8.4 33.5 10.6", stroke="#1c1c1c", width=1.4),
+        circle(20.9, 10.6, 1.1, "#f7d23a"), circle(20.9, 10.6, 0.5, "#1c1c1c"),
+    ]
+    parts = water + reeds + heron + leaves
     full("PIC33", parts, "#d7ecf7")
 
 
@@ -268,21 +313,37 @@ def pic53():
 def pic55():
     """A child on the grass flying a kite high in the sky."""
     kite = els("kite")
-    person = els("person-standing")
-    # a child: the standing figure's body with a big child's head, in shorts
-    top = L.recolour(pick(person, [0, 1, 4]), {"#ff6723": "#ff3b6b"})
-    shorts = ('<defs><clipPath id="shorts">%s</clipPath></defs><g clip-path="url(#shorts)">%s</g>'
-              % (rect(0, 0, 32, 23.2, "#000"), L.set_fill(person[3], "#3b6fb0")))
-    legs = [rect(13.7, 22.8, 1.5, 6.6, "#ffc83d"), rect(16.2, 22.8, 1.5, 6.6, "#ffc83d")]
-    body = top[:2] + legs + [person[2], shorts] + top[2:]
-    head = L.fit(L.icon("fluent", "child")[0], (2, 2, 30, 30), (11.2, -0.5, 20.2, 8.5))
-    kid = body + legs + [head]
+    skin, shirt, shorts, shoe = "#ffc83d", "#ff3b6b", "#3b6fb0", "#533566"
+    kite_src, kite_box = (2, 2, 30, 30.2), (40, 1.5, 71, 31)
+    # where the kite's lower tip lands in the picture, for the string
+    ks = min((kite_box[2] - kite_box[0]) / (kite_src[2] - kite_src[0]),
+             (kite_box[3] - kite_box[1]) / (kite_src[3] - kite_src[1]))
+    kx = kite_box[0] + ((kite_box[2] - kite_box[0]) - (kite_src[2] - kite_src[0]) * ks) / 2 + (17.3 - kite_src[0]) * ks
+    ky = kite_box[1] + ((kite_box[3] - kite_box[1]) - (kite_src[3] - kite_src[1]) * ks) / 2 + (24.6 - kite_src[1]) * ks
+    hand = (33.5, 37.5)
+    kid = [
+        # legs and shoes
+        rect(11.2, 62, 3.6, 7.4, skin), rect(18.6, 62, 3.6, 7.4, skin),
+        path("M10.2 68.6 H15.6 Q16.4 71.2 14.8 71.4 H10.2 Z", fill=shoe),
+        path("M17.8 68.6 H23.2 V71.4 H18.6 Q17 71.2 17.8 68.6 Z", fill=shoe),
+        # the arm hanging down and the arm raised to hold the string
+        path("M10.4 52.5 Q7.2 57 7.6 61.5", stroke=skin, width=3.4),
+        path("M22.8 52.5 L%g %g" % hand, stroke=skin, width=3.4),
+        path("M22.6 51.6 L26.8 46.8", stroke=shirt, width=4.4),
+        circle(hand[0], hand[1], 2.3, skin),
+        # T-shirt and shorts
+        path("M9.6 50.8 Q16.7 48.2 23.8 50.8 L23.2 61 H10.2 Z", fill=shirt),
+        path("M9.6 50.8 Q7.6 52 7 55.6 L10.4 56.4 Z", fill=shirt),
+        path("M10.2 60.2 H23.2 L23.6 65.6 H17.4 L16.7 63.4 L16 65.6 H9.8 Z", fill=shorts),
+        # the head
+        L.fit(L.icon("fluent", "child")[0], (2, 2, 30, 30), (4.2, 27.4, 29.2, 52.4)),
+    ]
     hills = [path("M0 56 Q20 48 40 56 T72 54 V72 H0 Z", fill="#74c043"),
              path("M0 64 Q30 58 72 64 V72 H0 Z", fill="#5aa832")]
-    string = [path("M20.6 54.8 Q36 44 44.8 27", stroke="#ffffff", width=0.8)]
+    string = [path("M%g %g Q%g %g %g %g" % (hand[0], hand[1], (hand[0] + kx) / 2 + 3, (hand[1] + ky) / 2 + 3, kx, ky),
+                   stroke="#4a4a4a", width=0.9)]
     sun = [circle(10, 10, 6, "#ffd84a")]
-    parts = sun + hills + [L.fit(kite, (2, 2, 30, 30.2), (34, 0, 72, 38))] + string + \
-        [L.fit(kid, (11, 2, 20.2, 30.1), (2, 26, 26, 71))]
+    parts = sun + hills + string + [L.fit(kite, kite_src, kite_box)] + kid
     full("PIC55", parts, "#8fd0f5")
 
 
