@@ -1,11 +1,165 @@
 #include "settings.h"
 
-#include <QCoreApplication>
+#include "profile.h"
 
-// Stand-in until the settings file lands: nothing is stored.
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr QByteArrayView SectionName = "Game Settings";
+
+// The text of a name or value as it goes into the file, or nullopt when it cannot stand there
+// without changing the file's structure (a line break, a NUL, a character outside Latin-1).
+std::optional<QByteArray> FileText(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF || c == u'\r' || c == u'\n' || c == u'\0') return std::nullopt;
+    return text.toLatin1();
+}
+
+std::optional<QByteArray> FileKey(const QString& key) {
+    auto bytes = FileText(key.trimmed());
+    if (!bytes || bytes->isEmpty() || bytes->contains('=') || bytes->startsWith('[') || bytes->startsWith(';'))
+        return std::nullopt;
+    return bytes;
+}
+
+// The first MaxFileSize bytes of a regular file; a line cut off at that limit is dropped, so
+// that no value is read half. A missing, special or unreadable file gives nullopt.
+std::optional<QByteArray> ReadHead(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray content = file.read(Settings::MaxFileSize + 1);
+    if (content.size() > Settings::MaxFileSize) {
+        content.truncate(Settings::MaxFileSize);
+        content.truncate(content.lastIndexOf('\n') + 1);
+    }
+    return content;
+}
+
+// The whole of an existing regular file of sane size; nullopt when it must be left alone.
+std::optional<QByteArray> ReadWhole(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray content = file.read(Settings::MaxFileSize + 1);
+    if (content.size() > Settings::MaxFileSize || file.error() != QFileDevice::NoError) return std::nullopt;
+    return content;
+}
+
+// The digits of a decimal number: an optional sign, digits, optionally a point and more digits.
+struct Decimal {
+    bool negative = false;
+    QStringView whole;
+    QStringView fraction;
+};
+
+std::optional<Decimal> ParseDecimal(QStringView text) {
+    text = text.trimmed();
+    Decimal number;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        number.negative = text.front() == u'-';
+        text = text.sliced(1);
+    }
+    const qsizetype point = text.indexOf(u'.');
+    number.whole = point < 0 ? text : text.first(point);
+    number.fraction = point < 0 ? QStringView() : text.sliced(point + 1);
+    const auto allDigits = [](QStringView digits) {
+        for (const QChar c : digits)
+            if (c < u'0' || c > u'9') return false;
+        return true;
+    };
+    if (number.whole.isEmpty() && number.fraction.isEmpty()) return std::nullopt;
+    if (!allDigits(number.whole) || !allDigits(number.fraction)) return std::nullopt;
+    return number;
+}
+
+} // namespace
+
 Settings::Settings(QString path) : strPath(std::move(path)) {}
-std::optional<QString> Settings::ReadSetting(const QString&) const { return std::nullopt; }
-void Settings::WriteSetting(const QString&, const QString&) const {}
+
 QString Settings::DefaultPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Twindle.ini"); }
-std::optional<int16_t> SettingToInt16(const QString&) { return std::nullopt; }
-std::optional<bool> SettingToBool(const QString&) { return std::nullopt; }
+
+std::optional<QString> Settings::ReadSetting(const QString& key) const {
+    const auto fileKey = FileKey(key);
+    if (!fileKey) return std::nullopt;
+    const auto content = ReadHead(strPath);
+    if (!content) return std::nullopt;
+    const auto value = FindProfileValue(*content, SectionName, *fileKey);
+    if (!value || value->isEmpty()) return std::nullopt;
+    return QString::fromLatin1(value->left(MaxValueLength));
+}
+
+void Settings::WriteSetting(const QString& key, const QString& value) const {
+    const auto fileKey = FileKey(key);
+    const auto fileValue = FileText(value);
+    if (!fileKey || !fileValue) return;
+
+    const QFileInfo info(strPath);
+    const bool exists = info.exists() || info.isSymLink();
+    QByteArray old;
+    if (exists) {
+        auto content = ReadWhole(strPath);
+        if (!content) return;
+        old = std::move(*content);
+    }
+    const QByteArray updated = SetProfileValue(old, SectionName, *fileKey, *fileValue);
+    if (exists && updated == old) return;
+
+    QSaveFile file(strPath);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    if (exists) file.setPermissions(info.permissions());
+    // QSaveFile would still rename a file whose buffered tail failed to reach the disk, so the
+    // flush is checked here, before the new file may replace the old one.
+    if (file.write(updated) != updated.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
+
+std::optional<int16_t> SettingToInt16(const QString& text) {
+    const auto number = ParseDecimal(text);
+    if (!number) return std::nullopt;
+    // Six significant digits are more than any 16-bit value needs; more means out of range.
+    QStringView whole = number->whole;
+    while (whole.size() > 1 && whole.front() == u'0') whole = whole.sliced(1);
+    if (whole.size() > 6) return std::nullopt;
+    long magnitude = 0;
+    for (const QChar c : whole) magnitude = magnitude * 10 + (c.unicode() - u'0');
+
+    const QStringView fraction = number->fraction;
+    if (!fraction.isEmpty()) {
+        const QChar first = fraction.front();
+        const bool restNonZero = [&] {
+            for (const QChar c : fraction.sliced(1))
+                if (c != u'0') return true;
+            return false;
+        }();
+        const bool up = first > u'5' || (first == u'5' && (restNonZero || magnitude % 2 == 1));
+        if (up) ++magnitude;
+    }
+    const long value = number->negative ? -magnitude : magnitude;
+    if (value < INT16_MIN || value > INT16_MAX) return std::nullopt;
+    return static_cast<int16_t>(value);
+}
+
+std::optional<bool> SettingToBool(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(u"True", Qt::CaseInsensitive) == 0) return true;
+    if (trimmed.compare(u"False", Qt::CaseInsensitive) == 0) return false;
+    const auto number = ParseDecimal(trimmed);
+    if (!number) return std::nullopt;
+    const auto nonZero = [](QStringView digits) {
+        for (const QChar c : digits)
+            if (c != u'0') return true;
+        return false;
+    };
+    return nonZero(number->whole) || nonZero(number->fraction);
+}

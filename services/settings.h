@@ -5,6 +5,7 @@
 #include <optional>
 
 // The settings file "Twindle.ini", section "Game Settings", read and written one key at a time.
+// The file is Latin-1 text in the profile format (see profile.h); both operations open it afresh.
 class Settings {
 public:
     explicit Settings(QString strPath);
@@ -12,17 +13,25 @@ public:
     // The value of a key with surrounding blanks and matching quotes removed, at most 127
     // characters; nullopt when the key is missing or its value empty.
     std::optional<QString> ReadSetting(const QString& key) const;
-    // Stores a value, creating the file, the section and the key as needed. Failures are ignored.
+    // Stores a value, creating the file, the section and the key as needed. The new file replaces
+    // the old one only once it is completely written; a failure leaves the old file as it was and
+    // is otherwise ignored.
     void WriteSetting(const QString& key, const QString& value) const;
 
     const QString& Path() const { return strPath; }
     // "Twindle.ini" in the folder of the running program.
     static QString DefaultPath();
 
+    // Only this much of a settings file is read; a larger file is never rewritten.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+    static constexpr qsizetype MaxValueLength = 127;
+
 private:
     QString strPath;
 };
 
 // Conversions of a stored value; nullopt when the text does not convert.
+// A 16-bit integer from decimal text, a fraction rounded to the nearest, halves to the even one.
 std::optional<int16_t> SettingToInt16(const QString& text);
+// "True" or "False" in any case, or a number: zero is false, any other number true.
 std::optional<bool> SettingToBool(const QString& text);

@@ -1,7 +1,22 @@
 #include "sound.h"
 
-// Stand-in until sound playback lands: silent.
-AudioSinkSound::AudioSinkSound() = default;
-AudioSinkSound::~AudioSinkSound() = default;
-void AudioSinkSound::PlayWave(const QString&) {}
-void AudioSinkSound::StopWave() {}
+AudioSinkSound::AudioSinkSound(WaveLoader loader, std::unique_ptr<AudioOutput> output)
+    : fnLoader(std::move(loader)), pOutput(output ? std::move(output) : MakeAudioSinkOutput()) {}
+
+AudioSinkSound::~AudioSinkSound() {
+    pOutput->Stop();
+    pOutput.reset();
+}
+
+void AudioSinkSound::PlayWave(const QString& name) {
+    // The output may still be reading the previous image; it goes only once the new sound has
+    // started and so cut the old one off.
+    const std::shared_ptr<const QByteArray> previous = std::move(pBuffer);
+    pBuffer = std::make_shared<const QByteArray>(name.isEmpty() ? QByteArray() : fnLoader(name));
+    if (const auto wave = ParseWave(*pBuffer))
+        pOutput->Start(pBuffer, *wave);
+    else
+        pOutput->Stop();
+}
+
+void AudioSinkSound::StopWave() { pOutput->Stop(); }

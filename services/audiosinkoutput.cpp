@@ -1,0 +1,122 @@
+#include "audiosinkoutput.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QMediaDevices>
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<AudioSinkOutput*>& LiveOutputs() {
+    static std::vector<AudioSinkOutput*> outputs;
+    return outputs;
+}
+
+// A sound that reaches the audio thread later than this (the server was slow to answer) is skipped.
+constexpr std::chrono::milliseconds StaleSound{500};
+
+} // namespace
+
+struct AudioSinkOutput::Player {
+    std::shared_ptr<const QByteArray> pImage; // kept while the sink may read it
+    std::unique_ptr<QBuffer> pSource;
+    std::unique_ptr<QAudioSink> pSink;
+
+    void Silence() {
+        if (pSink) {
+            pSink->stop();
+            pSink.reset();
+        }
+        pSource.reset();
+        pImage.reset();
+    }
+
+    void Play(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) {
+        Silence();
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) return;
+        QAudioFormat format;
+        format.setSampleRate(wave.intSampleRate);
+        format.setChannelCount(wave.intChannels);
+        format.setSampleFormat(wave.intBitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+
+        pImage = image;
+        pSource = std::make_unique<QBuffer>();
+        pSource->setData(QByteArray::fromRawData(image->constData() + wave.lngOffset, wave.lngLength));
+        pSource->open(QIODevice::ReadOnly);
+        pSink = std::make_unique<QAudioSink>(device, format);
+        pSink->start(pSource.get());
+        if (pSink->error() != QAudio::NoError) Silence();
+    }
+};
+
+std::unique_ptr<AudioOutput> MakeAudioSinkOutput() { return std::make_unique<AudioSinkOutput>(); }
+
+AudioSinkOutput::AudioSinkOutput()
+    : pPlayer(std::make_shared<Player>()), pThread(new QThread), pContext(new QObject),
+      pQueued(std::make_shared<std::atomic<int>>(0)) {
+    pThread->setObjectName(QStringLiteral("Twindle sound"));
+    pContext->moveToThread(pThread);
+    pThread->start();
+    // The first look at the audio devices connects to the sound server, which can take long
+    // when the server does not answer; it happens here, off the window's thread.
+    auto warmedUp = std::make_shared<std::promise<void>>();
+    fuLastJob = warmedUp->get_future().share();
+    QMetaObject::invokeMethod(
+        pContext,
+        [warmedUp] {
+            (void)QMediaDevices::defaultAudioOutput();
+            warmedUp->set_value();
+        },
+        Qt::QueuedConnection);
+    LiveOutputs().push_back(this);
+}
+
+AudioSinkOutput::~AudioSinkOutput() {
+    auto& outputs = LiveOutputs();
+    outputs.erase(std::remove(outputs.begin(), outputs.end(), this), outputs.end());
+    Stop();
+    pThread->quit();
+    if (pThread->wait(QDeadlineTimer(CallTimeout))) {
+        delete pContext;
+        delete pThread;
+    }
+    // Otherwise the thread is stuck inside the sound server's client library; it is left to the
+    // end of the process rather than destroyed while it runs.
+}
+
+void AudioSinkOutput::Run(std::function<void(Player&)> job) {
+    const bool idle = fuLastJob.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    if (!idle && pQueued->load() >= MaxQueued) return;
+    auto done = std::make_shared<std::promise<void>>();
+    fuLastJob = done->get_future().share();
+    ++*pQueued;
+    const auto posted = std::chrono::steady_clock::now();
+    QMetaObject::invokeMethod(
+        pContext,
+        [player = pPlayer, job = std::move(job), done, posted, queued = pQueued] {
+            if (std::chrono::steady_clock::now() - posted < StaleSound) job(*player);
+            else player->Silence();
+            --*queued;
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    if (idle) fuLastJob.wait_for(CallTimeout);
+}
+
+void AudioSinkOutput::Start(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) {
+    Run([image, wave](Player& player) { player.Play(image, wave); });
+}
+
+void AudioSinkOutput::Stop() {
+    Run([](Player& player) { player.Silence(); });
+}
+
+void AudioSinkOutput::StopAll() {
+    for (AudioSinkOutput* output : LiveOutputs()) output->Stop();
+}

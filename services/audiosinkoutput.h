@@ -1,0 +1,41 @@
+#pragma once
+
+#include "sound.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+
+class QObject;
+class QThread;
+
+// Plays each sound on a new QAudioSink of the default output device, on a thread of its own, so
+// that a sound plays on while the window's thread pauses, and a slow or stuck sound server never
+// holds the window's thread. A call waits for the audio thread to carry it out, at most
+// CallTimeout, when that thread is idle; while it is still busy (connecting to the server at
+// start-up, or stuck in it) calls only queue up behind, and beyond MaxQueued they are dropped.
+class AudioSinkOutput final : public AudioOutput {
+public:
+    AudioSinkOutput();
+    ~AudioSinkOutput() override;
+    void Start(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) override;
+    void Stop() override;
+
+    // Stops every output there is; for the end of the program.
+    static void StopAll();
+
+    static constexpr std::chrono::milliseconds CallTimeout{200};
+    static constexpr int MaxQueued = 16;
+
+private:
+    struct Player;
+    void Run(std::function<void(Player&)> job);
+
+    std::shared_ptr<Player> pPlayer; // used on the audio thread only
+    QThread* pThread = nullptr;
+    QObject* pContext = nullptr; // lives on the audio thread; jobs run in its event loop
+    std::shared_future<void> fuLastJob;
+    std::shared_ptr<std::atomic<int>> pQueued; // jobs posted and not yet done
+};

@@ -1,0 +1,342 @@
+// The settings file on real files in temporary folders: what a save writes, what a read gives,
+// the conversions of stored values, and files and folders that are not what they should be.
+#include "settings.h"
+#include "testname.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The save at close: the five choices in their order.
+void SaveChoices(const Settings& settings, const char* image, const char* level, const char* strategy, const char* scoring,
+                 const char* sound) {
+    settings.WriteSetting("Image", image);
+    settings.WriteSetting("Level", level);
+    settings.WriteSetting("Strategy", strategy);
+    settings.WriteSetting("Scoring", scoring);
+    settings.WriteSetting("Sound", sound);
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Twindle.ini");
+    const Settings settings{path};
+};
+
+TEST_F(SettingsFileTest, TheFirstSaveCreatesTheFileWithTheFiveChoicesInOrder) {
+    SaveChoices(settings, "4", "1", "1", "False", "True");
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=4\r\nLevel=1\r\nStrategy=1\r\nScoring=False\r\nSound=True\r\n");
+    EXPECT_EQ(settings.ReadSetting("Image"), "4");
+    EXPECT_EQ(settings.ReadSetting("Scoring"), "False");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Twindle.ini"})
+        << "the save left other files in the game's folder";
+}
+
+TEST_F(SettingsFileTest, ALaterSaveChangesOnlyTheValuesAndKeepsEveryOtherLine) {
+    const struct {
+        const char* what;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"a file with CR LF line endings, comments and another section",
+         "; my notes\r\n[Window]\r\nLevel=9\r\n\r\n[game settings]\r\nIMAGE=1\r\nLevel = 2  \r\nJunk line\r\n"
+         "Strategy=\"2\"\r\nScoring=True\r\nSound=False\r\nExtra=keep me\r\n; end\r\n[Other]\r\nSound=x\r\n",
+         "; my notes\r\n[Window]\r\nLevel=9\r\n\r\n[game settings]\r\nIMAGE=5\r\nLevel = 3\r\nJunk line\r\n"
+         "Strategy=1\r\nScoring=False\r\nSound=True\r\nExtra=keep me\r\n; end\r\n[Other]\r\nSound=x\r\n"},
+        {"a file with LF line endings",
+         "[Game Settings]\nImage=1\nLevel=2\nStrategy=2\nScoring=True\nSound=False\n",
+         "[Game Settings]\nImage=5\nLevel=3\nStrategy=1\nScoring=False\nSound=True\n"},
+        {"missing keys after the last key line, before a comment",
+         "[Game Settings]\nImage=1\n; Level and the rest were lost\n\n[Other]\nA=1\n",
+         "[Game Settings]\nImage=5\nLevel=3\nStrategy=1\nScoring=False\nSound=True\n; Level and the rest were lost\n\n[Other]\nA=1\n"},
+        {"a file without the section and without a last line ending",
+         "[Other]\r\nA=1",
+         "[Other]\r\nA=1\r\n[Game Settings]\r\nImage=5\r\nLevel=3\r\nStrategy=1\r\nScoring=False\r\nSound=True\r\n"},
+        {"the section twice: the first one is the one that counts",
+         "[Game Settings]\nImage=1\n[Game Settings]\nImage=2\nLevel=2\n",
+         "[Game Settings]\nImage=5\nLevel=3\nStrategy=1\nScoring=False\nSound=True\n[Game Settings]\nImage=2\nLevel=2\n"},
+        {"an empty file", "", "[Game Settings]\r\nImage=5\r\nLevel=3\r\nStrategy=1\r\nScoring=False\r\nSound=True\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(path, c.before);
+        SaveChoices(settings, "5", "3", "1", "False", "True");
+        EXPECT_EQ(Contents(path), c.after);
+        EXPECT_EQ(settings.ReadSetting("Level"), "3");
+    }
+}
+
+TEST_F(SettingsFileTest, SavingKeepsTheFilesPermissions) {
+    Put(path, "[Game Settings]\nImage=1\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    settings.WriteSetting("Image", "2");
+    EXPECT_EQ(Contents(path), "[Game Settings]\nImage=2\n");
+    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser);
+}
+
+struct ReadCase {
+    std::string what;
+    QByteArray file;
+    QString key;
+    std::optional<QString> value;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
+class SettingsReadTest : public SettingsFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SettingsReadTest, ReadsTheStoredChoice) {
+    Put(path, GetParam().file);
+    EXPECT_EQ(settings.ReadSetting(GetParam().key), GetParam().value);
+}
+
+const QByteArray Long200 = QByteArray(200, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsReadTest,
+    ::testing::Values(
+        ReadCase{"names in another case", "[GAME settings]\r\nlevel=2\r\n", "Level", "2"},
+        ReadCase{"the first of two keys", "[Game Settings]\nLevel=2\nLevel=3\n", "Level", "2"},
+        ReadCase{"the first of two sections", "[Game Settings]\nImage=4\n[Game Settings]\nImage=5\nLevel=3\n", "Image", "4"},
+        ReadCase{"only the first of two sections counts", "[Game Settings]\nImage=4\n[Game Settings]\nLevel=3\n", "Level",
+                 std::nullopt},
+        ReadCase{"blanks around the name and the value", "  [ Game Settings ]  \n\t Level \t=  2  \t\n", "Level", "2"},
+        ReadCase{"a value in double quotes", "[Game Settings]\nSound=\" True \"\n", "Sound", " True "},
+        ReadCase{"a value in single quotes", "[Game Settings]\nSound='False'\n", "Sound", "False"},
+        ReadCase{"quotes that do not match", "[Game Settings]\nSound=\"True'\n", "Sound", "\"True'"},
+        ReadCase{"a value cut at 127 characters", "[Game Settings]\nImage=" + Long200 + "\n", "Image", QString(127, 'x')},
+        ReadCase{"CR LF line endings", "[Game Settings]\r\nImage=3\r\nLevel=1\r\n", "Image", "3"},
+        ReadCase{"LF line endings", "[Game Settings]\nImage=3\nLevel=1\n", "Level", "1"},
+        ReadCase{"a last line without a line ending", "[Game Settings]\nLevel=3", "Level", "3"},
+        ReadCase{"a commented-out key", "[Game Settings]\n;Level=3\nLevel=1\n", "Level", "1"},
+        ReadCase{"an equals sign inside the value", "[Game Settings]\nImage=a=b\n", "Image", "a=b"},
+        ReadCase{"the key in another section", "[Other]\nLevel=3\n[Game Settings]\nImage=1\n", "Level", std::nullopt},
+        ReadCase{"a key before any section", "Level=3\n[Game Settings]\n", "Level", std::nullopt},
+        ReadCase{"an empty value", "[Game Settings]\nLevel=   \n", "Level", std::nullopt},
+        ReadCase{"a missing key", "[Game Settings]\nImage=1\n", "Level", std::nullopt},
+        ReadCase{"a key name that is only a prefix", "[Game Settings]\nLevels=3\n", "Level", std::nullopt},
+        ReadCase{"a section name with more after it", "[Game Settings 2]\nLevel=3\n", "Level", std::nullopt},
+        ReadCase{"NUL bytes around the section", QByteArray("\0\0\0\n[Game Settings]\nLevel=2\n\0\0", 29), "Level", "2"},
+        ReadCase{"an accented value kept as Latin-1", "[Game Settings]\nImage=\xe9t\xe9\n", "Image", QString::fromUtf8("été")}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return TestName(info.param.what); });
+
+TEST(SettingConversionTest, NumbersAndTruthValuesConvertAsStored) {
+    const struct {
+        const char* text;
+        std::optional<int16_t> number;
+        std::optional<bool> truth;
+    } cases[] = {
+        {"2", 2, true},
+        {" 2 ", 2, true},
+        {"+7", 7, true},
+        {"0", 0, false},
+        {"-0", 0, false},
+        {"007", 7, true},
+        {"2.5", 2, true},
+        {"3.5", 4, true},
+        {"2.51", 3, true},
+        {"-2.5", -2, true},
+        {"0.4", 0, true},
+        {".5", 0, true},
+        {"4.", 4, true},
+        {"-32768", -32768, true},
+        {"32767", 32767, true},
+        {"32767.5", std::nullopt, true},
+        {"-32768.5", -32768, true},
+        {"32768", std::nullopt, true},
+        {"-32769", std::nullopt, true},
+        {"99999999999999999999", std::nullopt, true},
+        {"0.000", 0, false},
+        {"True", std::nullopt, true},
+        {"FALSE", std::nullopt, false},
+        {"true", std::nullopt, true},
+        {"abc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"2x", std::nullopt, std::nullopt},
+        {"1e3", std::nullopt, std::nullopt},
+        {"- 2", std::nullopt, std::nullopt},
+        {".", std::nullopt, std::nullopt},
+        {"Yes", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("stored value \"") + c.text + "\"");
+        EXPECT_EQ(SettingToInt16(c.text), c.number);
+        EXPECT_EQ(SettingToBool(c.text), c.truth);
+    }
+}
+
+// Places where a save cannot be made: nothing is written, nothing breaks, and a file already
+// there stays as it was.
+TEST(SettingsUnwritableTest, ASaveThatCannotBeMadeIsIgnored) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Put(folder.filePath("file"), "not a folder");
+    const QString inFile = folder.filePath("file/Twindle.ini");
+    Settings(inFile).WriteSetting("Image", "4");
+    EXPECT_EQ(Contents(folder.filePath("file")), "not a folder");
+    EXPECT_EQ(Settings(inFile).ReadSetting("Image"), std::nullopt);
+
+    Settings("/proc/Twindle.ini").WriteSetting("Image", "4");
+    EXPECT_FALSE(QFile::exists("/proc/Twindle.ini"));
+}
+
+// A player who may not write in the game's folder (root may write anywhere, so the save runs in
+// a child process that gives up root first).
+TEST(SettingsUnwritableTest, AFolderWithoutWriteAccessKeepsTheOldFile) {
+    // The child must see this test's folder, so it is forked, not started afresh.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString locked = folder.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    const QString path = locked + "/Twindle.ini";
+    Put(path, "[Game Settings]\r\nImage=1\r\n");
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0644), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    EXPECT_EXIT(
+        {
+            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+            SaveChoices(Settings(path), "4", "1", "1", "False", "True");
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=1\r\n");
+    chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+// The disk fills up, or the program is killed, while the new file is being written: the old
+// file is still whole. A small file-size limit makes the write fail part way, as a full disk would.
+TEST(SettingsInterruptedTest, AWriteThatBreaksOffLeavesTheOldFileWhole) {
+    // The child must see this test's folder, so it is forked, not started afresh.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("Twindle.ini");
+    QByteArray old = "[Game Settings]\r\nImage=1\r\n";
+    old += "; " + QByteArray(8000, 'n') + "\r\n";
+    Put(path, old);
+    const auto limitFileSize = [] {
+        const rlimit limit{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    EXPECT_EXIT(
+        {
+            limitFileSize();
+            Settings(path).WriteSetting("Image", "4");
+            _exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "")
+        << "the write did not break off";
+    EXPECT_EQ(Contents(path), old) << "the program was killed during a save";
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            limitFileSize();
+            Settings(path).WriteSetting("Image", "4");
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Contents(path), old) << "the disk was full during a save";
+    Settings(path).WriteSetting("Image", "4");
+    EXPECT_TRUE(Contents(path).startsWith("[Game Settings]\r\nImage=4\r\n; nnn")) << "a save with room failed";
+}
+
+// Settings files that are damaged or are not files at all: reads give what they can, quickly,
+// and a save keeps every byte it does not change.
+TEST_F(SettingsFileTest, DamagedFilesAreReadSafelyAndKeptBytForByte) {
+    QByteArray garbage(64 * 1024, '\0');
+    for (auto& b : garbage) b = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    QByteArray manySections;
+    for (int i = 0; i < 20000; ++i) manySections += "[Section " + QByteArray::number(i) + "]\nImage=" + QByteArray::number(i % 5) + "\n";
+    const QByteArray longLine = "[Game Settings]\nImage=" + QByteArray(600 * 1024, '7') + "\nLevel=2\n";
+    const struct {
+        const char* what;
+        QByteArray file;
+        std::optional<QString> level;
+    } cases[] = {
+        {"random bytes", garbage, std::nullopt},
+        {"random bytes before the section", garbage + "\n[Game Settings]\nLevel=2\n", "2"},
+        {"twenty thousand other sections", manySections + "[Game Settings]\nLevel=2\n", "2"},
+        {"a line of 600,000 characters", longLine, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(path, c.file);
+        EXPECT_EQ(settings.ReadSetting("Level"), c.level);
+        settings.WriteSetting("Level", "3");
+        const QByteArray after = Contents(path);
+        EXPECT_EQ(settings.ReadSetting("Level"), "3");
+        const qsizetype kept = c.file.lastIndexOf("Level=") < 0 ? c.file.size() : c.file.lastIndexOf("Level=");
+        EXPECT_EQ(after.first(kept), c.file.first(kept)) << "the save changed bytes it had no business with";
+    }
+}
+
+TEST_F(SettingsFileTest, AHugeFileIsReadOnlyAtItsStartAndNeverRewritten) {
+    QByteArray huge = "[Game Settings]\nImage=2\n";
+    huge += QByteArray(Settings::MaxFileSize, ';');
+    huge += "\nLevel=3\n";
+    Put(path, huge);
+    EXPECT_EQ(settings.ReadSetting("Image"), "2");
+    EXPECT_EQ(settings.ReadSetting("Level"), std::nullopt) << "a key beyond the first megabyte was read";
+    settings.WriteSetting("Image", "4");
+    EXPECT_EQ(Contents(path), huge) << "a huge settings file was rewritten";
+}
+
+TEST_F(SettingsFileTest, ASettingsFileThatIsNoFileIsLeftAlone) {
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a folder named Twindle.ini", [&] { return QDir().mkdir(path); }},
+        {"a pipe named Twindle.ini", [&] { return mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }},
+        {"a link to an endless device", [&] { return QFile::link("/dev/zero", path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        const QFileInfo before(path);
+        EXPECT_EQ(settings.ReadSetting("Level"), std::nullopt);
+        SaveChoices(settings, "4", "1", "1", "False", "True");
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_FALSE(after.isFile() && !after.isSymLink()) << "the save replaced it with a file";
+        if (before.isDir()) ASSERT_TRUE(QDir().rmdir(path));
+        else ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+TEST_F(SettingsFileTest, NamesAndValuesThatWouldBreakTheFileAreNotWritten) {
+    Put(path, "[Game Settings]\r\nImage=1\r\n");
+    settings.WriteSetting("Image", "4\r\n[Other]");
+    settings.WriteSetting("Level=2", "3");
+    settings.WriteSetting("", "3");
+    settings.WriteSetting("[Level]", "3");
+    settings.WriteSetting("Level", QString::fromUtf8("\u263a"));
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=1\r\n");
+}
+
+} // namespace
