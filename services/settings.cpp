@@ -3,9 +3,11 @@
 #include "profile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <unistd.h>
 
 namespace {
 
@@ -83,7 +85,20 @@ std::optional<Decimal> ParseDecimal(QStringView text) {
 
 Settings::Settings(QString path) : strPath(std::move(path)) {}
 
-QString Settings::DefaultPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Twindle.ini"); }
+QString Settings::DefaultPath() { return PathFor(QCoreApplication::applicationDirPath(), ConfigHome()); }
+
+QString Settings::PathFor(const QString& programDir, const QString& configHome) {
+    const QString beside = programDir + QStringLiteral("/Twindle.ini");
+    // access() also answers for read-only mounts, which the permission bits do not show.
+    if (QFileInfo::exists(beside) || access(QFile::encodeName(programDir).constData(), W_OK) == 0) return beside;
+    return configHome + QStringLiteral("/twindle/Twindle.ini");
+}
+
+QString Settings::ConfigHome() {
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(xdg)) return xdg;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
 
 std::optional<QString> Settings::ReadSetting(const QString& key) const {
     const auto fileKey = FileKey(key);
@@ -111,6 +126,8 @@ void Settings::WriteSetting(const QString& key, const QString& value) const {
     const QByteArray updated = SetProfileValue(old, SectionName, *fileKey, *fileValue);
     if (exists && updated == old) return;
 
+    // The player's configuration folder may not exist before the first save.
+    if (!exists && !info.dir().exists() && !QDir().mkpath(info.path())) return;
     QSaveFile file(strPath);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) return;

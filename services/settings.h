@@ -19,8 +19,15 @@ public:
     void WriteSetting(const QString& key, const QString& value) const;
 
     const QString& Path() const { return strPath; }
-    // "Twindle.ini" in the folder of the running program.
+    // "Twindle.ini" beside the running program, or in the player's configuration folder when
+    // the program's folder cannot keep it (see PathFor).
     static QString DefaultPath();
+    // Where a program in programDir keeps "Twindle.ini": beside it when the file is already there
+    // or the folder is writable (a portable copy), otherwise in configHome + "/twindle/" (the
+    // folder is made at the first save). configHome is $XDG_CONFIG_HOME, or ~/.config without it.
+    static QString PathFor(const QString& programDir, const QString& configHome);
+    // $XDG_CONFIG_HOME when it is an absolute path, otherwise $HOME/.config.
+    static QString ConfigHome();
 
     // Only this much of a settings file is read; a larger file is never rewritten.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
