@@ -1,15 +1,352 @@
 #include "frmarena.h"
 
-#include <QLabel>
-#include <QMenuBar>
+#include "catalogue.h"
+#include "controls/fonts.h"
+#include "frmhelp.h"
+#include "sound.h"
 
-// Stand-in until the arena lands: the bare window with its caption and menu bar.
-frmArena::frmArena(ArenaSeams s, QWidget* parent) : QMainWindow(parent), seams(std::move(s)) {
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+
+constexpr uint32_t Yellow = 0x00FFFF;
+constexpr uint32_t Plum = 0x732952;
+
+// The icons and markers of the window, front to back.
+struct ImageRow {
+    ControlArray<ImageControl> frmArena::*Array;
+    const char* Name;
+    int16_t Index;
+    TwipsRect Place;
+    const char* Picture;
+    bool Catalogue;   // the picture is a catalogue bitmap rather than a window picture
+    int16_t Border;
+};
+
+// The labels of the window. A face of nullptr is the window's default font.
+struct LabelRow {
+    LabelControl* frmArena::*Control;
+    const char* Name;
+    TwipsRect Place;
+    const char* Caption;
+    uint32_t Back;
+    uint32_t Fore;
+    const char* Face;
+    double Points;
+    bool Bold;
+    bool Centred;
+};
+
+} // namespace
+
+frmArena::frmArena(ArenaSeams s, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      seams(std::move(s)) {
     setWindowTitle(QStringLiteral("Twindle"));
-    menuBar()->addMenu(QStringLiteral("Game     "));
-    auto* area = new QLabel(this);
-    area->setFixedSize(555, 446);
-    area->setStyleSheet(QStringLiteral("background: #ffff00"));
-    setCentralWidget(area);
+    setObjectName(QStringLiteral("frmArena"));
+    setWindowIcon(QIcon(QPixmap::fromImage(LoadWindowPicture(QStringLiteral("twindle")))));
+    BuildControls();
+    BuildMenus();
+    StackControls();
+    Form_Load();
 }
-frmArena::~frmArena() = default;
+
+frmArena::~frmArena() {
+    if (frmHelpWindow) delete frmHelpWindow.data();
+}
+
+void frmArena::BuildControls() {
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("frmArenaClient"));
+    client->setFixedSize(TwipsToPixels(8325), TwipsToPixels(6690));
+    client->setAutoFillBackground(true);
+    QPalette pal = client->palette();
+    pal.setColor(QPalette::Window, ColourFromBgr(Yellow));
+    pal.setColor(QPalette::WindowText, ColourFromBgr(0x01FEFE));
+    client->setPalette(pal);
+    client->setFont(DefaultDesignFont());
+    client->setFocusPolicy(Qt::StrongFocus);
+    setCentralWidget(client);
+
+    picFunPears = new PictureBox(client, QStringLiteral("picFunPears"));
+    picFunPears->SetTwips({1335, 1800, 1080, 1080});
+    picFunPears->SetBackColor(0xC0C0C0);
+    picFunPears->SetPicture(LoadAssetPicture(QStringLiteral("funpear1")));
+    picFunPears->hide();
+    connect(picFunPears, &Control::Clicked, this, [this] { picFunPears_Click(); });
+
+    tmrWinner = new TimerControl(this, QStringLiteral("tmrWinner"), 500);
+    connect(tmrWinner, &TimerControl::Tick, this, &frmArena::tmrWinner_Timer);
+
+    hsbSpeed = new SpeedBar(client, QStringLiteral("hsbSpeed"));
+    hsbSpeed->SetTwips({4575, 6510, 2745, 135});
+    hsbSpeed->SetRange(1900, 100);
+    hsbSpeed->SetSmallChange(100);
+    hsbSpeed->SetLargeChange(200);
+    {
+        QSignalBlocker quiet(hsbSpeed);
+        hsbSpeed->SetValue(500);
+    }
+    connect(hsbSpeed, &SpeedBar::Change, this, &frmArena::hsbSpeed_Change);
+
+    tmrPreview = new TimerControl(this, QStringLiteral("tmrPreview"), 250);
+    connect(tmrPreview, &TimerControl::Tick, this, &frmArena::tmrPreview_Timer);
+
+    static const ImageRow images[] = {
+        {&frmArena::imgChosen, "imgChosen", 3, {6135, 800, 600, 600}, "imgChosen", false, 0},
+        {&frmArena::imgChosen, "imgChosen", 2, {4725, 800, 600, 600}, "imgChosen", false, 0},
+        {&frmArena::imgChosen, "imgChosen", 1, {3330, 800, 600, 600}, "imgChosen", false, 0},
+        {&frmArena::imgChosen, "imgChosen", 0, {765, 800, 600, 600}, "imgChosen", false, 0},
+        {&frmArena::imgPreview, "imgPreview", 7, {7530, 135, 600, 600}, "imgPreview7", false, 1},
+        {&frmArena::imgStrategy, "imgStrategy", 1, {6720, 135, 600, 600}, "imgStrategy1", false, 1},
+        {&frmArena::imgStrategy, "imgStrategy", 0, {6135, 135, 600, 600}, "imgStrategy0", false, 1},
+        {&frmArena::imgImage, "imgImage", 4, {2520, 135, 600, 600}, "Sound", true, 1},
+        {&frmArena::imgImage, "imgImage", 3, {1935, 135, 600, 600}, "pic8", true, 1},
+        {&frmArena::imgImage, "imgImage", 2, {1350, 135, 600, 600}, "pic205", true, 1},
+        {&frmArena::imgImage, "imgImage", 1, {765, 135, 600, 600}, "pic301", true, 1},
+        {&frmArena::imgSound, "imgSound", 1, {5310, 135, 600, 600}, "imgSound1", false, 1},
+        {&frmArena::imgSound, "imgSound", 0, {4725, 135, 600, 600}, "imgSound0", false, 1},
+        {&frmArena::imgLevel, "imgLevel", 1, {3915, 135, 600, 600}, "imgLevel1", false, 1},
+        {&frmArena::imgLevel, "imgLevel", 0, {3330, 135, 600, 600}, "imgLevel0", false, 1},
+        {&frmArena::imgImage, "imgImage", 0, {180, 135, 600, 600}, "pic101", true, 1},
+    };
+    for (const ImageRow& row : images) {
+        auto* img = new ImageControl(client, QString::fromLatin1(row.Name), row.Index);
+        img->SetTwips(row.Place);
+        const QString picture = QString::fromLatin1(row.Picture);
+        img->SetPicture(row.Catalogue ? LoadAssetPicture(picture) : LoadWindowPicture(picture));
+        img->SetBorderStyle(row.Border);
+        (this->*row.Array).Add(row.Index, img);
+    }
+    imgImage.ForEach([this](int16_t, ImageControl* c) { connect(c, &Control::Clicked, this, &frmArena::imgImage_Click); });
+    imgLevel.ForEach([this](int16_t, ImageControl* c) { connect(c, &Control::Clicked, this, &frmArena::imgLevel_Click); });
+    imgSound.ForEach([this](int16_t, ImageControl* c) { connect(c, &Control::Clicked, this, &frmArena::imgSound_Click); });
+    imgStrategy.ForEach(
+        [this](int16_t, ImageControl* c) { connect(c, &Control::Clicked, this, &frmArena::imgStrategy_Click); });
+    imgPreview.ForEach(
+        [this](int16_t, ImageControl* c) { connect(c, &Control::Clicked, this, &frmArena::imgPreview_Click); });
+
+    Shape1 = new ShapeControl(client, QStringLiteral("Shape1"), ShapeControl::Kind::Rectangle);
+    Shape1->SetTwips({0, -45, 8340, 1560});
+    Shape1->SetOpaque(true);
+    Shape1->SetBackColor(0x0000FF);
+    Shape1->SetOutlined(false);
+
+    static const LabelRow labels[] = {
+        {&frmArena::lblVeil, "lblVeil", {180, 1700, 15, 4200}, "Label1", Yellow, Yellow, nullptr, 0, false, false},
+        {&frmArena::lblScoreHigh, "lblScoreHigh", {4545, 5820, 2220, 270}, "High Score . . .", Yellow, 0xD02F6B,
+         "MS Sans Serif", 9.75, true, false},
+        {&frmArena::lblScoreThis, "lblScoreThis", {2940, 4965, 2700, 255}, "Your Score . . .", Yellow, 0x2939EF,
+         "MS Sans Serif", 12, true, false},
+        {&frmArena::lblScoreLast, "lblScoreLast", {1485, 5835, 2220, 255}, "Last Score . . .", Yellow, 0xD6D600,
+         "MS Sans Serif", 9.75, true, false},
+        {&frmArena::lblWinner, "lblWinner", {2520, 3240, 3015, 870}, "Best Yet", Yellow, 0x01FEFE, "Times New Roman",
+         36, false, true},
+    };
+    for (const LabelRow& row : labels) {
+        auto* lbl = new LabelControl(client, QString::fromLatin1(row.Name));
+        if (row.Face) lbl->SetDesignFont(QString::fromLatin1(row.Face), row.Points, row.Bold);
+        lbl->SetTwips(row.Place);
+        lbl->SetCaption(QString::fromLatin1(row.Caption));
+        lbl->SetBackColor(row.Back);
+        lbl->SetForeColor(row.Fore);
+        lbl->SetCentred(row.Centred);
+        this->*row.Control = lbl;
+    }
+    lblWinner->SetOpaque(false);
+    lblWinner->SetKeepOneLine(true);
+
+    for (int16_t i = 0; i <= 1; ++i) {
+        auto* tile = new ImageControl(client, QStringLiteral("imgTile"), i);
+        tile->SetTwips({270 + 1080 * i, 4500, 1080, 1080});
+        tile->hide();
+        imgTile.Add(i, tile);
+        connect(tile, &Control::Pressed, this, [this](int16_t index, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint) {
+            imgTile_MouseDown(index, b, m);
+        });
+        connect(tile, &Control::Released, this, [this](int16_t index, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint) {
+            imgTile_MouseUp(index, b, m);
+        });
+    }
+
+    shpSpeed = new ShapeControl(client, QStringLiteral("shpSpeed"), ShapeControl::Kind::Rectangle);
+    shpSpeed->SetTwips({4560, 6495, 2775, 165});
+    shpSpeed->SetBorderColor(Plum);
+
+    static const LabelRow status[] = {
+        {&frmArena::lblSound, "lblSound", {2835, 6465, 1005, 225}, "Sound On", Yellow, Plum, nullptr, 0, false, true},
+        {&frmArena::lblImage, "lblImage", {900, 6465, 795, 225}, "Pictures", Yellow, Plum, nullptr, 0, false, true},
+        {&frmArena::lblStrategy, "lblStrategy", {3870, 6465, 495, 225}, "Direct", Yellow, Plum, nullptr, 0, false, true},
+        {&frmArena::lblShowScore, "lblShowScore", {1770, 6465, 1020, 225}, "Scoring", Yellow, Plum, nullptr, 0, false,
+         true},
+    };
+    for (const LabelRow& row : status) {
+        auto* lbl = new LabelControl(client, QString::fromLatin1(row.Name));
+        lbl->setFont(DefaultDesignFont());
+        lbl->SetTwips(row.Place);
+        lbl->SetCaption(QString::fromLatin1(row.Caption));
+        lbl->SetBackColor(row.Back);
+        lbl->SetForeColor(row.Fore);
+        lbl->SetCentred(row.Centred);
+        this->*row.Control = lbl;
+    }
+    lblVeil->setFont(DefaultDesignFont());
+
+    shpWinner = new ShapeControl(client, QStringLiteral("shpWinner"), ShapeControl::Kind::Oval);
+    shpWinner->SetTwips({2235, 2745, 3615, 1950});
+    shpWinner->SetFilled(true);
+    shpWinner->SetFillColor(0xD02F6B);
+    shpWinner->SetBorderColor(0x00C0FF);
+    shpWinner->SetBackColor(0xD02F6B);
+    shpWinner->SetOpaque(false);
+}
+
+// Where controls overlap, the one earlier in the design's list is drawn in front.
+void frmArena::StackControls() {
+    const QList<QWidget*> frontToBack = {
+        picFunPears,    hsbSpeed,       imgChosen(3),   imgChosen(2), imgChosen(1), imgChosen(0),
+        imgPreview(7),  imgStrategy(1), imgStrategy(0), imgImage(4),  imgImage(3),  imgImage(2),
+        imgImage(1),    imgSound(1),    imgSound(0),    imgLevel(1),  imgLevel(0),  imgImage(0),
+        Shape1,         lblVeil,        lblScoreHigh,   lblScoreThis, lblScoreLast, lblWinner,
+        imgTile(0),     imgTile(1),     shpSpeed,       lblSound,     lblImage,     lblStrategy,
+        lblShowScore,   shpWinner,
+    };
+    for (auto it = frontToBack.crbegin(); it != frontToBack.crend(); ++it) (*it)->raise();
+}
+
+void frmArena::BuildMenus() {
+    struct MenuRow {
+        int16_t Menu;   // the number of the menu on the bar
+        const char* Caption;
+        const char* Name;
+        int16_t Number;
+        QKeySequence Shortcut;
+        bool Checked;
+        void (frmArena::*Action)();
+    };
+    struct BarRow {
+        int16_t Number;
+        const char* Caption;
+        const char* Name;
+    };
+    static const BarRow bar[] = {
+        {0, "Game     ", "mnuGame"}, {10, "Images", "mnuImg"},    {20, "Level", "mnuLevel"},
+        {30, "Options", "mnuOpt"},   {40, "Strategy", "mnuStrat"}, {50, "Help", "mnuHelp"},
+    };
+    const MenuRow items[] = {
+        {0, "New Game", "mnuGameNew", 1, QKeySequence(Qt::CTRL | Qt::Key_N), false, &frmArena::mnuGameNew_Click},
+        {0, "Quit Playing", "mnuGameQuit", 2, QKeySequence(Qt::CTRL | Qt::Key_Q), false, &frmArena::mnuGameQuit_Click},
+        {10, "Alphabet", "mnuImgAlpha", 11, {}, false, &frmArena::mnuImgAlpha_Click},
+        {10, "Math", "mnuImgMath", 12, {}, false, &frmArena::mnuImgMath_Click},
+        {10, "Patterns", "mnuImgPatt", 13, {}, false, &frmArena::mnuImgPatt_Click},
+        {10, "Pictures", "mnuImgPict", 14, {}, true, &frmArena::mnuImgPict_Click},
+        {10, "Sounds", "mnuImgSnd", 15, {}, false, &frmArena::mnuImgSnd_Click},
+        {20, "One", "mnuLevel1", 21, {}, true, &frmArena::mnuLevel1_Click},
+        {20, "Two", "mnuLevel2", 22, {}, false, &frmArena::mnuLevel2_Click},
+        {20, "Three", "mnuLevel3", 23, {}, false, &frmArena::mnuLevel3_Click},
+        {30, "Preview Tiles", "mnuOptPreview", 31, QKeySequence(Qt::CTRL | Qt::Key_P), false,
+         &frmArena::mnuOptPreview_Click},
+        {30, "Show Score", "mnuOptShwScr", 32, {}, true, &frmArena::mnuOptShwScr_Click},
+        {30, "Play Sound", "mnuOptSound", 33, {}, true, &frmArena::mnuOptSound_Click},
+        {40, "Direct Match", "mnuStratDirect", 41, {}, true, &frmArena::mnuStratDirect_Click},
+        {40, "Type Match", "mnuStratType", 42, {}, false, &frmArena::mnuStratType_Click},
+        {50, "Overview", "mnuHelpOverview", 51, {}, false, nullptr},
+        {50, "Game Images", "mnuHelpImage", 52, {}, false, nullptr},
+        {50, "Game Levels", "mnuHelpLevel", 53, {}, false, nullptr},
+        {50, "Game Strategies", "mnuHelpStrat", 54, {}, false, nullptr},
+        {50, "Previewing", "mnuHelpPreview", 55, {}, false, nullptr},
+        {50, "Setting Speed", "mnuHelpSpeed", 56, {}, false, nullptr},
+        {50, "Type Matching", "mnuHelpType", 57, {}, false, nullptr},
+        {50, "About", "mnuHelpAbout", 58, {}, false, nullptr},
+    };
+    // Check marks belong to ShowChoice alone: a click never toggles one by itself.
+    const auto wire = [this](QAction* a, int16_t number, void (frmArena::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, a, number, handler] {
+            if (a->isCheckable()) {
+                QSignalBlocker quiet(a);
+                a->setChecked(!a->isChecked());
+            }
+            if (handler)
+                (this->*handler)();
+            else
+                mnuHelp_Click(number);
+        });
+    };
+    for (const BarRow& b : bar) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(b.Caption));
+        menu->setObjectName(QString::fromLatin1(b.Name));
+        for (const MenuRow& row : items) {
+            if (row.Menu != b.Number) continue;
+            QAction* a = menu->addAction(QString::fromLatin1(row.Caption));
+            a->setObjectName(QString::fromLatin1(row.Name));
+            a->setShortcut(row.Shortcut);
+            const bool choice = row.Number >= 11 && row.Number <= 42 && row.Number != 31;
+            a->setCheckable(choice);
+            a->setChecked(row.Checked);
+            mnuItems[row.Number] = a;
+            wire(a, row.Number, row.Action);
+        }
+    }
+    QAction* copyright = menuBar()->addAction(QStringLiteral("Copyright"));
+    copyright->setObjectName(QStringLiteral("mnuCopyright"));
+    mnuItems[60] = copyright;
+    wire(copyright, 60, nullptr);
+}
+
+QAction* frmArena::MenuItem(int16_t number) const {
+    const auto it = mnuItems.find(number);
+    return it == mnuItems.end() ? nullptr : it->second;
+}
+
+// Start-up: the first game is laid out and dealt before the player first sees the window.
+void frmArena::Form_Load() {
+    resize(client->width(), client->height() + menuBar()->sizeHint().height());
+    winId(); // the frame's size is known once the native window exists
+    CentreOnScreen();
+    ThisGame.Speed = 500;
+    ReadSettings();
+    NewGame();
+}
+
+void frmArena::CentreOnScreen() {
+    QSize screen;
+    if (seams.ScreenSize)
+        screen = seams.ScreenSize();
+    else if (const QScreen* s = QGuiApplication::primaryScreen())
+        screen = s->size();
+    const QSize outer = frameGeometry().size();
+    const int left = (PixelsToTwips(screen.width()) - PixelsToTwips(outer.width())) / 2;
+    const int top = (PixelsToTwips(screen.height()) - PixelsToTwips(outer.height())) / 2;
+    move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+void frmArena::mnuGameNew_Click() { NewGame(); }
+
+// Quit Playing closes the help pop-up first, then the main window, whose close saves the settings.
+void frmArena::mnuGameQuit_Click() {
+    if (frmHelpWindow) frmHelpWindow->Form_Unload(0);
+    close();
+}
+
+void frmArena::closeEvent(QCloseEvent* e) {
+    CloseSequence();
+    e->accept();
+}
+
+void frmArena::CloseSequence() {
+    if (blnClosed) return;
+    blnClosed = true;
+    SaveSettings();
+    if (seams.Sound) seams.Sound->StopWave();
+    if (frmHelpWindow) frmHelpWindow->Form_Unload(0);
+}
+
+void frmArena::PlaySound(const QString& name) {
+    if (seams.Sound) seams.Sound->PlayWave(name);
+}

@@ -1,9 +1,25 @@
 #pragma once
 
+#include "controls/controlarray.h"
+#include "controls/imagecontrol.h"
+#include "controls/labelcontrol.h"
+#include "controls/picturebox.h"
+#include "controls/shapecontrol.h"
+#include "controls/speedbar.h"
+#include "controls/timercontrol.h"
+#include "frmhelp.h"
 #include "game.h"
+#include "score.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QSize>
 
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class QAction;
 class SoundService;
 
 // The platform seams of the main window, wired in one place by the program's main().
@@ -12,6 +28,21 @@ struct ArenaSeams {
     std::function<void(int)> Pause;          // suspend the window thread for that many ms
     SoundService* Sound = nullptr;
     QString SettingsPath;
+    std::function<QSize()> ScreenSize;       // pixels; the primary screen's when not given
+};
+
+// The state of play kept by the main window; read-only outside it.
+struct PlayState {
+    int32_t lngFirstPick = -1;
+    int32_t lngLastPick = 0;
+    int16_t intMatched = 0;
+    int32_t dteStarted = 0;
+    int64_t intClicks = 0;
+    int16_t intPreviews = 0;
+    int32_t lngPreviewTile = 0;
+    int16_t intTopTile = 0;
+    ScoreRecord Record;
+    int16_t intWinnerFrame = 0;
 };
 
 // The main window and the whole game screen.
@@ -23,6 +54,112 @@ public:
 
     Game ThisGame;
 
+    // Game menu and the game's own commands.
+    void NewGame();
+    void InitImages(int16_t intLevel);
+    void ReadyArena(int16_t intStatus);
+    void ShowChoice(int16_t code);
+
+    // Event handlers of the controls, public so that a tick or a click can be driven directly.
+    void imgTile_MouseDown(int16_t index, Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void imgTile_MouseUp(int16_t index, Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void imgImage_Click(int16_t index);
+    void imgLevel_Click(int16_t index);
+    void imgSound_Click(int16_t index);
+    void imgStrategy_Click(int16_t index);
+    void imgPreview_Click(int16_t index);
+    void picFunPears_Click();
+    void hsbSpeed_Change();
+    void tmrPreview_Timer();
+    void tmrWinner_Timer();
+
+    void mnuGameNew_Click();
+    void mnuGameQuit_Click();
+    void mnuImgAlpha_Click();
+    void mnuImgMath_Click();
+    void mnuImgPatt_Click();
+    void mnuImgPict_Click();
+    void mnuImgSnd_Click();
+    void mnuLevel1_Click();
+    void mnuLevel2_Click();
+    void mnuLevel3_Click();
+    void mnuOptPreview_Click();
+    void mnuOptShwScr_Click();
+    void mnuOptSound_Click();
+    void mnuStratDirect_Click();
+    void mnuStratType_Click();
+    void mnuHelp_Click(int16_t topic);
+
+    // Where the help pop-up goes for a main window at that outer place and size, in twips.
+    static QPoint HelpPlacement(int top, int left, int height, int width);
+
+    // Read-only views for tests and tools.
+    const PlayState& State() const { return st; }
+    ImageControl* TileImage(int32_t index) const;
+    const ControlArray<ImageControl>& TileControls() const { return imgTile; }
+    QAction* MenuItem(int16_t number) const;
+    frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    void BuildControls();
+    void BuildMenus();
+    void StackControls();
+    void Form_Load();
+    void CentreOnScreen();
+    void ReadSettings();
+    void SaveSettings();
+    void CloseSequence();
+
+    ImageControl* LoadTile(int16_t index);
+    void ResetTile(ImageControl* tile, const QImage& faceDown);
+    void RevealTile(int16_t index);
+    void JudgePair();
+    void HidePair(int32_t first, int32_t second);
+    void ClearPair(int32_t first, int32_t second);
+    void EndGame();
+    void ShowHelp(int16_t topic);
+    void PreviewTiles();
+    void PlaySound(const QString& name);
+
+    void ChooseImage(int16_t image);
+    void ChooseLevel(int16_t level);
+    void ChooseStrategy(int16_t strategy);
+    void ToggleScore();
+    void ToggleSound();
+    void SetChecks(std::initializer_list<int16_t> group, int16_t chosen);
+
     ArenaSeams seams;
+    PlayState st;
+    bool blnClosed = false;
+
+    QWidget* client = nullptr;
+    PictureBox* picFunPears = nullptr;
+    TimerControl* tmrWinner = nullptr;
+    SpeedBar* hsbSpeed = nullptr;
+    TimerControl* tmrPreview = nullptr;
+    ControlArray<ImageControl> imgChosen;
+    ControlArray<ImageControl> imgPreview;
+    ControlArray<ImageControl> imgStrategy;
+    ControlArray<ImageControl> imgImage;
+    ControlArray<ImageControl> imgSound;
+    ControlArray<ImageControl> imgLevel;
+    ShapeControl* Shape1 = nullptr;
+    LabelControl* lblVeil = nullptr;
+    LabelControl* lblScoreHigh = nullptr;
+    LabelControl* lblScoreThis = nullptr;
+    LabelControl* lblScoreLast = nullptr;
+    LabelControl* lblWinner = nullptr;
+    ControlArray<ImageControl> imgTile;
+    ShapeControl* shpSpeed = nullptr;
+    LabelControl* lblSound = nullptr;
+    LabelControl* lblImage = nullptr;
+    LabelControl* lblStrategy = nullptr;
+    LabelControl* lblShowScore = nullptr;
+    ShapeControl* shpWinner = nullptr;
+
+    std::map<int16_t, QAction*> mnuItems;
+    QPointer<frmHelp> frmHelpWindow;
 };

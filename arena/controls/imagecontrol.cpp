@@ -1,0 +1,29 @@
+#include "imagecontrol.h"
+
+#include <QPainter>
+
+void ImageControl::SetPicture(const QImage& picture) {
+    imgPicture = picture;
+    update();
+}
+
+void ImageControl::SetBorderStyle(int16_t style) {
+    intBorderStyle = style;
+    update();
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect inner = intBorderStyle == 1 ? rect().adjusted(1, 1, -1, -1) : rect();
+    if (!imgPicture.isNull()) {
+        if (blnStretch)
+            p.drawImage(inner, imgPicture);
+        else
+            p.drawImage(inner.topLeft(), imgPicture);
+    }
+    if (intBorderStyle == 1) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}

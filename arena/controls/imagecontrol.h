@@ -1,0 +1,31 @@
+#pragma once
+
+#include "control.h"
+
+#include <QImage>
+
+// An image control: its picture stretched to the control's size, a border that is off (0) or a
+// single line (1), and a free text tag. A null picture shows nothing: the window shows through.
+class ImageControl : public Control {
+    Q_OBJECT
+public:
+    using Control::Control;
+
+    const QImage& Picture() const { return imgPicture; }
+    void SetPicture(const QImage& picture);
+    int16_t BorderStyle() const { return intBorderStyle; }
+    void SetBorderStyle(int16_t style);
+    const QString& Tag() const { return strTag; }
+    void SetTag(const QString& tag) { strTag = tag; }
+    bool Stretch() const { return blnStretch; }
+    void SetStretch(bool on) { blnStretch = on; update(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage imgPicture;
+    int16_t intBorderStyle = 0;
+    QString strTag;
+    bool blnStretch = true;
+};

@@ -1,0 +1,87 @@
+#include "labelcontrol.h"
+
+#include "fonts.h"
+
+#include <QEvent>
+#include <algorithm>
+#include <QFontMetrics>
+#include <QPainter>
+
+void LabelControl::SetCaption(const QString& caption) {
+    strCaption = caption;
+    Refit();
+    update();
+}
+
+void LabelControl::SetForeColor(uint32_t bgr) { lngForeColor = bgr; update(); }
+void LabelControl::SetBackColor(uint32_t bgr) { lngBackColor = bgr; update(); }
+void LabelControl::SetOpaque(bool on) { blnOpaque = on; update(); }
+void LabelControl::SetCentred(bool on) { blnCentred = on; update(); }
+
+void LabelControl::SetDesignFont(const QString& face, double points, bool bold) {
+    strFace = face;
+    blnBold = bold;
+    SetFontSize(points);
+}
+
+void LabelControl::SetFontSize(double points) {
+    dblFontSize = points;
+    setFont(DesignFont(strFace, points, blnBold));
+}
+
+void LabelControl::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) {
+        Refit();
+        update();
+    }
+    Control::changeEvent(e);
+}
+
+void LabelControl::SetAutoSize(bool on) { blnAutoSize = on; Refit(); }
+void LabelControl::SetKeepOneLine(bool on) { blnKeepOneLine = on; Refit(); }
+
+QString LabelControl::DrawnText() const {
+    QString text = strCaption;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+int LabelControl::TextFlags() const {
+    return int(Qt::AlignTop) | int(blnCentred ? Qt::AlignHCenter : Qt::AlignLeft) | int(Qt::TextWordWrap);
+}
+
+void LabelControl::Refit() {
+    if (blnAutoSize) {
+        const QRect need = fontMetrics().boundingRect(QRect(0, 0, TwipsToPixels(Width()), 100000), TextFlags(), DrawnText());
+        const int height = PixelsToTwips(std::max(1, need.height()));
+        if (height != Height()) {
+            SetHeight(height);
+            return;
+        }
+    }
+    Replace();
+}
+
+QRect LabelControl::PixelGeometry() const {
+    QRect r = Control::PixelGeometry();
+    if (blnKeepOneLine && !DrawnText().contains(u'\n')) {
+        const int need = fontMetrics().horizontalAdvance(DrawnText()) + 2;
+        if (need > r.width()) {
+            const int grow = need - r.width();
+            r.adjust(-grow / 2, 0, grow - grow / 2, 0);
+        }
+    }
+    return r;
+}
+
+void LabelControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (blnOpaque) p.fillRect(rect(), ColourFromBgr(lngBackColor));
+    p.setPen(ColourFromBgr(lngForeColor));
+    const QString text = DrawnText();
+    int flags = TextFlags();
+    if (blnKeepOneLine && !text.contains(u'\n') && fontMetrics().horizontalAdvance(text) + 2 >= width())
+        flags &= ~int(Qt::TextWordWrap);
+    p.drawText(rect(), flags, text);
+}

@@ -1,0 +1,19 @@
+#include "picturebox.h"
+
+#include <QPainter>
+
+void PictureBox::SetPicture(const QImage& picture) {
+    imgPicture = picture;
+    update();
+}
+
+void PictureBox::SetBackColor(uint32_t bgr) {
+    lngBackColor = bgr;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ColourFromBgr(lngBackColor));
+    if (!imgPicture.isNull()) p.drawImage(QPoint(0, 0), imgPicture);
+}

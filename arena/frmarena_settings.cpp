@@ -1,0 +1,50 @@
+#include "frmarena.h"
+
+#include "settings.h"
+
+#include <optional>
+
+namespace {
+
+// A stored number, or the window's design state where the key is missing, empty or unreadable.
+int16_t ReadInt16(const Settings& file, const char* key, int16_t design) {
+    const std::optional<QString> text = file.ReadSetting(QString::fromLatin1(key));
+    const std::optional<int16_t> value = text ? SettingToInt16(*text) : std::nullopt;
+    return value.value_or(design);
+}
+
+bool ReadBool(const Settings& file, const char* key, bool design) {
+    const std::optional<QString> text = file.ReadSetting(QString::fromLatin1(key));
+    const std::optional<bool> value = text ? SettingToBool(*text) : std::nullopt;
+    return value.value_or(design);
+}
+
+// A stored code plus its group's tens, narrowed on purpose: a code out of range stays unknown.
+int16_t ChoiceCode(int16_t value, int tens) { return static_cast<int16_t>(int32_t{value} + tens); }
+
+} // namespace
+
+// Values that convert are applied as read, in range or not; ShowChoice ignores codes it does not know.
+void frmArena::ReadSettings() {
+    const Settings file(seams.SettingsPath);
+    ThisGame.Image = ReadInt16(file, "Image", 4);
+    ShowChoice(ChoiceCode(ThisGame.Image, 10));
+    ThisGame.Level = ReadInt16(file, "Level", 1);
+    ShowChoice(ChoiceCode(ThisGame.Level, 20));
+    ThisGame.ShowScore = ReadBool(file, "Scoring", true);
+    if (!ThisGame.ShowScore) ShowChoice(32);
+    ThisGame.Sound = ReadBool(file, "Sound", true);
+    if (!ThisGame.Sound) ShowChoice(33);
+    ThisGame.Strategy = ReadInt16(file, "Strategy", 1);
+    ShowChoice(ChoiceCode(ThisGame.Strategy, 40));
+}
+
+void frmArena::SaveSettings() {
+    const Settings file(seams.SettingsPath);
+    const auto flag = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
+    file.WriteSetting(QStringLiteral("Image"), QString::number(ThisGame.Image));
+    file.WriteSetting(QStringLiteral("Level"), QString::number(ThisGame.Level));
+    file.WriteSetting(QStringLiteral("Strategy"), QString::number(ThisGame.Strategy));
+    file.WriteSetting(QStringLiteral("Scoring"), flag(ThisGame.ShowScore));
+    file.WriteSetting(QStringLiteral("Sound"), flag(ThisGame.Sound));
+}

@@ -1,0 +1,168 @@
+// The help pop-up: where it goes, what it shows, and when it goes away.
+#include "arena_harness.h"
+
+#include <QApplication>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Placement {
+    int Top, Left, Height, Width;
+    int PopupTop, PopupLeft;
+};
+
+TEST(HelpPlacement, ThePopUpGoesNearTheTopRightRoundedHalfToEven) {
+    const Placement cases[] = {
+        {1500, 1800, 7410, 8445, 1870, 6867}, // 1870.5 goes to the even 1870
+        {0, 0, 30, 5, 2, 3},                  // 1.5 goes up to 2
+        {0, 0, 50, 15, 2, 9},                 // 2.5 goes down to 2
+        {0, 0, 70, 25, 4, 15},                // 3.5 goes up to 4
+        {-300, -600, 7410, 8445, 70, 4467},   // partly off the screen: 70.5 goes to 70
+    };
+    for (const Placement& c : cases) {
+        SCOPED_TRACE(QStringLiteral("window at %1, %2 sized %3 x %4").arg(c.Top).arg(c.Left).arg(c.Width).arg(c.Height).toStdString());
+        EXPECT_EQ(frmArena::HelpPlacement(c.Top, c.Left, c.Height, c.Width), QPoint(c.PopupLeft, c.PopupTop));
+    }
+}
+
+class HelpPopUp : public ::testing::Test {
+protected:
+    void SetUp() override { h.Open(); }
+    const frmHelp* Popup() const { return h.A().HelpWindow(); }
+    bool Shown() const { return Popup() && Popup()->isVisible(); }
+    ArenaHarness h;
+};
+
+TEST_F(HelpPopUp, EveryHelpItemAndCopyrightShowsItsTopicAtItsPlace) {
+    h.A().MenuItem(42)->trigger();
+    h.ClickTile(0);
+    for (const int16_t topic : {51, 52, 53, 54, 55, 56, 57, 58, 60}) {
+        SCOPED_TRACE(topic);
+        h.A().MenuItem(topic)->trigger();
+        ASSERT_TRUE(Shown());
+        EXPECT_EQ(Popup()->Label()->Caption(), h.A().ThisGame.Help(topic));
+        const QRect outer = h.A().frameGeometry();
+        const QPoint at = frmArena::HelpPlacement(outer.top() * 15, outer.left() * 15, outer.height() * 15, outer.width() * 15);
+        EXPECT_EQ(Popup()->pos(), QPoint(qRound(at.x() / 15.0), qRound(at.y() / 15.0)));
+    }
+    EXPECT_EQ(h.Tag(0), QStringLiteral("2")) << "help changed the game";
+}
+
+TEST_F(HelpPopUp, CopyrightOnTheMenuBarShowsItsNoticeAtOnce) {
+    QMenuBar* bar = h.A().menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(h.A().MenuItem(60)).center());
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(Popup()->Label()->Caption(), h.A().ThisGame.Help(60));
+}
+
+TEST_F(HelpPopUp, ThePopUpIsAGreyFramelessToolWithWrappedLines) {
+    h.A().MenuItem(54)->trigger();
+    ASSERT_TRUE(Shown());
+    const frmHelp* p = Popup();
+    EXPECT_TRUE(p->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(p->windowFlags() & Qt::WindowType_Mask, Qt::Tool) << "the pop-up would show in the task bar";
+    EXPECT_EQ(p->size(), QSize(303, 72));
+    EXPECT_EQ(p->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(p->Label()->DrawnText().count(u'\n'), 1) << "the carriage return does not start a new line";
+    EXPECT_EQ(p->Label()->Width(), 3538);
+    EXPECT_GT(p->Label()->Height(), 2 * 15 * 12) << "the label did not grow to its wrapped text";
+    EXPECT_FALSE(p->Picture()->Picture().isNull());
+    // A second text replaces the first in the same pop-up.
+    const frmHelp* first = p;
+    h.A().MenuItem(51)->trigger();
+    EXPECT_EQ(Popup(), first);
+    EXPECT_EQ(Popup()->Label()->Caption(), h.A().ThisGame.Help(51));
+}
+
+struct ShiftClick {
+    const char* Case;
+    int16_t Strategy;
+    const char* TileState;  // "down", "up" or "cleared"
+    Qt::KeyboardModifier Key;
+    bool Describes;
+};
+void PrintTo(const ShiftClick& c, std::ostream* os) { *os << c.Case; }
+
+class ShiftClicks : public ::testing::TestWithParam<ShiftClick> {};
+
+TEST_P(ShiftClicks, AModifierClickDescribesTheTypeOfATileInPlayInTypeMatch) {
+    const ShiftClick& c = GetParam();
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Strategy = c.Strategy;
+    h.A().NewGame();
+    const auto [a, b] = h.Pairs()[0];
+    const std::string state = c.TileState;
+    if (state != "down") h.ClickTile(a);
+    if (state == "cleared") h.ClickTile(b);
+    const QString tagBefore = h.Tag(a);
+    h.Press(a, Qt::LeftButton, c.Key);
+    h.Release(a, Qt::LeftButton, c.Key);
+    const frmHelp* p = h.A().HelpWindow();
+    EXPECT_EQ(p != nullptr && p->isVisible(), c.Describes);
+    if (c.Describes && p) {
+        EXPECT_EQ(p->Label()->Caption(), h.A().ThisGame.Help(h.A().ThisGame.Tiles.Item(a + 1)->MatchKey));
+    }
+    EXPECT_EQ(h.Tag(a), tagBefore) << "the click changed the tile";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiles, ShiftClicks,
+    ::testing::Values(ShiftClick{"FaceDownTileInTypeMatch", 2, "down", Qt::ShiftModifier, true},
+                      ShiftClick{"FaceUpTileInTypeMatch", 2, "up", Qt::ShiftModifier, true},
+                      ShiftClick{"CtrlCountsAsShift", 2, "down", Qt::ControlModifier, true},
+                      ShiftClick{"AltCountsAsShift", 2, "down", Qt::AltModifier, true},
+                      ShiftClick{"ClearedTileTellsNothing", 2, "cleared", Qt::ShiftModifier, false},
+                      ShiftClick{"DirectMatchTellsNothing", 1, "down", Qt::ShiftModifier, false}),
+    [](const auto& info) { return std::string(info.param.Case); });
+
+TEST_F(HelpPopUp, BothTilesOfAPairGiveTheSameDescription) {
+    h.A().MenuItem(42)->trigger();
+    const auto [a, b] = h.Pairs()[0];
+    h.Press(a, Qt::LeftButton, Qt::ShiftModifier);
+    const QString first = Popup()->Label()->Caption();
+    h.Press(b, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Popup()->Label()->Caption(), first);
+    EXPECT_FALSE(first.contains(QLatin1String("Sorry"))) << "a Pictures pair has no description";
+}
+
+TEST_F(HelpPopUp, ThePopUpClosesWhenTheMainWindowTakesTheFocusAndTheClickStillCounts) {
+    h.A().MenuItem(51)->trigger();
+    ASSERT_TRUE(Shown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Popup(); }, 2000));
+    QApplication::setActiveWindow(&h.A());
+    h.ClickTile(3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Popup() == nullptr; }, 2000)) << "the pop-up stayed up";
+    EXPECT_EQ(h.A().State().lngFirstPick, 4) << "the click on the board was lost";
+    // Its next use loads it afresh.
+    h.A().MenuItem(52)->trigger();
+    EXPECT_TRUE(Shown());
+}
+
+// The click that takes the focus from the pop-up may itself ask for a text.
+TEST_F(HelpPopUp, AShiftClickThatClosesThePopUpShowsTheNewDescription) {
+    h.A().MenuItem(42)->trigger();
+    h.A().MenuItem(51)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Popup(); }, 2000));
+    QApplication::setActiveWindow(&h.A());
+    h.Press(2, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Shown()) << "the description vanished with the old pop-up";
+    EXPECT_EQ(Popup()->Label()->Caption(), h.A().ThisGame.Help(h.A().ThisGame.Tiles.Item(3)->MatchKey));
+}
+
+TEST_F(HelpPopUp, QuitPlayingClosesThePopUpAndThenTheWindow) {
+    h.A().MenuItem(51)->trigger();
+    ASSERT_TRUE(Shown());
+    QPointer<const frmHelp> popup(Popup());
+    h.A().MenuItem(2)->trigger();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popup.isNull() || !popup->isVisible());
+    EXPECT_FALSE(h.A().isVisible());
+}
+
+} // namespace
