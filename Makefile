@@ -2,10 +2,11 @@
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 600
 
 PREFIX  ?= /usr/local
 
-.PHONY: deps configure build run test bench assets install package clean
+.PHONY: deps configure build build-asan run test bench fuzz assets install package clean
 
 deps:
 	@tools/install-deps.sh tools/debian-packages.txt
@@ -19,12 +20,20 @@ build: configure
 run: build
 	$(BUILD)/app/twindle
 
-test: build
-	tests/run-tests.sh $(BUILD)
+# The sanitizer build (AddressSanitizer with its leak checker, UndefinedBehaviorSanitizer) runs the same suite.
+build-asan: configure
+	cmake -S . -B $(BUILD)-asan -G Ninja -DTWINDLE_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-asan -j $(JOBS)
+
+test: build build-asan
+	tests/run-tests.sh $(BUILD) $(BUILD)-asan
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINDLE_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
+
+fuzz: deps
+	tests/fuzz/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 assets:
 	@tools/install-deps.sh tools/assets/debian-packages.txt

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every test of a build folder through CTest, with a private PulseAudio server
+# Runs every test of one or more build folders through CTest, with a private PulseAudio server
 # (own runtime folder and home, a null sink) for the real-sound tests, stopped afterwards.
+# The first folder runs the whole suite; the others (sanitizer builds) all but the packaging checks.
 set -euo pipefail
-build=${1:-build}
+builds=("${@:-build}")
 
 runtime=$(mktemp -d)
 home=$(mktemp -d)
@@ -39,4 +40,15 @@ pulse_pid=$(cat "$runtime/pulse/pid" 2>/dev/null || true)
 pactl set-default-sink test_sink || fail "the private sound server has no null sink"
 
 export TWINDLE_PULSE_STARTED=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+status=0
+first=1
+for build in "${builds[@]}"; do
+    echo "== tests of $build"
+    if [[ $first == 1 ]]; then
+        ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=1
+    else
+        ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E '^packaging\.' || status=1
+    fi
+    first=0
+done
+exit $status
