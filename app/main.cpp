@@ -1,3 +1,4 @@
+#include "catalogue.h"
 #include "endprogram.h"
 #include "frmarena.h"
 #include "settings.h"
@@ -5,12 +6,17 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 #include <QThread>
 #include <QTime>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Twindle"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.twindle.Twindle"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadWindowPicture(QStringLiteral("twindle")))));
     int rc = 0;
     // Left to the end of the process: the audio library can trip over its own teardown.
     auto* sound = new AudioSinkSound;

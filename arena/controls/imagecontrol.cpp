@@ -16,6 +16,8 @@ void ImageControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect inner = intBorderStyle == 1 ? rect().adjusted(1, 1, -1, -1) : rect();
     if (!imgPicture.isNull()) {
+        // A 72-pixel picture on a screen of another scale is resampled, not blown up in blocks.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         if (blnStretch)
             p.drawImage(inner, imgPicture);
         else

@@ -15,5 +15,6 @@ void PictureBox::SetBackColor(uint32_t bgr) {
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), ColourFromBgr(lngBackColor));
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!imgPicture.isNull()) p.drawImage(QPoint(0, 0), imgPicture);
 }
