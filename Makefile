@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 
 PREFIX  ?= /usr/local
 
-.PHONY: deps configure build build-asan run test bench fuzz assets install package clean
+.PHONY: deps configure build build-asan run test bench fuzz assets install uninstall package clean
 
 deps:
 	@tools/install-deps.sh tools/debian-packages.txt
@@ -41,6 +41,11 @@ assets:
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what the last `make install` put in place (CMake lists it in install_manifest.txt).
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
 
 package: build
 	cd $(BUILD) && cpack -G DEB
