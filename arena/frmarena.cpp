@@ -149,16 +149,19 @@ void frmArena::BuildControls() {
         {&frmArena::lblWinner, "lblWinner", {2520, 3240, 3015, 870}, "Best Yet", Yellow, 0x01FEFE, "Times New Roman",
          36, false, true},
     };
-    for (const LabelRow& row : labels) {
+    // Labels that name no font use the window's default font.
+    const auto makeLabel = [this](const LabelRow& row) {
         auto* lbl = new LabelControl(client, QString::fromLatin1(row.Name));
         if (row.Face) lbl->SetDesignFont(QString::fromLatin1(row.Face), row.Points, row.Bold);
+        else lbl->setFont(DefaultDesignFont());
         lbl->SetTwips(row.Place);
         lbl->SetCaption(QString::fromLatin1(row.Caption));
         lbl->SetBackColor(row.Back);
         lbl->SetForeColor(row.Fore);
         lbl->SetCentred(row.Centred);
         this->*row.Control = lbl;
-    }
+    };
+    for (const LabelRow& row : labels) makeLabel(row);
     lblWinner->SetOpaque(false);
     lblWinner->SetKeepOneLine(true);
 
@@ -186,17 +189,7 @@ void frmArena::BuildControls() {
         {&frmArena::lblShowScore, "lblShowScore", {1770, 6465, 1020, 225}, "Scoring", Yellow, Plum, nullptr, 0, false,
          true},
     };
-    for (const LabelRow& row : status) {
-        auto* lbl = new LabelControl(client, QString::fromLatin1(row.Name));
-        lbl->setFont(DefaultDesignFont());
-        lbl->SetTwips(row.Place);
-        lbl->SetCaption(QString::fromLatin1(row.Caption));
-        lbl->SetBackColor(row.Back);
-        lbl->SetForeColor(row.Fore);
-        lbl->SetCentred(row.Centred);
-        this->*row.Control = lbl;
-    }
-    lblVeil->setFont(DefaultDesignFont());
+    for (const LabelRow& row : status) makeLabel(row);
 
     shpWinner = new ShapeControl(client, QStringLiteral("shpWinner"), ShapeControl::Kind::Oval);
     shpWinner->SetTwips({2235, 2745, 3615, 1950});
