@@ -31,6 +31,7 @@ test: build build-asan
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINDLE_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
+	bench/run-benchmarks.sh $(BUILD)-bench docs/performance.md
 
 fuzz: deps
 	tests/fuzz/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)

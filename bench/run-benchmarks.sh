@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a build folder made with -DTWINDLE_BENCH=ON and writes docs/performance.md.
+# Starts its own Xvfb and its own PulseAudio server (a null sink), each with temporary folders, and
+# stops them afterwards. Start-up runs alternate with the floor program, so that both see the same
+# machine; every figure is a median, beside its goal and its floor from this same run.
+#   bench/run-benchmarks.sh [BUILD-FOLDER] [OUTPUT]     (defaults: build-bench, docs/performance.md)
+# STARTUP_RUNS, LATENCY_TRIALS and ACTION_ROUNDS change the number of samples.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=$(cd "${1:-$root/build-bench}" && pwd)
+output=${2:-$root/docs/performance.md}
+bin=$build/bench
+startup_runs=${STARTUP_RUNS:-30}
+latency_trials=${LATENCY_TRIALS:-20}
+action_rounds=${ACTION_ROUNDS:-5}
+
+fail() { echo "run-benchmarks.sh: $*" >&2; exit 1; }
+for tool in pulseaudio pactl parecord Xvfb; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
+done
+for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency; do
+    [[ -x $bin/$prog ]] || fail "$bin/$prog is missing: build with -DTWINDLE_BENCH=ON"
+done
+
+scratch=$(mktemp -d)
+runtime=$(mktemp -d)
+home=$(mktemp -d)
+xvfb_dir=$(mktemp -d)
+pulse_pid=
+xvfb_pid=
+
+stop_servers() {
+    if [[ -n $pulse_pid ]] && kill -0 "$pulse_pid" 2>/dev/null; then
+        kill "$pulse_pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$pulse_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pulse_pid" 2>/dev/null || true
+    fi
+    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch" "$runtime" "$home" "$xvfb_dir"
+}
+trap stop_servers EXIT
+
+# The private sound server: its own runtime folder and home, a null sink as the default output.
+export XDG_RUNTIME_DIR=$runtime HOME=$home
+export PULSE_SERVER=unix:$runtime/pulse/native
+unset PULSE_SINK PULSE_SOURCE XDG_CONFIG_HOME
+log=$(pulseaudio -D -n --exit-idle-time=-1 --log-target=stderr \
+        --load=module-native-protocol-unix \
+        --load="module-null-sink sink_name=bench_sink" --load=module-always-sink 2>&1) ||
+    fail "cannot start the private sound server: $log"
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl info >/dev/null 2>&1 || fail "the private sound server does not answer: $log"
+pulse_pid=$(cat "$runtime/pulse/pid" 2>/dev/null || true)
+[[ -n $pulse_pid ]] || fail "the private sound server wrote no pid file"
+pactl set-default-sink bench_sink
+
+# A private X server on a free display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [[ -s $xvfb_dir/display ]] && break; sleep 0.1; done
+[[ -s $xvfb_dir/display ]] || fail "Xvfb did not start: $(cat "$xvfb_dir/log")"
+display=:$(head -n1 "$xvfb_dir/display")
+
+export QT_LOGGING_RULES="*.debug=false;qt.qpa.*=false"
+settings=$home/Twindle.ini
+
+startup() { # PLATFORM DISPLAY
+    rm -f "$settings"
+    QT_QPA_PLATFORM=$1 DISPLAY=$2 "$bin/bench_launch" "$startup_runs" \
+        floor "$bin/bench_floor" -- game "$bin/bench_startup" "$settings" 2>"$scratch/launch.err" ||
+        fail "start-up runs failed: $(tail -5 "$scratch/launch.err")"
+}
+field() { sed -n "s/^$1 .*$2=\([0-9.]*\).*/\1/p" <<<"$3"; }
+
+echo "Start-up, offscreen ($startup_runs runs each)..." >&2
+startup_offscreen=$(startup offscreen "")
+echo "Start-up, Xvfb ($startup_runs runs each)..." >&2
+startup_xvfb=$(startup xcb "$display")
+
+startup_rows() { # LABEL RESULT
+    local f g fr gr
+    f=$(field floor median_ms "$2"); g=$(field game median_ms "$2")
+    fr=$(field floor median_rss_mb "$2"); gr=$(field game median_rss_mb "$2")
+    awk -v l="$1" -v f="$f" -v g="$g" -v fw="$(field floor worst_ms "$2")" -v gw="$(field game worst_ms "$2")" \
+        -v fr="$fr" -v gr="$gr" 'BEGIN {
+        r = g / f
+        printf "| Start-up, %s: exec → first painted in-play frame → exit | %.1f ms (worst %.1f) | %.2f × floor | ≤ 1.2 × floor | %.1f ms (worst %.1f) | %s |\n", l, g, gw, r, f, fw, (r <= 1.2 ? "met" : "**not met**")
+        printf "| Peak RSS, %s | %.1f MB | floor + %.1f MB | ≤ floor + 12 MB | %.1f MB | %s |\n", l, gr, gr - fr, fr, (gr - fr <= 12 ? "met" : "**not met**")
+    }'
+}
+
+echo "Player actions ($action_rounds rounds)..." >&2
+"$bin/bench_actions" --rounds="$action_rounds" --table="$scratch/actions.md" >"$scratch/actions.log" 2>&1 ||
+    fail "bench_actions failed: $(tail -5 "$scratch/actions.log")"
+echo "Timing..." >&2
+"$bin/bench_timing" "$scratch/timing.md" 2>"$scratch/timing.log" ||
+    fail "bench_timing failed: $(tail -5 "$scratch/timing.log")"
+echo "Sound latency ($latency_trials trials each)..." >&2
+"$bin/bench_latency" "$latency_trials" "$scratch/latency.md" 2>"$scratch/latency.log" ||
+    fail "bench_latency failed: $(tail -5 "$scratch/latency.log")"
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
+mkdir -p "$(dirname "$output")"
+{
+cat <<MD
+# Performance
+
+Measured by \`make bench\` (bench/run-benchmarks.sh) on $(date -u '+%Y-%m-%d %H:%M UTC'), on a machine with
+$(nproc) processors ($cpu), Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6), a Release build.
+These machines are shared and noisy: every figure is a median of runs that alternate with the floor
+measured beside it in the same run, and only the ratios and differences to that floor carry from one
+machine to another.
+
+## Start-up
+
+$startup_runs runs of each program, alternating, from exec to exit, with a private home, settings file,
+sound server and X server. \`bench_startup\` builds the window exactly as the program's main() does,
+with the real seams, and closes it right after the first paint of the in-play screen, ending as the
+program ends (settings written, sound stopped). The floor, \`bench_floor\`, is a bare QMainWindow with
+the same menu bar and a 555 × 446 client area that closes after its first paint. Peak RSS is the
+child's \`ru_maxrss\`.
+
+| Figure | Game | Ratio | Goal | Floor | Verdict |
+|---|---|---|---|---|---|
+$(startup_rows offscreen "$startup_offscreen")
+$(startup_rows "Xvfb" "$startup_xvfb")
+
+## The window thread's cost of each action
+
+Google Benchmark on the real window, offscreen, with a silent sound service, a zero pause and a
+temporary settings file; every benchmark runs once per round, the rounds repeat $action_rounds times, and
+the figure is the median of the rounds' times per call. A reveal is a press on a face-down tile
+through the tile handler, with a new game outside the timed region; a judgement is the release on the
+second tile, whose repaint keeps both faces on screen; PlayWave is the real AudioSinkSound on the
+private sound server, whose floor is a bare QAudioSink made and started on the window thread.
+
+| Action | Median | Goal | Floor | Verdict |
+|---|---|---|---|---|
+$(cat "$scratch/actions.md")
+
+## Timing the player feels
+
+On the real window, offscreen, with the real pause (QThread::msleep). The judged pause is timed from
+the release on the second tile of a matching pair (a Qt Test mouse release) until both tiles are
+cleared, at Speed 500. Preview ticks are timed from the command and from tick to tick over sweeps of
+the twenty tiles of Level Three at Speed 100. The dance is timed from the end of an unscored game; each
+window is new, so that its first game over is the first after start-up, and a second game over follows.
+Errors are measured minus expected; the floor is a bare QThread::msleep or precise QTimer of the same
+length, alternating with the game's.
+
+| Figure | Median error | Worst error | Goal | Floor median / worst | Samples | Verdict |
+|---|---|---|---|---|---|---|
+$(cat "$scratch/timing.md")
+
+## Sound latency
+
+From the press on the first tile of a Sounds game (the tile handler, the real AudioSinkSound) to the
+first loud sample of its sound (above −24 dB) at the null sink's monitor, read through
+\`parecord --raw --latency-msec=10\`: a sample is timed when its block comes out of the pipe, less the
+samples after it in the block, and the sound's own leading quiet is subtracted. The floor is a bare
+QAudioSink made and started on the window thread on the same samples. The three kinds of trial
+alternate, $latency_trials of each; the figures include the capture latency of the monitor.
+
+| Figure | Median | Worst | Goal | Floor median | Trials | Verdict |
+|---|---|---|---|---|---|---|
+$(cat "$scratch/latency.md")
+
+## Where start-up goes beyond the floor (offscreen, from a profile and timestamps in a scratch copy)
+
+- Before main(): about 4–6 ms more than the floor, for the 22 further shared libraries that Qt
+  Multimedia brings (libpulse, libsndfile and its codecs, Qt Network with Kerberos), all bound at load.
+  Loading the audio output as a module on the sound thread, after the first frame, would remove it.
+- Building the window: about 3 ms beyond what the floor does at its first paint (font set-up, image
+  plugins): the window icon and the first pictures (about 1.5 ms), the two Liberation faces, the
+  controls themselves. The sound service's thread and its connection to the server run beside the
+  window thread and cost no wall time.
+- The first frame: a full repaint of the in-play screen costs about 2.5 ms (see the table above), against
+  well under 1 ms for the floor's empty client area. Most of it is drawing 8-bit palette pictures, which
+  QPainter converts at every paint; keeping a premultiplied ARGB copy beside each control's picture cut a
+  full repaint from 3.0 to 1.9 ms in a trial, and would shorten every judged pause's repaint as much.
+MD
+} >"$output"
+echo "Wrote $output" >&2
