@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Starts, plays and quits the game RUNS times under a PulseAudio server, JOBS at a time, each run in
+# a folder of its own so that its Twindle.ini lands there, and fails when any run does not end
+# cleanly: an exit code other than 0, an abort, a hang, or no settings written at the quit.
+# Uses the server of the environment when it answers (tests/run-tests.sh starts one for the whole
+# suite), otherwise starts a private one with a null sink and stops it afterwards.
+#
+# The real twindle executable reads no command line and cannot be quit from outside on the
+# offscreen platform without a signal, which is no clean quit; the driver runs its start-up and
+# close sequence instead.
+#
+# Usage: clean-exits.sh DRIVER [RUNS] [JOBS] [extra driver argument]
+set -euo pipefail
+driver=$1
+runs=${2:-200}
+jobs=${3:-8}
+extra=${4:-}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/twindle-clean-exits.XXXXXX")
+pulse_pid=
+private_runtime=
+stop_server() {
+    if [[ -n $pulse_pid ]] && kill -0 "$pulse_pid" 2>/dev/null; then
+        kill "$pulse_pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$pulse_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pulse_pid" 2>/dev/null || true
+    fi
+    [[ -n $private_runtime ]] && rm -rf "$private_runtime"
+    rm -rf "$work"
+}
+trap stop_server EXIT
+
+if ! pactl info >/dev/null 2>&1; then
+    command -v pulseaudio >/dev/null || { echo "clean-exits.sh: no sound server answers and pulseaudio is not installed" >&2; exit 1; }
+    private_runtime=$(mktemp -d)
+    export XDG_RUNTIME_DIR=$private_runtime/run HOME=$private_runtime/home
+    mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+    pulseaudio -D -n --exit-idle-time=-1 --load=module-native-protocol-unix \
+        --load="module-null-sink sink_name=test_sink" --load=module-always-sink
+    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    pactl info >/dev/null 2>&1 || { echo "clean-exits.sh: the private sound server does not answer" >&2; exit 1; }
+    pulse_pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid")
+    pactl set-default-sink test_sink
+    echo "started a private sound server (pid $pulse_pid)"
+fi
+echo "sound server: $(pactl info | sed -n 's/^Server Name: //p'), default sink $(pactl get-default-sink)"
+
+export QT_QPA_PLATFORM=offscreen
+run_one() {
+    local i=$1 dir=$work/run-$1
+    mkdir -p "$dir"
+    # A copy of its own, so that the settings file is written beside it.
+    ln "$driver" "$dir/twindle" 2>/dev/null || cp "$driver" "$dir/twindle"
+    local rc=0
+    (cd "$dir" && timeout -k 5 60 ./twindle "$i" $extra >out.txt 2>err.txt) || rc=$?
+    echo "$rc" >"$dir/rc"
+}
+export -f run_one
+export work driver extra
+
+seq 1 "$runs" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+
+failed=0
+for i in $(seq 1 "$runs"); do
+    dir=$work/run-$i
+    rc=$(cat "$dir/rc")
+    why=
+    if [[ $rc == 124 || $rc == 137 ]]; then why="hung and was stopped"
+    elif [[ $rc == 3 ]]; then why="found no audio output: no sound server was reached"
+    elif [[ $rc != 0 ]]; then why="exited with $rc$( ((rc > 128)) && echo " (signal $((rc - 128)))")"
+    elif ! grep -q "quitting" "$dir/out.txt"; then why="ended before it quit"
+    elif ! grep -q "^\[Game Settings\]" "$dir/Twindle.ini" 2>/dev/null; then why="quit without writing its settings"
+    elif grep -qiE "assertion|aborted" "$dir/err.txt"; then why="reported an assertion"
+    fi
+    if [[ -n $why ]]; then
+        failed=$((failed + 1))
+        echo "run $i (start, play, quit) $why; its last messages:"
+        tail -n 5 "$dir/err.txt" | sed 's/^/    /'
+    fi
+done
+echo "$((runs - failed)) of $runs runs started, played with sound, quit and ended cleanly"
+[[ $failed == 0 ]]

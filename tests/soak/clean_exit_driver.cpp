@@ -1,0 +1,86 @@
+// The game's own start, play and quit, driven from inside: the real window with the real sound
+// service and the settings file beside the program, a few tiles turned up with sound on, then
+// Quit Playing, and the end through EndProgram, as the game's main() does. The argument (a run
+// number) picks the image set and how long the last sound plays before the quit. A second argument
+// "return-from-main" ends by returning from main() instead, with the audio library's teardown, to
+// show what EndProgram saves the game from.
+// Exit codes: 0 after a clean quit; 3 when there is no audio output (no sound server reached).
+#include "controls/speedbar.h"
+#include "endprogram.h"
+#include "frmarena.h"
+#include "settings.h"
+#include "sound.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QAudioDevice>
+#include <QGuiApplication>
+#include <QMediaDevices>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Image sets whose tiles sound: Alphabet, Math and Sounds.
+constexpr int16_t SoundingSets[] = {11, 12, 15};
+
+void PlayAndQuit(frmArena& arena, int run) {
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        std::fputs("no audio output: no sound server was reached\n", stderr);
+        QCoreApplication::exit(3);
+        return;
+    }
+    arena.MenuItem(SoundingSets[run % 3])->trigger();
+    if (!arena.ThisGame.Sound) arena.MenuItem(33)->trigger();
+    // The shortest pause before a pair is judged, set the player's way.
+    if (auto* bar = arena.findChild<SpeedBar*>(QStringLiteral("hsbSpeed"))) bar->SetValue(100);
+
+    int sounded = 0;
+    for (int i = 0; i < 3; ++i) {
+        ImageControl* tile = arena.TileImage(i);
+        if (!tile) continue;
+        QTest::mousePress(tile, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QTest::mouseRelease(tile, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        ++sounded;
+        QTest::qWait(30);
+    }
+    // Quit while the last sound may still be playing, at a moment that differs from run to run.
+    QTest::qWait(run * 37 % 200);
+    std::printf("turned up %d tiles, quitting\n", sounded);
+    arena.MenuItem(2)->trigger();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int run = argc > 1 ? std::atoi(argv[1]) : 0;
+    int rc = 0;
+    // Left to the end of the process, as in the game: the audio library can trip over its own teardown.
+    auto* sound = new AudioSinkSound;
+    {
+        ArenaSeams seams;
+        seams.TimeOfDay = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000; };
+        seams.Pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms > 0 ? ms : 0)); };
+        seams.Sound = sound;
+        seams.SettingsPath = Settings::DefaultPath();
+        seams.ScreenSize = [] {
+            const QScreen* s = QGuiApplication::primaryScreen();
+            return s ? s->size() : QSize();
+        };
+        frmArena arena(std::move(seams));
+        arena.show();
+        QTimer::singleShot(0, &arena, [&arena, run] { PlayAndQuit(arena, run < 0 ? 0 : run); });
+        rc = app.exec();
+    }
+    if (argc > 2 && std::strcmp(argv[2], "return-from-main") == 0) return rc;
+    EndProgram(rc);
+}
