@@ -41,8 +41,8 @@ constexpr HelpTopic Catalogue[] = {
          "Turn the tiles up two at a time and find the pairs that belong together."},
     {60, "Twindle \u00A9 2026 the Twindle developers."
          "\r"
-         "Pictures made from Microsoft's Fluent Emoji (MIT) and Natural Earth maps, voices by Flite; "
-         "see CREDITS.md."},
+         "Pictures from Microsoft's Fluent Emoji and Google's Noto Emoji, maps from Natural Earth, "
+         "voices by Flite; see CREDITS.md."},
 
     {61, "\r No sounds are available for this game."},
     {63, "\r Score keeping is available for Levels 2-3 only."},

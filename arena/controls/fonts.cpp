@@ -23,4 +23,4 @@ QFont DesignFont(const QString& face, double points, bool bold) {
     return f;
 }
 
-QFont DefaultDesignFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 8.0); }
+QFont DefaultDesignFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 7.5); }

@@ -63,3 +63,23 @@ TEST(Screens, BothScreensAndThePopUpRenderToPictures) {
 }
 
 } // namespace
+
+// Every text of the Help menu and the Copyright item, wrapped in the pop-up's label, stays
+// inside the pop-up (it does not grow for a longer text).
+TEST(Screens, EveryHelpMenuTextFitsThePopUp) {
+    ArenaHarness h;
+    h.Open();
+    for (const int16_t topic : {51, 52, 53, 54, 55, 56, 57, 58, 60, 61, 63}) {
+        SCOPED_TRACE("help topic " + std::to_string(topic));
+        h.A().MenuItem(topic == 61 || topic == 63 ? 51 : topic)->trigger();
+        QApplication::processEvents();
+        frmHelp* popUp = h.A().HelpWindow();
+        ASSERT_NE(popUp, nullptr);
+        if (topic == 61 || topic == 63) popUp->ShowMsg(h.A().ThisGame.Help(topic), 0, 0);
+        const LabelControl* label = popUp->Label();
+        const int needed = label->heightForWidth(label->width());
+        EXPECT_LE(label->y() + std::max(needed, label->height()), popUp->height())
+            << "the text is cut off at the bottom of the pop-up";
+        Save(popUp->grab(), QStringLiteral("help-%1.png").arg(topic));
+    }
+}
