@@ -1,4 +1,5 @@
 #include "catalogue.h"
+#include "desktopseams.h"
 #include "endprogram.h"
 #include "frmarena.h"
 #include "settings.h"
@@ -8,9 +9,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QScreen>
-#include <QThread>
-#include <QTime>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,16 +19,7 @@ int main(int argc, char** argv) {
     // Left to the end of the process: the audio library can trip over its own teardown.
     auto* sound = new AudioSinkSound;
     {
-        ArenaSeams seams;
-        seams.TimeOfDay = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000; };
-        seams.Pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms > 0 ? ms : 0)); };
-        seams.Sound = sound;
-        seams.SettingsPath = Settings::DefaultPath();
-        seams.ScreenSize = [] {
-            const QScreen* s = QGuiApplication::primaryScreen();
-            return s ? s->size() : QSize();
-        };
-        frmArena arena(std::move(seams));
+        frmArena arena(DesktopSeams(*sound, Settings::DefaultPath()));
         arena.show();
         rc = app.exec();
     }

@@ -44,11 +44,22 @@ QString Find(const Folder& files, const QString& name) {
     return files.value(name.toUpper());
 }
 
+// The stored bitmaps hold 8-bit palettes, which the painter would convert at every paint; a
+// picture is handed out once converted, with exactly the same colours.
+QImage Paintable(const QImage& picture) {
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
 } // namespace
 
 QImage LoadAssetPicture(const QString& name) {
     const QString path = Find(Bitmaps(), name);
-    return path.isEmpty() ? QImage() : QImage(path, "BMP");
+    if (path.isEmpty()) return {};
+    // Read by the handler the extension names, without first asking every image plugin whether it
+    // knows the data, which loads them all.
+    QImageReader reader(path, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return Paintable(reader.read());
 }
 
 QByteArray LoadAssetWave(const QString& name) {
@@ -61,14 +72,15 @@ QByteArray LoadAssetWave(const QString& name) {
 QImage LoadWindowPicture(const QString& name) {
     const QString path = Find(WindowFiles(), name);
     if (path.isEmpty()) return {};
-    QImageReader reader(path);
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1()); // as LoadAssetPicture
+    reader.setAutoDetectImageFormat(false);
     // The program icon holds several sizes; the window wants its 32 by 32 one.
     if (reader.format() == "ico") {
         for (int i = 0; i < reader.imageCount(); ++i) {
             if (!reader.jumpToImage(i)) break;
-            if (reader.size() == QSize(32, 32)) return reader.read();
+            if (reader.size() == QSize(32, 32)) return Paintable(reader.read());
         }
         reader.jumpToImage(0);
     }
-    return reader.read();
+    return Paintable(reader.read());
 }

@@ -2,6 +2,7 @@
 // with the real clock, pause, sound and settings, closed right after the in-play screen's first
 // paint, and the process ended as the program ends it. The settings file is the first argument,
 // so that a run never touches the player's own.
+#include "desktopseams.h"
 #include "endprogram.h"
 #include "frmarena.h"
 #include "settings.h"
@@ -40,16 +41,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     auto* sound = new AudioSinkSound;
     {
-        ArenaSeams seams;
-        seams.TimeOfDay = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000; };
-        seams.Pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms > 0 ? ms : 0)); };
-        seams.Sound = sound;
-        seams.SettingsPath = argc > 1 ? QString::fromLocal8Bit(argv[1]) : Settings::DefaultPath();
-        seams.ScreenSize = [] {
-            const QScreen* s = QGuiApplication::primaryScreen();
-            return s ? s->size() : QSize();
-        };
-        frmArena arena(std::move(seams));
+        frmArena arena(DesktopSeams(*sound, argc > 1 ? QString::fromLocal8Bit(argv[1]) : Settings::DefaultPath()));
         FirstPaint filter(&arena);
         arena.centralWidget()->installEventFilter(&filter);
         arena.show();

@@ -171,17 +171,19 @@ $(cat "$scratch/latency.md")
 
 ## Where start-up goes beyond the floor (offscreen, from a profile and timestamps in a scratch copy)
 
-- Before main(): about 4–6 ms more than the floor, for the 22 further shared libraries that Qt
-  Multimedia brings (libpulse, libsndfile and its codecs, Qt Network with Kerberos), all bound at load.
-  Loading the audio output as a module on the sound thread, after the first frame, would remove it.
-- Building the window: about 3 ms beyond what the floor does at its first paint (font set-up, image
-  plugins): the window icon and the first pictures (about 1.5 ms), the two Liberation faces, the
-  controls themselves. The sound service's thread and its connection to the server run beside the
-  window thread and cost no wall time.
-- The first frame: a full repaint of the in-play screen costs about 2.5 ms (see the table above), against
-  well under 1 ms for the floor's empty client area. Most of it is drawing 8-bit palette pictures, which
-  QPainter converts at every paint; keeping a premultiplied ARGB copy beside each control's picture cut a
-  full repaint from 3.0 to 1.9 ms in a trial, and would shorten every judged pause's repaint as much.
+- Before main(): the same as the floor. Qt Multimedia and the sound server's client (22 libraries)
+  are now in the sound module, which the sound thread loads after main() while the window is built;
+  its loading overlaps the window's construction and costs it 0–2 ms of wall time in a noisy profile
+  (the loader's lock and the address-space lock are shared with the window thread).
+- Building the window: about 5 ms beyond what the floor spends building and showing its own: the
+  font engines of the two Liberation faces and the labels' text metrics (about 3 ms), the window's
+  pictures (the icon's image plugin, the catalogue's folder listings, about 1.5 ms), the controls.
+- The first frame: about 4 ms from the client area's paint to the end of the frame, against well
+  under 1 ms for the floor's empty client area; most of it is the labels' text (glyphs of the two
+  faces drawn for the first time). The pictures no longer cost a conversion at each paint: the
+  catalogue hands them out in a 32-bit format, with exactly the same colours.
+- Ending: about 3 ms less than the floor, which returns from main() and tears Qt down, where the
+  game ends the process at once.
 MD
 } >"$output"
 echo "Wrote $output" >&2

@@ -1,11 +1,8 @@
 #include "audiosinkoutput.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
+#include "soundmodule.h"
+
 #include <QDeadlineTimer>
-#include <QMediaDevices>
 #include <QThread>
 #include <algorithm>
 #include <vector>
@@ -23,35 +20,14 @@ constexpr std::chrono::milliseconds StaleSound{500};
 } // namespace
 
 struct AudioSinkOutput::Player {
-    std::shared_ptr<const QByteArray> pImage; // kept while the sink may read it
-    std::unique_ptr<QBuffer> pSource;
-    std::unique_ptr<QAudioSink> pSink;
+    std::unique_ptr<SinkPlayer> pSink; // none until the sound module is loaded, nor without one
 
     void Silence() {
-        if (pSink) {
-            pSink->stop();
-            pSink.reset();
-        }
-        pSource.reset();
-        pImage.reset();
+        if (pSink) pSink->Silence();
     }
 
     void Play(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) {
-        Silence();
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull()) return;
-        QAudioFormat format;
-        format.setSampleRate(wave.intSampleRate);
-        format.setChannelCount(wave.intChannels);
-        format.setSampleFormat(wave.intBitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-
-        pImage = image;
-        pSource = std::make_unique<QBuffer>();
-        pSource->setData(QByteArray::fromRawData(image->constData() + wave.lngOffset, wave.lngLength));
-        pSource->open(QIODevice::ReadOnly);
-        pSink = std::make_unique<QAudioSink>(device, format);
-        pSink->start(pSource.get());
-        if (pSink->error() != QAudio::NoError) Silence();
+        if (pSink) pSink->Play(image, wave);
     }
 };
 
@@ -63,14 +39,15 @@ AudioSinkOutput::AudioSinkOutput()
     pThread->setObjectName(QStringLiteral("Twindle sound"));
     pContext->moveToThread(pThread);
     pThread->start();
-    // The first look at the audio devices connects to the sound server, which can take long
-    // when the server does not answer; it happens here, off the window's thread.
+    // Loading the sound module and its first look at the audio devices, which connects to the
+    // sound server and can take long when the server does not answer, happen here, off the
+    // window's thread; calls queue up behind.
     auto warmedUp = std::make_shared<std::promise<void>>();
     fuLastJob = warmedUp->get_future().share();
     QMetaObject::invokeMethod(
         pContext,
-        [warmedUp] {
-            (void)QMediaDevices::defaultAudioOutput();
+        [warmedUp, player = pPlayer, folder = ProgramFolder()] {
+            if (const SinkPlayerFactory make = LoadSoundModule(folder).fnMake) player->pSink.reset(make());
             warmedUp->set_value();
         },
         Qt::QueuedConnection);

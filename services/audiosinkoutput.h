@@ -11,9 +11,10 @@
 class QObject;
 class QThread;
 
-// Plays each sound on a new QAudioSink of the default output device, on a thread of its own, so
-// that a sound plays on while the window's thread pauses, and a slow or stuck sound server never
-// holds the window's thread. A call waits for the audio thread to carry it out, at most
+// Plays each sound through the sound module (a new QAudioSink of the default output device), on a
+// thread of its own, so that a sound plays on while the window's thread pauses, and a slow or stuck
+// sound server never holds the window's thread. That thread loads the module first; without one
+// the output is silent. A call waits for the audio thread to carry it out, at most
 // CallTimeout, when that thread is idle; while it is still busy (connecting to the server at
 // start-up, or stuck in it) calls only queue up behind, and beyond MaxQueued they are dropped.
 class AudioSinkOutput final : public AudioOutput {

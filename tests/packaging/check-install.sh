@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks what a desktop sees of it: the program,
-# a valid desktop entry, the icon in the hicolor theme and valid AppStream metainfo.
+# Installs the build into a fresh prefix and checks what a desktop sees of it: the program and
+# the sound module it loads, a valid desktop entry, the icon in the hicolor theme and valid
+# AppStream metainfo.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -9,6 +10,24 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 id=org.twindle.Twindle
 fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$prefix/bin/twindle" ] || fail "bin/twindle is not installed"
+module=$(find "$prefix/lib" -path '*/twindle/*.so' -type f 2>/dev/null | head -n1)
+[ -n "$module" ] || fail "the sound module is not installed under lib/twindle"
+# The installed program, run offscreen with no sound server, must load the installed module.
+home=$prefix/home
+mkdir -p "$home"
+log=$prefix/twindle.log
+env -u TWINDLE_SOUND_MODULE HOME="$home" XDG_RUNTIME_DIR="$home" PULSE_SERVER="unix:$home/nobody-here" \
+    QT_QPA_PLATFORM=offscreen LD_DEBUG=files "$prefix/bin/twindle" 2>"$log" &
+game=$!
+found=0
+for _ in $(seq 100); do
+  grep -q "file=$module \[0\];  dynamically loaded" "$log" && { found=1; break; }
+  kill -0 "$game" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$game" 2>/dev/null || true
+wait "$game" 2>/dev/null || true
+[ "$found" = 1 ] || fail "the installed program does not load $module: $(grep -o 'file=[^ ]*twindle[^ ]*' "$log" | sort -u | tr '\n' ' ')"
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry is not valid"
 grep -qx 'Categories=Game;KidsGame;BoardGame;' "$prefix/share/applications/$id.desktop" || fail "categories"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
@@ -18,4 +37,4 @@ for size in 32 48 64 128 256; do
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
   file "$icon" | grep -q "$size x $size" || fail "the ${size}x${size} icon has another size: $(file -b "$icon")"
 done
-echo "install into $prefix: program, desktop entry, icons and metainfo are in place and valid"
+echo "install into $prefix: program, sound module, desktop entry, icons and metainfo are in place and valid"

@@ -1,9 +1,11 @@
 // A small program for the sound tests: plays tile sounds on the desktop's output, reports how long
-// the slowest call held it, optionally saves a setting, and ends through EndProgram.
+// the slowest call held it and which sound module it loaded, optionally saves a setting, and ends
+// through EndProgram.
 // Arguments: the exit code, then optionally the path of a settings file to write "Sound=True" to.
 #include "endprogram.h"
 #include "settings.h"
 #include "sound.h"
+#include "soundmodule.h"
 #include "wavetools.h"
 
 #include <QCoreApplication>
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     timed([&] { sound.PlayWave("wav1001"); });
     if (argc > 2) Settings(QString::fromLocal8Bit(argv[2])).WriteSetting("Sound", "True");
     std::printf("slowest call: %.3f ms\n", static_cast<double>(slowestNs) / 1e6);
+    const QString module = LoadSoundModule(ProgramFolder()).strPath;
+    std::printf("sound module: %s\n", module.isEmpty() ? "none" : qPrintable(module));
     std::printf("ended");
     EndProgram(code);
 }

@@ -6,6 +6,7 @@
 // show what EndProgram saves the game from.
 // Exit codes: 0 after a clean quit; 3 when there is no audio output (no sound server reached).
 #include "controls/speedbar.h"
+#include "desktopseams.h"
 #include "endprogram.h"
 #include "frmarena.h"
 #include "settings.h"
@@ -67,16 +68,7 @@ int main(int argc, char** argv) {
     // Left to the end of the process, as in the game: the audio library can trip over its own teardown.
     auto* sound = new AudioSinkSound;
     {
-        ArenaSeams seams;
-        seams.TimeOfDay = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000; };
-        seams.Pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms > 0 ? ms : 0)); };
-        seams.Sound = sound;
-        seams.SettingsPath = Settings::DefaultPath();
-        seams.ScreenSize = [] {
-            const QScreen* s = QGuiApplication::primaryScreen();
-            return s ? s->size() : QSize();
-        };
-        frmArena arena(std::move(seams));
+        frmArena arena(DesktopSeams(*sound, Settings::DefaultPath()));
         arena.show();
         QTimer::singleShot(0, &arena, [&arena, run] { PlayAndQuit(arena, run < 0 ? 0 : run); });
         rc = app.exec();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "sinkplayer.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLibrary;
+
+// The sound module as this process loaded it: its file and its factory, or an empty path and no
+// factory when it could be neither found nor loaded, and the game stays silent.
+struct SoundModule {
+    QString strPath;
+    SinkPlayerFactory fnMake = nullptr;
+    QLibrary* pLibrary = nullptr;
+};
+
+// Where the module is looked for, in order: beside the program, where an install puts it (from the
+// program's folder, then from the configured prefix), and where the build made it. The environment
+// variable TWINDLE_SOUND_MODULE, when set, names the only file tried.
+QStringList SoundModuleCandidates(const QString& programFolder);
+
+// Loads the module once for the whole process, from the first candidate that loads and exports the
+// factory; later calls return the same. The module is never unloaded.
+const SoundModule& LoadSoundModule(const QString& programFolder);
+
+// The folder of the running program, or an empty string before the application object exists.
+QString ProgramFolder();
