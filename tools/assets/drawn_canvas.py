@@ -156,11 +156,21 @@ def polygon_ring_mask(points, w):
     return mask_minus(polygon_mask(points), polygon_mask(offset_convex(points, -w)))
 
 
-def glyph_mask(text, font_path, px_size, x, y, anchor="ls"):
-    """Text in a font of size px_size (tile pixels) at (x, y); hard-edged, no anti-aliasing."""
+def glyph_mask(text, font_path, px_size, x, y, anchor="ls", squeeze=1.0):
+    """Text in a font of size px_size (tile pixels) at (x, y); hard-edged, no anti-aliasing.
+
+    squeeze < 1 narrows the text to that fraction of its width, about the line x = 0.
+    """
     font = ImageFont.truetype(font_path, int(round(px_size * S)))
-    m = new_mask()
-    ImageDraw.Draw(m).text((x * S, y * S), text, font=font, fill=255, anchor=anchor)
+    if squeeze == 1.0:
+        m = new_mask()
+        ImageDraw.Draw(m).text((x * S, y * S), text, font=font, fill=255, anchor=anchor)
+    else:
+        # drawn on a canvas wider by 1 / squeeze, then that canvas brought back to the tile's width
+        wide = BIG / squeeze
+        m = Image.new("L", (int(math.ceil(wide)), BIG), 0)
+        ImageDraw.Draw(m).text((x * S / squeeze, y * S), text, font=font, fill=255, anchor=anchor)
+        m = m.resize((BIG, BIG), Image.BOX, box=(0, 0, wide, BIG))
     return m.point(lambda v: 255 if v >= 128 else 0)
 
 

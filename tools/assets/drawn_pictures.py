@@ -18,40 +18,63 @@ from drawn_canvas import (
 VOWELS = "AEIOU"
 
 
-def _fit_pair(cap, small, font, max_size, box_w, box_h, gap_em):
-    """The largest font size (tile pixels, quarter steps) at which the two letters side by side fit the box."""
-    size = max_size
-    while size > 8:
-        b1 = glyph_box(cap, font, size)
-        b2 = glyph_box(small, font, size)
-        gap = gap_em * size
-        width = (b1[2] - b1[0]) + gap + (b2[2] - b2[0])
-        top = min(b1[1], b2[1])
-        bottom = max(b1[3], b2[3])
-        if width <= box_w and bottom - top <= box_h:
-            return size, b1, b2, gap
-        size -= 0.25
-    raise RuntimeError("letters do not fit: " + cap + small)
+# All the letter pictures share one font size, so that every capital stands equally high.
+# It is the largest at which each pair, side by side, fits LETTER_WIDTH once narrowed by at
+# most MIN_SQUEEZE (only the widest pairs, Mm and Ww, are narrowed at all).
+LETTER_WIDTH = SIZE - 6
+MIN_SQUEEZE = 0.85
+LETTER_GAP_EM = 0.06
+
+
+def _letter_font(cap):
+    return SERIF_BOLD if cap == "I" else SANS_BOLD
+
+
+def _pair_width(cap, size):
+    """Ink width of the capital and the small letter side by side, unnarrowed, and their boxes."""
+    font = _letter_font(cap)
+    b1 = glyph_box(cap, font, size)
+    b2 = glyph_box(cap.lower(), font, size)
+    return (b1[2] - b1[0]) + LETTER_GAP_EM * size + (b2[2] - b2[0]), b1, b2
+
+
+_letter_size_cache = []
+
+
+def letter_size():
+    """The common font size (tile pixels, quarter steps) and the capitals' height at it."""
+    if not _letter_size_cache:
+        size = 60.0
+        while size > 8:
+            pairs = [_pair_width(chr(ord("A") + i), size) for i in range(26)]
+            widest = max(w for w, _, _ in pairs)
+            tallest = max(max(b1[3], b2[3]) for _, b1, b2 in pairs) - min(min(b1[1], b2[1]) for _, b1, b2 in pairs)
+            if widest * MIN_SQUEEZE <= LETTER_WIDTH and tallest <= SIZE - 12:
+                break
+            size -= 0.25
+        cap_height = -glyph_box("H", SANS_BOLD, size)[1]
+        _letter_size_cache.append((size, cap_height))
+    return _letter_size_cache[0]
 
 
 def letter_picture(n):
     """Letter n (1 = A): the capital and the small letter side by side in black."""
     cap = chr(ord("A") + n - 1)
     small = cap.lower()
-    font = SERIF_BOLD if cap == "I" else SANS_BOLD
+    font = _letter_font(cap)
     c = Canvas("red" if cap in VOWELS else "yellow")
-    # At most this big (the capital then stands about 38 pixels high); the wide letters
-    # come out smaller so that both fit with a margin of four pixels at the sides and six above and below.
-    size, b1, b2, gap = _fit_pair(cap, small, font, 52, SIZE - 8, SIZE - 12, 0.06)
-    width = (b1[2] - b1[0]) + gap + (b2[2] - b2[0])
-    top = min(b1[1], b2[1])
-    bottom = max(b1[3], b2[3])
-    left = (SIZE - width) / 2
-    baseline = (SIZE - (bottom - top)) / 2 - top
-    x1 = left - b1[0]
-    x2 = left + (b1[2] - b1[0]) + gap - b2[0]
-    c.paint(glyph_mask(cap, font, size, x1, baseline), "black")
-    c.paint(glyph_mask(small, font, size, x2, baseline), "black")
+    size, cap_height = letter_size()
+    width, b1, b2 = _pair_width(cap, size)
+    squeeze = min(1.0, LETTER_WIDTH / width)
+    # the same baseline in every picture: the capitals' band centred, a pixel above the middle
+    baseline = round((SIZE + cap_height) / 2) - 1
+    # centred across; every horizontal measure of the letters shrinks by the narrowing
+    gap = LETTER_GAP_EM * size
+    left = (SIZE - width * squeeze) / 2
+    x1 = left - b1[0] * squeeze
+    x2 = left + ((b1[2] - b1[0]) + gap - b2[0]) * squeeze
+    c.paint(glyph_mask(cap, font, size, x1, baseline, squeeze=squeeze), "black")
+    c.paint(glyph_mask(small, font, size, x2, baseline, squeeze=squeeze), "black")
     return c.indices()
 
 

@@ -321,24 +321,52 @@ def pic17():  # biplane seen from the side, drawn
     return render160("PIC17", parts, SKY)
 
 
-def pic18():  # cowboy on a galloping horse
+def pic18():  # cowboy riding a galloping horse
     hb, hbox = body("horse-racing"), box("horse-racing")
-    # the jockey becomes a cowboy: red shirt, blue jeans, a tan saddle cloth, and a cowboy hat on top
-    hb = L.recolour(hb, {"#635994": (200, 40, 40), "#00d26a": (200, 150, 80), "#d3d3d3": (70, 100, 180),
-                         "#9b9b9b": (46, 70, 140)})
-    hat = L.keep_paths(body("cowboy-hat-face"), [0, 4])
-    hat = L.recolour(hat, {"#6d4534": (120, 70, 36), "#8c5543": (160, 100, 50)})
+    # the horse alone (the jockey's paths dropped), its saddle cloth tan and its bridle leather
+    hb = L.recolour(L.keep_paths(hb, [1, 2, 3, 4, 5, 6]), {"#00d26a": (200, 150, 80)})
+    SKIN, SKIN_D, SHIRT, SHIRT_D = (240, 176, 126), (200, 130, 90), (210, 40, 40), (150, 26, 30)
+    JEANS, JEANS_D, BOOT, LEATHER = (62, 96, 178), (40, 64, 130), (44, 32, 28), (70, 42, 24)
+    hat = L.keep_paths(body("cowboy-hat-face"), [0, 4, 5])
+    hat = L.recolour(hat, {"#6d4534": (150, 92, 40), "#8c5543": (186, 124, 60), "#a56953": (90, 50, 24)})
     hatbox = L.content_box(hat, box("cowboy-hat-face"))
+    # the horse's 28 x 28 units drawn 2 pixels each; its back (the saddle) is at about (38, 32)
     cx0, cy0, cw, ch = L.content_box(hb, hbox)
-    s = min(70 / cw, 62 / ch)
-    x0, y0 = 36 - cw * s / 2, 70 - ch * s
+    s, x0, y0 = 2.0, 8.0, 15.0
     horse = L.place(hb, (cx0, cy0, cw, ch), x0, y0, cw * s, ch * s)
-    # the head of the rider lies at about (14.1, 2.75 .. 7.25) in the icon's units
-    hx = x0 + (14.1 - cx0) * s
-    hy = y0 + (3.9 - cy0) * s
-    hw = 8.5 * s
-    hat_g = L.place(hat, hatbox, hx - hw / 2, hy - hw * hatbox[3] / hatbox[2], hw, hw * hatbox[3] / hatbox[2])
-    parts = [ground(62, (232, 206, 150)), horse, hat_g]
+    dust = (214, 186, 130)
+    parts = [ground(62, (232, 206, 150)),
+             # dust thrown up behind the hind hooves, and lines of speed
+             ellipse(58, 66, 6, 3.5, dust), ellipse(65, 63, 5, 3, dust), ellipse(68, 68, 4.5, 3, dust),
+             path("M58,24 H70 M60,31 H70 M57,38 H69", stroke=(255, 255, 255), width=1.6),
+             horse,
+             # the rider's leg down the horse's side: thigh, shin, boot in the stirrup
+             path("M41,35 L33,41 L35,48", stroke=JEANS, width=6),
+             path("M33,41 L35,48", stroke=JEANS_D, width=2.2, extra=' transform="translate(1.8 0)"'),
+             path("M31,48 H39 C40,48 40,53 38,53 H29 C28,53 28,50 31,48 Z", fill=BOOT),
+             path("M30,54 H39", stroke=(60, 60, 66), width=1.4),
+             # body, leaning forward a little
+             path("M35,20 C39,18 44,19 45,22 L46,34 C43,36 38,36 35,34 Z", fill=SHIRT),
+             path("M44,21 C45.5,22 46,25 46,34 C45,35 43.5,35.4 42,35.6 Z", fill=SHIRT_D),
+             rect(34.5, 32, 12, 3, (90, 50, 24), rx=1),  # belt
+             rect(38.5, 32.2, 3, 2.6, (250, 200, 60), rx=0.6),  # buckle
+             # arm reaching forward to the reins
+             path("M39,23 L33,29 L27,28", stroke=SHIRT, width=4.2),
+             path("M25,28 L14,26", stroke=LEATHER, width=1.1),  # reins to the bridle
+             circle(26, 28, 2.2, SKIN),
+             # neck scarf
+             path("M35.5,19 L44,19 L39,24 Z", fill=(255, 200, 40)),
+             # head in profile, facing the way they ride
+             circle(39.5, 14, 5, SKIN),
+             path("M35,12.5 L32.6,15.5 L35.2,16.4 Z", fill=SKIN),
+             path("M35.8,17.4 C37,18.3 38.5,18.2 39.4,17.4", stroke=(150, 60, 50), width=0.9),
+             circle(37, 13.4, 1.0, (30, 24, 24)),
+             circle(42.5, 14.4, 1.5, SKIN_D),  # ear
+             path("M41.5,9.5 C45,9.5 46,12 45.5,16 L43.5,16 C43.5,13 43,11 41.5,10.5 Z", fill=(110, 64, 30)),  # hair
+             ]
+    hw = 22.0
+    hh = hw * hatbox[3] / hatbox[2]
+    parts.append(L.place(hat, hatbox, 40 - hw / 2, 12.2 - hh, hw, hh, rotate=-6))
     return render160("PIC18", parts, (190, 224, 250))
 
 
@@ -373,31 +401,51 @@ def pic20():  # pink piggy bank with a coin going in
     return render160("PIC20", parts, (214, 236, 255))
 
 
-def pic21():  # standing brown bear, reared up on its hind legs in a forest clearing
-    BROWN, DARK, CLAW = (165, 105, 83), (112, 68, 50), (245, 236, 214)
-    head = body("bear")
-    cx0, cy0, cw, ch = L.content_box(head, box("bear"))
-    hw = 32
-    hh = ch * hw / cw
-    parts = [fit("evergreen-tree", -4, 8, 22, 50, align="bottom"), fit("evergreen-tree", 54, 4, 22, 54, align="bottom"),
-             ground(58, (120, 180, 90)),
-             # hind legs and feet
-             path("M26,50 L24,64", stroke=BROWN, width=11), path("M46,50 L48,64", stroke=BROWN, width=11),
-             ellipse(23, 66, 8, 3.5, DARK), ellipse(49, 66, 8, 3.5, DARK),
-             # body with a shoulder hump
-             path("M18,34 C16,24 24,20 36,20 C48,20 56,24 54,34 C56,46 52,56 36,57 C20,56 16,46 18,34 Z", fill=BROWN),
-             # fore legs raised, with claws
-             path("M21,30 C13,28 8,22 7,15", stroke=BROWN, width=9),
-             path("M51,30 C59,28 64,22 65,15", stroke=BROWN, width=9)]
-    for cx, dirn in ((7, -1), (65, 1)):
-        parts.append(ellipse(cx, 13, 5, 4.5, DARK))
-        for k in (-3, 0, 3):
-            parts.append(path("M%.1f,%.1f l%.1f,-3" % (cx + k, 9.5, dirn * 0.6 + k * 0.2), stroke=CLAW, width=1.1))
-    for cx in (23, 49):
-        for k in (-4, 0, 4):
-            parts.append(path("M%.1f,67.5 l%.1f,2" % (cx + k, k * 0.15), stroke=CLAW, width=1.1))
-    parts.append(L.place(head, (cx0, cy0, cw, ch), 36 - hw / 2, 1, hw, hh))
-    return render160("PIC21", parts, (206, 234, 200))
+def pic21():  # wild brown bear reared up on its hind legs, in a forest
+    FUR, SHADE, DEEP, MUZZLE = (112, 70, 42), (82, 50, 30), (58, 34, 20), (156, 112, 74)
+    CLAW, NOSE = (240, 232, 210), (26, 20, 18)
+    parts = [
+        # the forest behind: a dark row of far firs, then the near trees at either side
+        path("M-1,44 L4,30 L9,40 L14,26 L20,40 L26,30 L32,42 L38,28 L46,42 L52,26 L58,40 L64,28 L73,42 V56 H-1 Z",
+             fill=(58, 120, 70)),
+        fit("evergreen-tree", -6, 4, 22, 56, align="bottom"),
+        fit("evergreen-tree", 52, 0, 24, 60, align="bottom"),
+        ground(58, (112, 172, 80)),
+        ellipse(38, 68, 20, 3, (86, 140, 60)),
+        # far hind leg and far fore leg, in shadow
+        path("M44,40 C54,42 58,50 56,58 L55,66 H46 L46,56 Z", fill=SHADE),
+        path("M44,65.6 H57 C58.5,65.6 58.5,69.4 56.5,69.4 H43 C41,69.4 41.4,65.6 44,65.6 Z", fill=DEEP),
+        path("M34,25 C28,26 20,27 11,28", stroke=SHADE, width=7),
+        ellipse(10, 28.5, 4, 3.6, DEEP),
+        # the heavy body, with the shoulder hump behind the head
+        path("M21,19 C24,12 34,7 43,11 C51,15 55,26 55,37 C55,47 49,53 39,53 C30,53 24,48 23,40 "
+             "C22,33 20,26 21,19 Z", fill=FUR),
+        path("M49,17 C53,23 55,30 55,37 C55,46 50,52 42,53 C47,48 50,41 50,33 C50,27 49,21 49,17 Z", fill=SHADE),
+        # near hind leg and foot
+        path("M32,40 C43,39 49,48 46,57 L44,66 H33 L34,56 Z", fill=FUR),
+        path("M29,46 C34,41 42,40 47,46", stroke=SHADE, width=1.4),
+        path("M30,64.6 H46 C47.5,64.6 47.5,68.6 45.5,68.6 H29 C27,68.6 27.4,64.6 30,64.6 Z", fill=SHADE),
+        # near fore leg reaching forward
+        path("M32,29 C27,33 20,36 12,38", stroke=FUR, width=7.5),
+        ellipse(11, 38.5, 4.2, 3.8, SHADE),
+        # the head: a long snout, small round ears
+        circle(31, 8.5, 2.8, FUR), circle(31, 8.8, 1.3, DEEP),
+        ellipse(27, 15.5, 8, 7, FUR),
+        path("M24,11.5 C18,11.5 12,13.5 9.5,16.5 C8.5,18.5 9.5,21.5 12.5,21.8 L25,22 Z", fill=MUZZLE),
+        ellipse(10, 17.2, 2.3, 1.9, NOSE),
+        path("M12,20.6 C14.5,21.4 17,21.4 19.5,20.8", stroke=DEEP, width=0.9),
+        circle(22.5, 13.2, 1.15, NOSE),
+        path("M20.6,11.6 L24,11", stroke=DEEP, width=0.8),
+    ]
+    # long pale claws: hooked down from the fore paws, forward from the front of each foot
+    for px, py in ((11, 38.5), (10, 28.5)):
+        for k in range(3):
+            parts.append(path("M%.1f,%.1f q-1.8,0.8 -2.2,3.4" % (px - 3.4 + k * 2.0, py + 2.2 + k * 0.6),
+                              stroke=CLAW, width=1.3))
+    for fx, fy in ((29, 66.6), (43, 67.4)):
+        for k in range(3):
+            parts.append(path("M%.1f,%.1f l-3,0.6" % (fx + k * 0.3, fy - 1.4 + k * 1.2), stroke=CLAW, width=1.1))
+    return render160("PIC21", parts, (212, 234, 222))
 
 
 def pic22():  # head of a spotted big cat (a leopard)
