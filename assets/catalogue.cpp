@@ -8,40 +8,40 @@
 
 namespace {
 
-// Built-in file paths by upper-case base name, one table per folder, made once.
-using Folder = QHash<QString, QString>;
-
-Folder ListFolder(const QString& folder) {
-    Folder files;
-    const QDir dir(QStringLiteral(":/twindle/") + folder);
-    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name))
-        files.insert(info.completeBaseName().toUpper(), info.filePath());
-    return files;
-}
-
-const Folder& Bitmaps() {
-    static const Folder files = ListFolder(QStringLiteral("bitmaps"));
-    return files;
-}
-const Folder& Waves() {
-    static const Folder files = ListFolder(QStringLiteral("waves"));
-    return files;
-}
-const Folder& WindowFiles() {
-    static const Folder files = ListFolder(QStringLiteral("window"));
-    return files;
-}
-
 // Only plain ASCII letters, digits and '-' can name a file: anything else (a path, an
 // extension, a letter that upper-cases into ASCII such as the dotless i) finds nothing.
-QString Find(const Folder& files, const QString& name) {
-    if (name.isEmpty()) return {};
+bool PlainName(const QString& name) {
+    if (name.isEmpty()) return false;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
         const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-';
-        if (!plain) return {};
+        if (!plain) return false;
     }
-    return files.value(name.toUpper());
+    return true;
+}
+
+// The tile pictures and the sounds are stored under upper-case names, so a plain name finds its
+// file by its path alone, whatever its case, without listing the folder.
+QString StoredPath(const QString& name, QLatin1String folder, QLatin1String extension) {
+    if (!PlainName(name)) return {};
+    const QString path = QLatin1String(":/twindle/") + folder + name.toUpper() + extension;
+    return QFile::exists(path) ? path : QString();
+}
+
+// The window's own files keep mixed-case names and several kinds: paths by upper-case base name,
+// from the names the folder holds, made once.
+const QHash<QString, QString>& WindowFiles() {
+    static const QHash<QString, QString> files = [] {
+        QHash<QString, QString> table;
+        const QString folder = QStringLiteral(":/twindle/window/");
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
+            const qsizetype dot = file.lastIndexOf(u'.');
+            table.insert((dot < 0 ? file : file.left(dot)).toUpper(), folder + file);
+        }
+        return table;
+    }();
+    return files;
 }
 
 // The stored bitmaps hold 8-bit palettes, which the painter would convert at every paint; a
@@ -53,7 +53,7 @@ QImage Paintable(const QImage& picture) {
 } // namespace
 
 QImage LoadAssetPicture(const QString& name) {
-    const QString path = Find(Bitmaps(), name);
+    const QString path = StoredPath(name, QLatin1String("bitmaps/"), QLatin1String(".bmp"));
     if (path.isEmpty()) return {};
     // Read by the handler the extension names, without first asking every image plugin whether it
     // knows the data, which loads them all.
@@ -63,15 +63,23 @@ QImage LoadAssetPicture(const QString& name) {
 }
 
 QByteArray LoadAssetWave(const QString& name) {
-    const QString path = Find(Waves(), name);
+    const QString path = StoredPath(name, QLatin1String("waves/"), QLatin1String(".wav"));
     if (path.isEmpty()) return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QImage LoadWindowPicture(const QString& name) {
-    const QString path = Find(WindowFiles(), name);
+    if (!PlainName(name)) return {};
+    const QString key = name.toUpper();
+    QString path = WindowFiles().value(key);
     if (path.isEmpty()) return {};
+    // The program icon's 32 by 32 picture is also stored on its own as a PNG, pixel for pixel the
+    // same, which Qt reads itself, without loading the icon image plugin.
+    if (path.endsWith(QLatin1String(".ico"), Qt::CaseInsensitive)) {
+        const QString shown = WindowFiles().value(key + QLatin1String("-32"));
+        if (shown.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) path = shown;
+    }
     QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1()); // as LoadAssetPicture
     reader.setAutoDetectImageFormat(false);
     // The program icon holds several sizes; the window wants its 32 by 32 one.

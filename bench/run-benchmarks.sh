@@ -172,12 +172,15 @@ $(cat "$scratch/latency.md")
 ## Where start-up goes beyond the floor (offscreen, from a profile and timestamps in a scratch copy)
 
 - Before main(): the same as the floor. Qt Multimedia and the sound server's client (22 libraries)
-  are now in the sound module, which the sound thread loads after main() while the window is built;
-  its loading overlaps the window's construction and costs it 0–2 ms of wall time in a noisy profile
-  (the loader's lock and the address-space lock are shared with the window thread).
+  are in the sound module, which the sound thread loads a quarter of a second after start-up (or at
+  the first sound, if that comes sooner): loaded beside the window's construction, it held the
+  dynamic loader's lock and cost the first frame about 5 ms (26.5 against 31.7 ms, alternating runs
+  without and with the module).
 - Building the window: about 5 ms beyond what the floor spends building and showing its own: the
-  font engines of the two Liberation faces and the labels' text metrics (about 3 ms), the window's
-  pictures (the icon's image plugin, the catalogue's folder listings, about 1.5 ms), the controls.
+  font engine of the labels' Liberation Sans and their text metrics (the verdict's Liberation Serif
+  is measured only when the game-over screen shows it), the window's pictures and the controls; the
+  catalogue builds file names directly instead of listing its folders, and the program icon comes
+  from its PNG, so the icon image plugin is not loaded.
 - The first frame: about 4 ms from the client area's paint to the end of the frame, against well
   under 1 ms for the floor's empty client area; most of it is the labels' text (glyphs of the two
   faces drawn for the first time). The pictures no longer cost a conversion at each paint: the

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -20,13 +21,23 @@ constexpr std::chrono::milliseconds StaleSound{500};
 } // namespace
 
 struct AudioSinkOutput::Player {
+    QString strProgramFolder;                  // where to look for the sound module first
+    std::shared_ptr<std::atomic<bool>> pLoaded;
     std::unique_ptr<SinkPlayer> pSink; // none until the sound module is loaded, nor without one
+
+    // Loads the sound module and connects to the sound server, once.
+    void Load() {
+        if (pLoaded->load()) return;
+        if (const SinkPlayerFactory make = LoadSoundModule(strProgramFolder).fnMake) pSink.reset(make());
+        pLoaded->store(true);
+    }
 
     void Silence() {
         if (pSink) pSink->Silence();
     }
 
     void Play(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) {
+        Load();
         if (pSink) pSink->Play(image, wave);
     }
 };
@@ -35,20 +46,22 @@ std::unique_ptr<AudioOutput> MakeAudioSinkOutput() { return std::make_unique<Aud
 
 AudioSinkOutput::AudioSinkOutput()
     : pPlayer(std::make_shared<Player>()), pThread(new QThread), pContext(new QObject),
-      pQueued(std::make_shared<std::atomic<int>>(0)) {
+      pQueued(std::make_shared<std::atomic<int>>(0)), pLoaded(std::make_shared<std::atomic<bool>>(false)) {
+    pPlayer->strProgramFolder = ProgramFolder();
+    pPlayer->pLoaded = pLoaded;
     pThread->setObjectName(QStringLiteral("Twindle sound"));
     pContext->moveToThread(pThread);
     pThread->start();
     // Loading the sound module and its first look at the audio devices, which connects to the
-    // sound server and can take long when the server does not answer, happen here, off the
-    // window's thread; calls queue up behind.
-    auto warmedUp = std::make_shared<std::promise<void>>();
-    fuLastJob = warmedUp->get_future().share();
+    // sound server and can take long when the server does not answer, happen on the audio
+    // thread, a little after the window has come up.
+    std::promise<void> idle;
+    idle.set_value();
+    fuLastJob = idle.get_future().share();
     QMetaObject::invokeMethod(
         pContext,
-        [warmedUp, player = pPlayer, folder = ProgramFolder()] {
-            if (const SinkPlayerFactory make = LoadSoundModule(folder).fnMake) player->pSink.reset(make());
-            warmedUp->set_value();
+        [context = pContext, player = pPlayer] {
+            QTimer::singleShot(WarmUpDelay, context, [player] { player->Load(); });
         },
         Qt::QueuedConnection);
     LiveOutputs().push_back(this);
@@ -68,7 +81,8 @@ AudioSinkOutput::~AudioSinkOutput() {
 }
 
 void AudioSinkOutput::Run(std::function<void(Player&)> job) {
-    const bool idle = fuLastJob.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    const bool idle =
+        pLoaded->load() && fuLastJob.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
     if (!idle && pQueued->load() >= MaxQueued) return;
     auto done = std::make_shared<std::promise<void>>();
     fuLastJob = done->get_future().share();

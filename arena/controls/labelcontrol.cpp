@@ -37,6 +37,13 @@ void LabelControl::changeEvent(QEvent* e) {
     Control::changeEvent(e);
 }
 
+// A hidden label draws nothing, so its caption is measured only once it is shown: the verdict,
+// hidden throughout play, then costs nothing until the first game is over.
+void LabelControl::showEvent(QShowEvent* e) {
+    if (blnKeepOneLine) Replace();
+    Control::showEvent(e);
+}
+
 void LabelControl::SetAutoSize(bool on) { blnAutoSize = on; Refit(); }
 void LabelControl::SetKeepOneLine(bool on) { blnKeepOneLine = on; Refit(); }
 
@@ -65,7 +72,7 @@ void LabelControl::Refit() {
 
 QRect LabelControl::PixelGeometry() const {
     QRect r = Control::PixelGeometry();
-    if (blnKeepOneLine && !DrawnText().contains(u'\n')) {
+    if (blnKeepOneLine && isVisible() && !DrawnText().contains(u'\n')) {
         const int need = fontMetrics().horizontalAdvance(DrawnText()) + 2;
         if (need > r.width()) {
             const int grow = need - r.width();

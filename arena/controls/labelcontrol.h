@@ -29,7 +29,8 @@ public:
     // Automatic sizing with word wrap: the label keeps its width and takes the height its text needs.
     void SetAutoSize(bool on);
     // A one-line caption slightly wider than the label is drawn whole, centred over the label,
-    // instead of being broken into lines that the label's height would cut off.
+    // instead of being broken into lines that the label's height would cut off. The widening is
+    // measured while the label is on screen, and again whenever it comes back.
     void SetKeepOneLine(bool on);
 
     // The caption as drawn: carriage returns as line breaks.
@@ -39,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     QRect PixelGeometry() const override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     int TextFlags() const;
