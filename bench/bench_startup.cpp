@@ -4,37 +4,12 @@
 // so that a run never touches the player's own.
 #include "desktopseams.h"
 #include "endprogram.h"
+#include "firstpaint.h"
 #include "frmarena.h"
 #include "settings.h"
 #include "sound.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QThread>
-#include <QTime>
-#include <QTimer>
-
-namespace {
-
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget* window) : win(window) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !seen) {
-            seen = true;
-            QTimer::singleShot(0, win, [w = win] { w->close(); });
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QWidget* win;
-    bool seen = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
