@@ -1,4 +1,3 @@
-#include "catalogue.h"
 #include "desktopseams.h"
 #include "endprogram.h"
 #include "frmarena.h"
@@ -7,19 +6,18 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QPixmap>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Twindle"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.twindle.Twindle"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(LoadWindowPicture(QStringLiteral("twindle")))));
     int rc = 0;
     // Left to the end of the process: the audio library can trip over its own teardown.
     auto* sound = new AudioSinkSound;
     {
         frmArena arena(DesktopSeams(*sound, Settings::DefaultPath()));
+        // The window carries the program icon already; the application takes the same one.
+        QApplication::setWindowIcon(arena.windowIcon());
         arena.show();
         rc = app.exec();
     }

@@ -28,30 +28,39 @@ std::optional<QByteArray> FileKey(const QString& key) {
     return bytes;
 }
 
+// Up to one byte more than MaxFileSize of a regular file, and whether reading went without error;
+// nullopt for a missing, special or unreadable file.
+struct FileStart {
+    QByteArray bytes;
+    bool clean;
+};
+
+std::optional<FileStart> ReadStart(const QString& path) {
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.read(Settings::MaxFileSize + 1);
+    return FileStart{std::move(bytes), file.error() == QFileDevice::NoError};
+}
+
 // The first MaxFileSize bytes of a regular file; a line cut off at that limit is dropped, so
 // that no value is read half. A missing, special or unreadable file gives nullopt.
 std::optional<QByteArray> ReadHead(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray content = file.read(Settings::MaxFileSize + 1);
+    auto start = ReadStart(path);
+    if (!start) return std::nullopt;
+    QByteArray& content = start->bytes;
     if (content.size() > Settings::MaxFileSize) {
         content.truncate(Settings::MaxFileSize);
         content.truncate(content.lastIndexOf('\n') + 1);
     }
-    return content;
+    return std::move(content);
 }
 
 // The whole of an existing regular file of sane size; nullopt when it must be left alone.
 std::optional<QByteArray> ReadWhole(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray content = file.read(Settings::MaxFileSize + 1);
-    if (content.size() > Settings::MaxFileSize || file.error() != QFileDevice::NoError) return std::nullopt;
-    return content;
+    auto start = ReadStart(path);
+    if (!start || !start->clean || start->bytes.size() > Settings::MaxFileSize) return std::nullopt;
+    return std::move(start->bytes);
 }
 
 // The digits of a decimal number: an optional sign, digits, optionally a point and more digits.

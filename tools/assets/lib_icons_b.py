@@ -146,18 +146,7 @@ def exact_indices(img4, width, height, allowed, factor=4):
     pal = [bmp8.PALETTE27[i] for i in allowed]
     rgb = img4.convert("RGB")
     big = [allowed[j] for j in bmp8.quantise(list(rgb.getdata()), pal)]
-    W = width * factor
-    out = []
-    for y in range(height):
-        for x in range(width):
-            counts = {}
-            for dy in range(factor):
-                row = (y * factor + dy) * W + x * factor
-                for dx in range(factor):
-                    v = big[row + dx]
-                    counts[v] = counts.get(v, 0) + 1
-            out.append(min(counts, key=lambda k: (-counts[k], k)))
-    return out
+    return majority(big, width, height, factor)
 
 
 def used_indices(svg):
