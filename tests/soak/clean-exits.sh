@@ -10,11 +10,18 @@
 # close sequence instead.
 #
 # Usage: clean-exits.sh DRIVER [RUNS] [JOBS] [extra driver argument]
+#
+# PulseAudio's listening socket holds at most six connections it has not yet accepted; a seventh
+# is refused at once, and the game then stays silent for the whole run. A server kept busy by the
+# other runs (a sanitizer build on a loaded machine) can fall that far behind, so no more than
+# five runs ever start at once: every refusal seen then is a real one.
 set -euo pipefail
 driver=$1
 runs=${2:-200}
-jobs=${3:-8}
+jobs=${3:-4}
 extra=${4:-}
+max_jobs=5
+if ((jobs > max_jobs)); then jobs=$max_jobs; fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/twindle-clean-exits.XXXXXX")
 pulse_pid=
