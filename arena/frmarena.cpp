@@ -271,8 +271,11 @@ void frmArena::BuildMenus() {
                 mnuHelp_Click(number);
         });
     };
+    // The menus share the window's sans face, so the whole window needs one family of fonts.
+    menuBar()->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 9));
     for (const BarRow& b : bar) {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(b.Caption));
+        menu->setFont(menuBar()->font());
         menu->setObjectName(QString::fromLatin1(b.Name));
         for (const MenuRow& row : items) {
             if (row.Menu != b.Number) continue;

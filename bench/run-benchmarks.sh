@@ -180,10 +180,12 @@ $(cat "$scratch/latency.md")
   font engine of the labels' Liberation Sans and their text metrics (the verdict's Liberation Serif
   is measured only when the game-over screen shows it), the window's pictures and the controls; the
   catalogue builds file names directly instead of listing its folders, and the program icon comes
-  from its PNG, so the icon image plugin is not loaded.
+  from its PNG, so the icon image plugin is not loaded. The menus are set in the labels' Liberation
+  Sans, so that the system's default sans is never loaded: about 1.3 ms less (42.7 against 43.8 ms
+  and 43.3 against 44.9 ms, two sets of 40 runs alternating with and without it beside the floor).
 - The first frame: about 4 ms from the client area's paint to the end of the frame, against well
-  under 1 ms for the floor's empty client area; most of it is the labels' text (glyphs of the two
-  faces drawn for the first time). The pictures no longer cost a conversion at each paint: the
+  under 1 ms for the floor's empty client area; most of it is the labels' text (their glyphs drawn for
+  the first time). The pictures no longer cost a conversion at each paint: the
   catalogue hands them out in a 32-bit format, with exactly the same colours.
 - Ending: about 3 ms less than the floor, which returns from main() and tears Qt down, where the
   game ends the process at once.

@@ -118,6 +118,21 @@ TEST(ArenaDesign, MenuBarHasItsCaptionsNumbersShortcutsAndCheckMarks) {
     }
 }
 
+// The menus are drawn in the same sans face as the window's captions, the bar and every
+// drop-down alike (a drop-down is a window of its own and does not take the bar's font).
+TEST(ArenaDesign, MenusUseTheWindowsSansFace) {
+    ArenaHarness h;
+    h.Open();
+    const QString face = h.Label(QStringLiteral("lblImage"))->font().family();
+    EXPECT_EQ(h.A().menuBar()->font().family(), face);
+    for (QAction* a : h.A().menuBar()->actions()) {
+        if (!a->menu()) continue;
+        SCOPED_TRACE(a->text().toStdString());
+        EXPECT_EQ(a->menu()->font().family(), face);
+        EXPECT_EQ(a->menu()->font().pixelSize(), h.A().menuBar()->font().pixelSize());
+    }
+}
+
 TEST(ArenaDesign, WindowHasAMinimizeBoxNoMaximizeBoxAndIsCentred) {
     ArenaHarness h;
     h.Open();
