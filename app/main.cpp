@@ -1,5 +1,6 @@
 #include "desktopseams.h"
 #include "endprogram.h"
+#include "endrequests.h"
 #include "frmarena.h"
 #include "settings.h"
 #include "sound.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     auto* sound = new AudioSinkSound;
     {
         frmArena arena(DesktopSeams(*sound, Settings::DefaultPath()));
+        // Logging out, a closed terminal or Ctrl+C close the window as Quit Playing does.
+        EndRequests endRequests;
+        QObject::connect(&endRequests, &EndRequests::Requested, &arena, [&arena] { arena.close(); });
         // The window carries the program icon already; the application takes the same one.
         QApplication::setWindowIcon(arena.windowIcon());
         arena.show();

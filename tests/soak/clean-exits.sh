@@ -2,6 +2,7 @@
 # Starts, plays and quits the game RUNS times under a PulseAudio server, JOBS at a time, each run in
 # a folder of its own so that its Twindle.ini lands there, and fails when any run does not end
 # cleanly: an exit code other than 0, an abort, a hang, or no settings written at the quit.
+# Every fourth run ends by the desktop's request (a SIGTERM, as at logout) instead of Quit Playing.
 # Uses the server of the environment when it answers (tests/run-tests.sh starts one for the whole
 # suite), otherwise starts a private one with a null sink and stops it afterwards.
 #

@@ -1,13 +1,15 @@
 // The game's own start, play and quit, driven from inside: the real window with the real sound
 // service and the settings file beside the program, a few tiles turned up with sound on, then
 // Quit Playing, and the end through EndProgram, as the game's main() does. The argument (a run
-// number) picks the image set and how long the last sound plays before the quit. A second argument
+// number) picks the image set, how long the last sound plays before the quit, and whether the
+// player quits or the desktop asks the game to end (every fourth run, a SIGTERM as at logout). A second argument
 // "return-from-main" ends by returning from main() instead, with the audio library's teardown, to
 // show what EndProgram saves the game from.
 // Exit codes: 0 after a clean quit; 3 when there is no audio output (no sound server reached).
 #include "controls/speedbar.h"
 #include "desktopseams.h"
 #include "endprogram.h"
+#include "endrequests.h"
 #include "frmarena.h"
 #include "settings.h"
 #include "sound.h"
@@ -23,6 +25,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +58,10 @@ void PlayAndQuit(frmArena& arena, int run) {
     // Quit while the last sound may still be playing, at a moment that differs from run to run.
     QTest::qWait(run * 37 % 200);
     std::printf("turned up %d tiles, quitting\n", sounded);
-    arena.MenuItem(2)->trigger();
+    if (run % 4 == 3)
+        std::raise(SIGTERM);
+    else
+        arena.MenuItem(2)->trigger();
 }
 
 } // namespace
@@ -69,6 +75,8 @@ int main(int argc, char** argv) {
     auto* sound = new AudioSinkSound;
     {
         frmArena arena(DesktopSeams(*sound, Settings::DefaultPath()));
+        EndRequests endRequests;
+        QObject::connect(&endRequests, &EndRequests::Requested, &arena, [&arena] { arena.close(); });
         arena.show();
         QTimer::singleShot(0, &arena, [&arena, run] { PlayAndQuit(arena, run < 0 ? 0 : run); });
         rc = app.exec();
