@@ -14,8 +14,7 @@ TEST_P(FractionalScale, NoBackgroundShowsBetweenTheTilesOfTheBoard) {
     frmArena& a = h.Open();
     ASSERT_DOUBLE_EQ(a.devicePixelRatioF(), 1.5);
     a.ThisGame.Level = GetParam();
-    a.NewGame();
-    h.Press(0); // one face up among the face-down tiles
+    a.NewGame(); // every tile face down: the face-down picture has none of the background's yellow
 
     QRect board;
     for (int i = 0; ImageControl* tile = a.TileImage(i); ++i) {
