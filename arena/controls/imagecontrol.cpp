@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 void ImageControl::SetPicture(const QImage& picture) {
     imgPicture = picture;
     update();
@@ -15,11 +17,13 @@ void ImageControl::SetBorderStyle(int16_t style) {
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect inner = intBorderStyle == 1 ? rect().adjusted(1, 1, -1, -1) : rect();
-    // A bordered picture is laid on a black square: on a screen whose scale is not a whole
-    // number, the edge of the control can fall inside a device pixel that neither the line of
-    // the border nor the picture covers, and the background would show through as a seam
-    // between neighbouring tiles.
-    if (intBorderStyle == 1 && !imgPicture.isNull()) p.fillRect(rect(), Qt::black);
+    // On a screen whose scale is not a whole number, the edge of the control can fall inside a
+    // device pixel that neither the line of the border nor the picture covers, and the background
+    // would show through as a seam between neighbouring tiles: there a bordered picture is laid on
+    // a black square first. At whole scales every pixel is covered already, and the fill would
+    // only slow each repaint of the board.
+    const qreal scale = devicePixelRatioF();
+    if (intBorderStyle == 1 && !imgPicture.isNull() && scale != std::floor(scale)) p.fillRect(rect(), Qt::black);
     if (!imgPicture.isNull()) {
         // A 72-pixel picture on a screen of another scale is resampled, not blown up in blocks.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
