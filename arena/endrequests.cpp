@@ -42,7 +42,13 @@ EndRequests::EndRequests(QObject* parent) : QObject(parent) {
     sigemptyset(&action.sa_mask);
     // SA_RESETHAND: the next signal of the same kind takes its default action and ends the process.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (size_t i = 0; i < Caught.size(); ++i) sigaction(Caught[i], &action, &previous[i]);
+    for (size_t i = 0; i < Caught.size(); ++i) {
+        sigaction(Caught[i], nullptr, &previous[i]);
+        // A signal ignored from the start stays ignored: `nohup twindle` keeps the game through
+        // the terminal's hangup, and a shell leaves Ctrl+C to the job in front.
+        if (previous[i].sa_handler == SIG_IGN) continue;
+        sigaction(Caught[i], &action, nullptr);
+    }
 }
 
 EndRequests::~EndRequests() {

@@ -9,6 +9,7 @@ class QSocketNotifier;
 // Each arrives as Requested() on the window's thread, so that the game can close as when the
 // player quits it (settings saved, sound stopped) instead of being cut off where it stands.
 // A second request of the same kind, while the first is being handled, ends the process at once.
+// A signal that was ignored when the program started (nohup, a background job) stays ignored.
 // One instance at a time; it puts the previous handling of the three signals back when it goes.
 class EndRequests : public QObject {
     Q_OBJECT
