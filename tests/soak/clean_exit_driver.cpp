@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
     auto* sound = new AudioSinkSound;
     {
         frmArena arena(DesktopSeams(*sound, Settings::DefaultPath()));
+        // Every fourth run ends by its own SIGTERM, which must reach the game whatever the runner
+        // left it at.
+        std::signal(SIGTERM, SIG_DFL);
         EndRequests endRequests;
         QObject::connect(&endRequests, &EndRequests::Requested, &arena, [&arena] { arena.close(); });
         arena.show();
