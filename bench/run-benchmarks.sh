@@ -24,39 +24,24 @@ for prog in bench_floor bench_startup bench_launch bench_actions bench_timing be
 done
 
 scratch=$(mktemp -d)
-runtime=$(mktemp -d)
-home=$(mktemp -d)
+server=$(mktemp -d)
 xvfb_dir=$(mktemp -d)
-pulse_pid=
 xvfb_pid=
+. "$root/tests/sound-server.sh"
 
 stop_servers() {
-    if [[ -n $pulse_pid ]] && kill -0 "$pulse_pid" 2>/dev/null; then
-        kill "$pulse_pid" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$pulse_pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pulse_pid" 2>/dev/null || true
-    fi
+    stop_sound_server
     if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
-    rm -rf "$scratch" "$runtime" "$home" "$xvfb_dir"
+    rm -rf "$scratch" "$server" "$xvfb_dir"
 }
 trap stop_servers EXIT
 
 # The private sound server: its own runtime folder and home, a null sink as the default output.
-export XDG_RUNTIME_DIR=$runtime HOME=$home
-export PULSE_SERVER=unix:$runtime/pulse/native
-unset PULSE_SINK PULSE_SOURCE XDG_CONFIG_HOME
-log=$(pulseaudio -D -n --exit-idle-time=-1 --log-target=stderr \
-        --load=module-native-protocol-unix \
-        --load="module-null-sink sink_name=bench_sink" --load=module-always-sink 2>&1) ||
-    fail "cannot start the private sound server: $log"
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || fail "the private sound server does not answer: $log"
-pulse_pid=$(cat "$runtime/pulse/pid" 2>/dev/null || true)
-[[ -n $pulse_pid ]] || fail "the private sound server wrote no pid file"
-pactl set-default-sink bench_sink
+unset XDG_CONFIG_HOME
+start_sound_server "$server" bench_sink || fail "no private sound server"
 
 # A private X server on a free display.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
@@ -66,7 +51,7 @@ for _ in $(seq 50); do [[ -s $xvfb_dir/display ]] && break; sleep 0.1; done
 display=:$(head -n1 "$xvfb_dir/display")
 
 export QT_LOGGING_RULES="*.debug=false;qt.qpa.*=false"
-settings=$home/Twindle.ini
+settings=$HOME/Twindle.ini
 
 startup() { # PLATFORM DISPLAY
     rm -f "$settings"

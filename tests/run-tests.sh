@@ -5,39 +5,19 @@
 set -euo pipefail
 builds=("${@:-build}")
 
-runtime=$(mktemp -d)
-home=$(mktemp -d)
-pulse_pid=
-
-stop_server() {
-    if [[ -n $pulse_pid ]] && kill -0 "$pulse_pid" 2>/dev/null; then
-        kill "$pulse_pid" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$pulse_pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pulse_pid" 2>/dev/null || true
-    fi
-    rm -rf "$runtime" "$home"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/sound-server.sh"
+server=$(mktemp -d)
+finish() {
+    stop_sound_server
+    rm -rf "$server"
 }
-trap stop_server EXIT
+trap finish EXIT
 
 fail() { echo "run-tests.sh: $*" >&2; exit 1; }
 
-for tool in pulseaudio pactl parecord; do
-    command -v "$tool" >/dev/null || fail "cannot start the private sound server: $tool is not installed (make deps)"
-done
-
-export XDG_RUNTIME_DIR=$runtime HOME=$home
-export PULSE_SERVER=unix:$runtime/pulse/native
-unset PULSE_SINK PULSE_SOURCE
-if ! log=$(pulseaudio -D -n --exit-idle-time=-1 --log-target=stderr \
-        --load=module-native-protocol-unix \
-        --load="module-null-sink sink_name=test_sink" --load=module-always-sink 2>&1); then
-    fail "cannot start the private sound server: $log"
-fi
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || fail "the private sound server does not answer: $log"
-pulse_pid=$(cat "$runtime/pulse/pid" 2>/dev/null || true)
-[[ -n $pulse_pid ]] || fail "the private sound server wrote no pid file"
-pactl set-default-sink test_sink || fail "the private sound server has no null sink"
+command -v parecord >/dev/null || fail "the real-sound tests record with parecord, which is not installed (make deps)"
+start_sound_server "$server" test_sink || fail "no private sound server for the real-sound tests"
 
 export TWINDLE_PULSE_STARTED=1
 status=0

@@ -25,33 +25,16 @@ max_jobs=5
 if ((jobs > max_jobs)); then jobs=$max_jobs; fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/twindle-clean-exits.XXXXXX")
-pulse_pid=
-private_runtime=
-stop_server() {
-    if [[ -n $pulse_pid ]] && kill -0 "$pulse_pid" 2>/dev/null; then
-        kill "$pulse_pid" 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$pulse_pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pulse_pid" 2>/dev/null || true
-    fi
-    [[ -n $private_runtime ]] && rm -rf "$private_runtime"
+. "$(cd "$(dirname "$0")/.." && pwd)/sound-server.sh"
+finish() {
+    stop_sound_server
     rm -rf "$work"
 }
-trap stop_server EXIT
+trap finish EXIT
 
 if ! pactl info >/dev/null 2>&1; then
-    command -v pulseaudio >/dev/null || { echo "clean-exits.sh: no sound server answers and pulseaudio is not installed" >&2; exit 1; }
-    private_runtime=$(mktemp -d)
-    export XDG_RUNTIME_DIR=$private_runtime/run HOME=$private_runtime/home
-    mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-    chmod 700 "$XDG_RUNTIME_DIR"
-    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
-    pulseaudio -D -n --exit-idle-time=-1 --load=module-native-protocol-unix \
-        --load="module-null-sink sink_name=test_sink" --load=module-always-sink
-    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-    pactl info >/dev/null 2>&1 || { echo "clean-exits.sh: the private sound server does not answer" >&2; exit 1; }
-    pulse_pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid")
-    pactl set-default-sink test_sink
-    echo "started a private sound server (pid $pulse_pid)"
+    start_sound_server "$work/sound-server" test_sink || { echo "clean-exits.sh: no sound server answers and none could be started" >&2; exit 1; }
+    echo "started a private sound server (pid $sound_server_pid)"
 fi
 echo "sound server: $(pactl info | sed -n 's/^Server Name: //p'), default sink $(pactl get-default-sink)"
 
