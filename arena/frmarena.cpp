@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,7 +67,10 @@ frmArena::~frmArena() {
 void frmArena::BuildControls() {
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("frmArenaClient"));
-    client->setFixedSize(TwipsToPixels(8325), TwipsToPixels(6690));
+    // The frame is sizable: the client area follows it, showing the yellow background beyond
+    // the design area, and no control moves or scales.
+    client->setMinimumSize(0, 0);
+    client->resize(TwipsToPixels(8325), TwipsToPixels(6690));
     client->setAutoFillBackground(true);
     QPalette pal = client->palette();
     pal.setColor(QPalette::Window, ColourFromBgr(Yellow));
@@ -302,24 +308,58 @@ QAction* frmArena::MenuItem(int16_t number) const {
 
 // Start-up: the first game is laid out and dealt before the player first sees the window.
 void frmArena::Form_Load() {
-    resize(client->width(), client->height() + menuBar()->sizeHint().height());
-    winId(); // the frame's size is known once the native window exists
+    resize(TwipsToPixels(8325), TwipsToPixels(6690) + menuBar()->sizeHint().height());
+    winId(); // the frame's size is known once the native window exists, where the platform knows it early
     CentreOnScreen();
     ThisGame.Speed = 500;
     ReadSettings();
     NewGame();
 }
 
+// The outer window, frame and title bar included, is centred on the screen. A window larger
+// than the screen keeps its frame's top-left corner on the screen's free area, so that its title
+// bar and menus can always be reached.
 void frmArena::CentreOnScreen() {
     QSize screen;
     if (seams.ScreenSize)
         screen = seams.ScreenSize();
     else if (const QScreen* s = QGuiApplication::primaryScreen())
         screen = s->size();
+    QRect area(QPoint(0, 0), screen);
+    if (seams.ScreenArea)
+        area = seams.ScreenArea();
+    else if (!seams.ScreenSize)
+        if (const QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
     const QSize outer = frameGeometry().size();
     const int left = (PixelsToTwips(screen.width()) - PixelsToTwips(outer.width())) / 2;
     const int top = (PixelsToTwips(screen.height()) - PixelsToTwips(outer.height())) / 2;
-    move(TwipsToPixels(left), TwipsToPixels(top));
+    move(std::max(TwipsToPixels(left), area.left()), std::max(TwipsToPixels(top), area.top()));
+}
+
+// The window manager's frame is only known once the window is mapped: the window is centred again,
+// once, with the frame as drawn.
+void frmArena::PlaceOnceFramed() {
+    if (!blnAwaitingFrame || !isVisible()) return;
+    const QWindow* native = windowHandle();
+    if (!native || native->frameMargins().isNull()) return;
+    blnAwaitingFrame = false;
+    CentreOnScreen();
+}
+
+bool frmArena::event(QEvent* e) {
+    const bool handled = QMainWindow::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::UpdateRequest:
+    case QEvent::WindowActivate:
+        PlaceOnceFramed();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void frmArena::mnuGameNew_Click() { NewGame(); }

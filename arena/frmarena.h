@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -29,6 +30,8 @@ struct ArenaSeams {
     SoundService* Sound = nullptr;
     QString SettingsPath;
     std::function<QSize()> ScreenSize;       // pixels; the primary screen's when not given
+    std::function<QRect()> ScreenArea;       // the screen's free area, in pixels; when not given, the
+                                             // primary screen's, or all of ScreenSize when that is given
 };
 
 // The state of play kept by the main window; read-only outside it.
@@ -102,6 +105,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void BuildControls();
@@ -109,6 +113,7 @@ private:
     void StackControls();
     void Form_Load();
     void CentreOnScreen();
+    void PlaceOnceFramed();
     void ReadSettings();
     void SaveSettings();
     void CloseSequence();
@@ -134,6 +139,7 @@ private:
     ArenaSeams seams;
     PlayState st;
     bool blnClosed = false;
+    bool blnAwaitingFrame = true;   // centred before the window manager's frame was known
 
     QWidget* client = nullptr;
     PictureBox* picFunPears = nullptr;
