@@ -267,6 +267,9 @@ void frmArena::BuildMenus() {
     // Check marks belong to ShowChoice alone: a click never toggles one by itself.
     const auto wire = [this](QAction* a, int16_t number, void (frmArena::*handler)()) {
         connect(a, &QAction::triggered, this, [this, a, number, handler] {
+            // A command is a use of the main window, which closes the pop-up: a shortcut pressed
+            // while the pop-up has the focus closes it first, as a click on the menu does.
+            if (handler) CloseHelpForCommand();
             if (a->isCheckable()) {
                 QSignalBlocker quiet(a);
                 a->setChecked(!a->isChecked());
@@ -360,6 +363,13 @@ bool frmArena::event(QEvent* e) {
         break;
     }
     return handled;
+}
+
+void frmArena::CloseHelpForCommand() {
+    if (!frmHelpWindow || frmHelpWindow->Unloading() || !frmHelpWindow->isVisible()) return;
+    const bool hadFocus = frmHelpWindow->isActiveWindow();
+    frmHelpWindow->Form_Unload(0);
+    if (hadFocus) activateWindow();
 }
 
 void frmArena::mnuGameNew_Click() { NewGame(); }

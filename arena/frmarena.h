@@ -114,6 +114,7 @@ private:
     void Form_Load();
     void CentreOnScreen();
     void PlaceOnceFramed();
+    void CloseHelpForCommand();
     void ReadSettings();
     void SaveSettings();
     void CloseSequence();
