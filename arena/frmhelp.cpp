@@ -32,12 +32,13 @@ frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindow
     lblHelp->SetOpaque(false);
     lblHelp->SetForeColor(0x000000);
     lblHelp->SetAutoSize(true);
+
+    qApp->installEventFilter(this);
 }
 
 void frmHelp::ShowMsg(const QString& strMsg, int16_t intTop, int16_t intLeft) {
     move(TwipsToPixels(intLeft), TwipsToPixels(intTop));
     lblHelp->SetCaption(strMsg);
-    SetAsked(true);
     show();
     raise();
     activateWindow();
@@ -46,43 +47,22 @@ void frmHelp::ShowMsg(const QString& strMsg, int16_t intTop, int16_t intLeft) {
 void frmHelp::Form_Unload(int16_t) {
     if (blnUnloading) return;
     blnUnloading = true;
-    SetAsked(false);
+    qApp->removeEventFilter(this);
     close();
 }
 
-void frmHelp::SetAsked(bool on) {
-    if (on == blnAsked) return;
-    blnAsked = on;
-    if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
 bool frmHelp::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
-        SetAsked(false);
-    } else if (e->type() == QEvent::WindowDeactivate) {
-        // The focus change of the press that asked for this text: take the focus back.
-        if (blnAsked)
-            activateWindow();
-        else
-            Form_Unload(0);
-    }
+    if (e->type() == QEvent::WindowDeactivate) Form_Unload(0);
     return QWidget::event(e);
 }
 
-// The next press or key after the request is a new use of the game: from then on a focus change
-// closes the pop-up again.
-bool frmHelp::eventFilter(QObject*, QEvent* e) {
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-        SetAsked(false);
-        break;
-    default:
-        break;
+// A press on the main window uses it, and closes the pop-up before the press is handled: a press
+// that asks for a new text then gets a fresh pop-up, even when the focus change of the same click
+// reaches the game after the press.
+bool frmHelp::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        const auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target->window() != this) Form_Unload(0);
     }
     return false;
 }

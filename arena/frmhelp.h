@@ -9,7 +9,8 @@
 
 // The help pop-up: a grey window with the pears and a wrapped text, near the top right of the
 // main window, inside a thin raised edge of its own (it has no title bar, and the window manager
-// draws no frame round a window without one). It closes itself as soon as it loses the focus.
+// draws no frame round a window without one). It closes itself as soon as it loses the focus, and
+// as soon as a press reaches the main window, whichever of the two the window system delivers first.
 class frmHelp : public QWidget {
     Q_OBJECT
 public:
@@ -35,14 +36,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void SetAsked(bool on);
-
     QWidget* client;
     ImageControl* Image1;
     LabelControl* lblHelp;
     bool blnUnloading = false;
-    // A text was asked for and the pop-up has not had the focus since: the press that asked may
-    // also move the focus to the main window, before or after the request, and that focus change
-    // must not close the pop-up that has just been filled.
-    bool blnAsked = false;
 };

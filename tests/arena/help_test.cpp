@@ -102,18 +102,19 @@ TEST_F(HelpPopUp, ThePopUpHasAThinRaisedEdgeRoundItsClientArea) {
     EXPECT_EQ(shot.pixelColor(w - 3, hgt - 3), QColor(0xC0, 0xC0, 0xC0)) << "the client area is not grey up to the edge";
 }
 
-// A second text asked for while the pop-up is up, by the press that also moves the focus to the
-// main window: the press may reach the game before or after the focus change.
+// A second text asked for while the pop-up is up, by a click on the main window: the click's focus
+// change closes the pop-up first, and the request brings up a fresh one that keeps the focus.
+// (When the press reaches the game before the focus change, the window-manager tests show it.)
 struct SecondText {
     const char* Case;
-    const char* Request;   // "tile" (Shift-click on tile 2), "sound-on" (with Pictures) or "menu" (Game Levels)
-    bool PressFirst;
+    const char* Request;   // "tile" (Shift-click on tile 2), "sound-on" (with Pictures) or "menu" (Copyright on the menu bar)
+    bool FocusChange;      // the click also moves the focus to the main window, as under a window manager
 };
 void PrintTo(const SecondText& c, std::ostream* os) { *os << c.Case; }
 
 class SecondTexts : public ::testing::TestWithParam<SecondText> {};
 
-TEST_P(SecondTexts, TheSecondTextStaysUpInThePopUpWhateverComesFirst) {
+TEST_P(SecondTexts, TheSecondTextStaysUpInThePopUp) {
     const SecondText& c = GetParam();
     ArenaHarness h;
     h.Open();
@@ -122,54 +123,44 @@ TEST_P(SecondTexts, TheSecondTextStaysUpInThePopUpWhateverComesFirst) {
     if (request == "sound-on") h.A().MenuItem(33)->trigger(); // sound off, so that the icon turns it on
     h.A().MenuItem(57)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000));
+    if (c.FocusChange) QApplication::setActiveWindow(&h.A());
     QString expected;
-    const auto ask = [&] {
-        if (request == "tile") {
-            h.Press(2, Qt::LeftButton, Qt::ShiftModifier);
-            h.Release(2, Qt::LeftButton, Qt::ShiftModifier);
-            expected = h.A().ThisGame.Help(h.A().ThisGame.Tiles.Item(3)->MatchKey);
-        } else if (request == "sound-on") {
-            h.ClickControl(h.Image(QStringLiteral("imgSound(0)")));
-            expected = h.A().ThisGame.Help(61);
-        } else {
-            h.A().MenuItem(53)->trigger();
-            expected = h.A().ThisGame.Help(53);
-        }
-    };
-    const auto focusMainWindow = [&] {
-        h.A().activateWindow();
-        QApplication::processEvents();
-    };
-    if (c.PressFirst) {
-        ask();
-        focusMainWindow();
+    if (request == "tile") {
+        h.Press(2, Qt::LeftButton, Qt::ShiftModifier);
+        h.Release(2, Qt::LeftButton, Qt::ShiftModifier);
+        expected = h.A().ThisGame.Help(h.A().ThisGame.Tiles.Item(3)->MatchKey);
+    } else if (request == "sound-on") {
+        h.ClickControl(h.Image(QStringLiteral("imgSound(0)")));
+        expected = h.A().ThisGame.Help(61);
     } else {
-        focusMainWindow();
-        ask();
+        QMenuBar* bar = h.A().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(h.A().MenuItem(60)).center());
+        expected = h.A().ThisGame.Help(60);
     }
     for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     const frmHelp* p = h.A().HelpWindow();
-    ASSERT_TRUE(p && p->isVisible() && !p->Unloading()) << "the second text vanished with the focus change";
+    ASSERT_TRUE(p && p->isVisible() && !p->Unloading()) << "no pop-up with the second text";
     EXPECT_EQ(p->Label()->Caption(), expected);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000))
         << "the pop-up with the second text does not have the focus";
-    // The next use of the main window closes it as ever.
+    // The next use of the main window closes it, with a focus change or without one.
     h.ClickTile(0);
-    h.A().activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.A().HelpWindow() == nullptr; }, 2000)) << "the pop-up stayed up";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.A().HelpWindow() == nullptr || h.A().HelpWindow()->Unloading(); }, 2000))
+        << "a press on the main window left the pop-up up";
+    EXPECT_EQ(h.A().State().lngFirstPick, 1) << "the click on the board was lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FocusOrder, SecondTexts,
-    ::testing::Values(SecondText{"ShiftClickBeforeTheFocusChange", "tile", true},
-                      SecondText{"ShiftClickAfterTheFocusChange", "tile", false},
-                      SecondText{"SoundOnBeforeTheFocusChange", "sound-on", true},
-                      SecondText{"SoundOnAfterTheFocusChange", "sound-on", false},
-                      SecondText{"HelpItemBeforeTheFocusChange", "menu", true},
-                      SecondText{"HelpItemAfterTheFocusChange", "menu", false}),
+    ClickOnTheMainWindow, SecondTexts,
+    ::testing::Values(SecondText{"ShiftClickOnAnotherTile", "tile", true},
+                      SecondText{"ShiftClickWithoutFocusChange", "tile", false},
+                      SecondText{"SoundOnWithPictures", "sound-on", true},
+                      SecondText{"SoundOnWithoutFocusChange", "sound-on", false},
+                      SecondText{"Copyright", "menu", true},
+                      SecondText{"CopyrightWithoutFocusChange", "menu", false}),
     [](const auto& info) { return std::string(info.param.Case); });
 
 // A menu shortcut pressed while the pop-up has the focus closes the pop-up, then runs its command.
