@@ -45,6 +45,21 @@ struct LabelRow {
     bool Centred;
 };
 
+// Runs its callback whenever the native window it watches is exposed.
+class ExposeWatcher : public QObject {
+public:
+    ExposeWatcher(QObject* owner, std::function<void()> exposed) : QObject(owner), onExposed(std::move(exposed)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Expose) onExposed();
+        return false;
+    }
+
+private:
+    std::function<void()> onExposed;
+};
+
 } // namespace
 
 frmArena::frmArena(ArenaSeams s, QWidget* parent)
@@ -314,6 +329,8 @@ void frmArena::Form_Load() {
     resize(TwipsToPixels(8325), TwipsToPixels(6690) + menuBar()->sizeHint().height());
     winId(); // the frame's size is known once the native window exists, where the platform knows it early
     CentreOnScreen();
+    // Where the window manager draws the frame, its size is known once the window is shown.
+    windowHandle()->installEventFilter(new ExposeWatcher(this, [this] { PlaceOnceFramed(); }));
     ThisGame.Speed = 500;
     ReadSettings();
     NewGame();
@@ -340,29 +357,13 @@ void frmArena::CentreOnScreen() {
 }
 
 // The window manager's frame is only known once the window is mapped: the window is centred again,
-// once, with the frame as drawn.
+// once, with the frame as drawn. Asked any earlier, the platform would only know a frame of nothing.
 void frmArena::PlaceOnceFramed() {
     if (!blnAwaitingFrame || !isVisible()) return;
     const QWindow* native = windowHandle();
     if (!native || native->frameMargins().isNull()) return;
     blnAwaitingFrame = false;
     CentreOnScreen();
-}
-
-bool frmArena::event(QEvent* e) {
-    const bool handled = QMainWindow::event(e);
-    switch (e->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::UpdateRequest:
-    case QEvent::WindowActivate:
-        PlaceOnceFramed();
-        break;
-    default:
-        break;
-    }
-    return handled;
 }
 
 void frmArena::CloseHelpForCommand() {
