@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "controls/fonts.h"
+#include "frameextents.h"
 #include "frmhelp.h"
 #include "sound.h"
 
@@ -345,23 +346,30 @@ void frmArena::CentreOnScreen() {
         screen = seams.ScreenSize();
     else if (const QScreen* s = QGuiApplication::primaryScreen())
         screen = s->size();
-    QRect area(QPoint(0, 0), screen);
-    if (seams.ScreenArea)
-        area = seams.ScreenArea();
-    else if (!seams.ScreenSize)
-        if (const QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
-    const QSize outer = frameGeometry().size();
+    // The top-left corner of the screen's free area, below or beside any panel of the desktop.
+    QPoint free(0, 0);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) free = s->availableGeometry().topLeft();
+    const QSize outer = OuterRect().size();
     const int left = (PixelsToTwips(screen.width()) - PixelsToTwips(outer.width())) / 2;
     const int top = (PixelsToTwips(screen.height()) - PixelsToTwips(outer.height())) / 2;
-    move(std::max(TwipsToPixels(left), area.left()), std::max(TwipsToPixels(top), area.top()));
+    const QPoint corner(std::max(TwipsToPixels(left), free.x()), std::max(TwipsToPixels(top), free.y()));
+    // move() places the frame as Qt knows it; where Qt knows less of it than the window manager
+    // reports, the difference is made up.
+    move(corner - (OuterRect().topLeft() - frameGeometry().topLeft()));
+}
+
+QRect frmArena::OuterRect() const {
+    const QRect known = frameGeometry();
+    if (known != geometry()) return known;
+    const QMargins frame = WindowManagerFrame(this);
+    return frame.isNull() ? known : geometry().marginsAdded(frame);
 }
 
 // The window manager's frame is only known once the window is mapped: the window is centred again,
 // once, with the frame as drawn. Asked any earlier, the platform would only know a frame of nothing.
 void frmArena::PlaceOnceFramed() {
     if (!blnAwaitingFrame || !isVisible()) return;
-    const QWindow* native = windowHandle();
-    if (!native || native->frameMargins().isNull()) return;
+    if (OuterRect() == geometry()) return;
     blnAwaitingFrame = false;
     CentreOnScreen();
 }

@@ -13,7 +13,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -30,8 +29,6 @@ struct ArenaSeams {
     SoundService* Sound = nullptr;
     QString SettingsPath;
     std::function<QSize()> ScreenSize;       // pixels; the primary screen's when not given
-    std::function<QRect()> ScreenArea;       // the screen's free area, in pixels; when not given, the
-                                             // primary screen's, or all of ScreenSize when that is given
 };
 
 // The state of play kept by the main window; read-only outside it.
@@ -102,6 +99,8 @@ public:
     const ControlArray<ImageControl>& TileControls() const { return imgTile; }
     QAction* MenuItem(int16_t number) const;
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
+    // The window's outer rectangle, frame and title bar included, in pixels.
+    QRect OuterRect() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

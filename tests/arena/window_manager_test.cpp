@@ -67,7 +67,7 @@ struct WmArena : ArenaHarness {
         EXPECT_TRUE(WaitFor([this] { return QApplication::activeWindow() == Arena.get(); }))
             << "the window manager never gave the window the focus";
         // The frame is known once the window manager has put it round the window.
-        EXPECT_TRUE(WaitFor([this] { return Arena->frameGeometry() != Arena->geometry(); }))
+        EXPECT_TRUE(WaitFor([this] { return Arena->OuterRect() != Arena->geometry(); }))
             << "the window manager drew no frame";
         Settle();
         return *Arena;
@@ -78,7 +78,7 @@ struct WmArena : ArenaHarness {
     }
     // The place the pop-up's top-left corner belongs for the main window as it stands, in pixels.
     QPoint PopupPlace() const {
-        const QRect outer = Arena->frameGeometry();
+        const QRect outer = Arena->OuterRect();
         const QPoint at = frmArena::HelpPlacement(outer.top() * 15, outer.left() * 15, outer.height() * 15, outer.width() * 15);
         return {qRound(at.x() / 15.0), qRound(at.y() / 15.0)};
     }
@@ -103,7 +103,7 @@ protected:
 // title bar and the menus can be reached.
 TEST_F(WindowManager, TheFrameIsCentredOnTheScreenWithItsTopLeftCornerOnIt) {
     const QScreen* screen = h.A().screen();
-    const QRect outer = h.A().frameGeometry();
+    const QRect outer = h.A().OuterRect();
     const QSize size = screen->size();
     const QRect area = screen->availableGeometry();
     const int left = std::max<int>(area.left(), qRound((size.width() * 15 - outer.width() * 15) / 2 / 15.0));
