@@ -8,8 +8,10 @@ every run. Run this again after a change to the voice recipe:
     tools/assets/choose_speech.py && tools/assets/generate.sh sounds
 
 Each rendering of each item is heard as measure_speech.py hears it, and again slightly altered
-(2 dB quieter, 60 ms of silence ahead, 2 % faster): a rendering that is still picked out when
-altered is picked out with a margin. The item keeps the surest rendering that is right as
+(2 dB quieter, 60 ms of silence ahead, 2 % faster, and with the faint noise floor of
+measure_speech.py --noise-floor, alone and with the other changes): a rendering that is still
+picked out when altered is picked out with a margin, and one that is picked out over a noise
+floor is clear by itself rather than by what the recogniser makes of an empty top band. The item keeps the surest rendering that is right as
 stored; among equals the one earliest in RENDERINGS (rendering 0 is the plain recipe). A
 rendering never makes a sound longer than the plain one.
 """
@@ -24,7 +26,9 @@ sys.path.insert(0, str(HERE))
 import measure_speech  # noqa: E402
 import sounds  # noqa: E402
 
-ALTERED = [[], ["vol", "0.8"], ["pad", "0.06", "0"], ["tempo", "1.02"]]
+# (sox effects, with the noise floor); the first is the sound as stored
+ALTERED = [([], False), (["vol", "0.8"], False), (["pad", "0.06", "0"], False), (["tempo", "1.02"], False),
+           ([], True), (["vol", "0.8"], True), (["pad", "0.06", "0"], True), (["tempo", "1.02"], True)]
 
 
 def main():
@@ -36,7 +40,7 @@ def main():
         pcms = dict(zip(((row[0], r) for row, _, r in jobs), pool.map(sounds.spoken_row, jobs)))
         heard = {}
         for r in range(len(sounds.RENDERINGS)):
-            for a, change in enumerate(ALTERED):
+            for a, (change, floor) in enumerate(ALTERED):
                 folder = work / f"r{r}a{a}"
                 folder.mkdir()
                 for name, _, _ in table:
@@ -46,7 +50,7 @@ def main():
                                    stderr=subprocess.DEVNULL)
                 listen = work / f"listen-r{r}a{a}"
                 listen.mkdir()
-                heard[r, a] = measure_speech.recognise(folder, rows, listen)
+                heard[r, a] = measure_speech.recognise(folder, rows, listen, floor)
     choice = {}
     for name, kind, said in rows:
         best, margin = 0, -1

@@ -5,7 +5,11 @@ Each spoken sound of assets/waves (letters, words, shapes, numbers) is converted
 16 kHz 16-bit, then pocketsphinx_continuous picks it out of the 70 spoken items (a grammar with one
 alternative per item). Prints each miss, then the score overall and per kind.
 
-    tools/assets/measure_speech.py [WAVE_DIR]
+    tools/assets/measure_speech.py [--noise-floor] [WAVE_DIR]
+
+With --noise-floor a faint white noise (about -50 dB of full scale, 0 to 8 kHz) is mixed into
+each converted sound before it is heard: the recogniser expects some sound above 5.5 kHz,
+which a sound stored at 11025 Hz cannot hold, and without it hears many items as "one" or "u".
 
 Needs Debian's sox, pocketsphinx and pocketsphinx-en-us; the game and `make assets` do not.
 """
@@ -38,7 +42,7 @@ def items():
     return rows
 
 
-def recognise(wave_dir, rows, work):
+def recognise(wave_dir, rows, work, noise_floor=False):
     """What pocketsphinx hears in each sound, each file on its own as a player would hear it."""
     grammar = work / "items.gram"
     choices = sorted({said for _, _, said in rows})
@@ -48,6 +52,14 @@ def recognise(wave_dir, rows, work):
         wide = work / f"{name}.wav"
         subprocess.run(["sox", "-R", str(Path(wave_dir) / f"{name}.wav"), "-b", "16", "-e", "signed", "-r", "16000",
                         str(wide)], check=True)
+        if noise_floor:
+            seconds = subprocess.run(["soxi", "-D", str(wide)], check=True, capture_output=True, text=True).stdout.strip()
+            noise, mixed = work / f"{name}-noise.wav", work / f"{name}-mixed.wav"
+            subprocess.run(["sox", "-R", "-n", "-r", "16000", "-b", "16", "-e", "signed", "-c", "1", str(noise),
+                            "synth", seconds, "whitenoise", "vol", "0.003"], check=True)
+            subprocess.run(["sox", "-R", "-m", "-v", "1", str(wide), "-v", "1", str(noise), "-b", "16", str(mixed)],
+                           check=True, stderr=subprocess.DEVNULL)
+            wide = mixed
         return subprocess.run(["pocketsphinx_continuous", "-infile", str(wide), "-jsgf", str(grammar),
                                "-logfn", "/dev/null"], check=True, capture_output=True, text=True).stdout.strip()
 
@@ -56,10 +68,13 @@ def recognise(wave_dir, rows, work):
 
 
 def main():
-    wave_dir = sys.argv[1] if len(sys.argv) > 1 else str(sounds.OUT)
+    args = sys.argv[1:]
+    noise_floor = "--noise-floor" in args
+    args = [a for a in args if a != "--noise-floor"]
+    wave_dir = args[0] if args else str(sounds.OUT)
     rows = items()
     with tempfile.TemporaryDirectory(prefix="twindle-speech-") as tmp:
-        heard = recognise(wave_dir, rows, Path(tmp))
+        heard = recognise(wave_dir, rows, Path(tmp), noise_floor)
     right, total = {}, {}
     for name, kind, said in rows:
         got = heard.get(name, "")
