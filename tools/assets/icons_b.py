@@ -475,7 +475,7 @@ def pic54():
     bands = []
     for x, bend in [(30, -2), (39.5, -0.5), (49, 1), (57.5, 2)]:
         bands.append(path("M%g 19 Q%g 34 %g 49" % (x, x + 2 * bend, x + bend), stroke=black, width=4.2))
-    for t in (0.25, 0.6, 0.92):      # across the neck
+    for t in (0.42, 0.82):           # across the neck
         cx, cy = 14 + 16 * t, 13 + 21 * t
         bands.append(line(cx - 9, cy + 7.2, cx + 9, cy - 7.2, black, 3.6))
     for y in (51.5,):                # round the legs
