@@ -218,10 +218,11 @@ def seconds_of(path):
 
 
 # The ways the voice may say an item: each the same flite "rms" voice, with (slower or faster
-# speech, its mean pitch in Hz or None for the voice's own, the presence lift in dB at 4.2 kHz (6 dB keeps the voice warm; 9 or 12 for a few items),
-# dB more on the first 60 ms (the consonant a letter name starts with: b, d, p, t, k ...),
-# dB more on the last 150 ms (the one it ends with: f, s, x ...)). Rendering 0 is the plain
-# one; the others give a few items a clearer consonant or vowel at 11025 Hz.
+# speech, its mean pitch in Hz or None for the voice's own, the presence lift in dB at 4.2 kHz
+# (6 dB keeps the voice warm; 9 or 12 for a few items), dB more on the first 60 ms (the
+# consonant a letter name starts with: b, d, p, t, k ...), dB more on the last 150 ms (the one
+# it ends with: f, s, x ...)). Rendering 0 is the plain one; the others give a few items a
+# clearer consonant or vowel at 11025 Hz.
 RENDERINGS = [
     (1.00, None, 6, 0, 0),
     (1.00, None, 9, 0, 0),
