@@ -26,7 +26,7 @@ PICTURES = [
     "red rose", "pink flower", "bunch of carrots", "pea pod and peas", "surgeon, cap and mask",
     "welder at work", "heron among reeds", "white gull in flight", "map of Australia", "map of Africa",
     "map of North America", "map of South America", "skyscrapers", "grey factory", "violin",
-    "drum with sticks", "calico cat", "goldfish in a bowl", "glasses", "jar of jam",
+    "drum with sticks", "calico cat", "goldfish in a bowl", "glasses, green lenses", "jar of jam",
     "mop and bucket", "orange, whole and halved", "queen with a crown", "hand saw", "red umbrella",
     "X-ray of a skeleton", "yarn and needles", "zebra", "child flying a kite", "numeral nine",
     "lit table lamp",

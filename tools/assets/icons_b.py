@@ -429,8 +429,8 @@ def pic42():
 
 
 def pic45():
-    """A pair of glasses: a dark frame and light blue lenses with a gleam."""
-    g = L.recolour(els("glasses"), {"#533566": P("navy"), "#83cbff": P("skyblue"), "#fff": P("white")})
+    """A pair of glasses: a dark frame and pale green lenses with a gleam."""
+    g = L.recolour(els("glasses"), {"#533566": P("navy"), "#83cbff": P("moneygreen"), "#fff": P("white")})
     pal27(os.path.join(BITMAPS, "PIC45.bmp"), [L.fit(g, (2, 10, 30, 21), (1, 17, 71, 55))], P("paleyellow"))
 
 
