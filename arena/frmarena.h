@@ -110,7 +110,7 @@ private:
     void Form_Load();
     void CentreOnScreen();
     void ReadSettings();
-    void SaveSettings();
+    void SaveSettings() const;
     void CloseSequence();
 
     ImageControl* LoadTile(int16_t index);

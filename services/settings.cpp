@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -119,12 +120,27 @@ std::optional<QString> Settings::ReadSetting(const QString& key) const {
     return QString::fromLatin1(value->left(MaxValueLength));
 }
 
-void Settings::WriteSetting(const QString& key, const QString& value) const {
-    const auto fileKey = FileKey(key);
-    const auto fileValue = FileText(value);
-    if (!fileKey || !fileValue) return;
+void Settings::WriteSetting(const QString& key, const QString& value) const { WriteSettings({{key, value}}); }
 
+void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& values) const {
+    std::vector<std::pair<QByteArray, QByteArray>> lines;
+    for (const auto& [key, value] : values) {
+        const auto fileKey = FileKey(key);
+        const auto fileValue = FileText(value);
+        if (fileKey && fileValue) lines.emplace_back(*fileKey, *fileValue);
+    }
+    if (lines.empty()) return;
+
+    // The player's configuration folder may not exist before the first save; the lock lives in it.
     const QFileInfo info(strPath);
+    if (!info.dir().exists() && !QDir().mkpath(info.path())) return;
+
+    // Two copies of the game closing at once take turns, each reading the file the other one left.
+    // A copy that cannot have the lock in time leaves the file to the one that holds it.
+    QLockFile lock(strPath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(LockStaleAfter);
+    if (!lock.tryLock(LockWait)) return;
+
     const bool exists = info.exists() || info.isSymLink();
     QByteArray old;
     if (exists) {
@@ -132,22 +148,25 @@ void Settings::WriteSetting(const QString& key, const QString& value) const {
         if (!content) return;
         old = std::move(*content);
     }
-    const QByteArray updated = SetProfileValue(old, SectionName, *fileKey, *fileValue);
+    QByteArray updated = old;
+    for (const auto& [key, value] : lines) updated = SetProfileValue(updated, SectionName, key, value);
     if (exists && updated == old) return;
 
-    // The player's configuration folder may not exist before the first save.
-    if (!exists && !info.dir().exists() && !QDir().mkpath(info.path())) return;
-    QSaveFile file(strPath);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    if (exists) file.setPermissions(info.permissions());
-    // QSaveFile would still rename a file whose buffered tail failed to reach the disk, so the
-    // flush is checked here, before the new file may replace the old one.
-    if (file.write(updated) != updated.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    // A link to the settings keeps pointing at them: the file it names is the one replaced.
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : strPath;
+    if (target.isEmpty()) return;
+    // The new file is written beside the old one and then takes its place in one step, so the file
+    // is always either the old one or the new one whole. Under the lock the new file's name is
+    // always the same: what a killed save left there is overwritten by the next save.
+    const QString fresh = target + QStringLiteral(".saving");
+    QFile file(fresh);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    if (exists) file.setPermissions(QFileInfo(target).permissions());
+    const bool written = file.write(updated) == updated.size() && file.flush() && ::fsync(file.handle()) == 0 &&
+                         file.error() == QFileDevice::NoError;
+    file.close();
+    if (!written || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) != 0)
+        QFile::remove(fresh);
 }
 
 std::optional<int16_t> SettingToInt16(const QString& text) {
