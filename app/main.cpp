@@ -8,6 +8,27 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <cstdlib>
+
+namespace {
+
+// When the X server goes away under the game (it crashed, or the session ended without closing
+// its programs), Qt ends the process at once through exit(1), from inside the event loop: the
+// window never closes, so its choices are saved here, from the game's state alone, touching no
+// widget and no display. The process then ends as after a close, without the audio library's
+// teardown, keeping Qt's code.
+frmArena* arenaAtExit = nullptr;
+
+void SaveAtExit() {
+    frmArena* arena = arenaAtExit;
+    if (!arena) return;
+    arenaAtExit = nullptr;
+    arena->SaveSettingsUnlessClosed();
+    EndProgram(EXIT_FAILURE);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Twindle"));
@@ -22,8 +43,11 @@ int main(int argc, char** argv) {
         QObject::connect(&endRequests, &EndRequests::Requested, &arena, [&arena] { arena.close(); });
         // The window carries the program icon already; the application takes the same one.
         QApplication::setWindowIcon(arena.windowIcon());
+        arenaAtExit = &arena;
+        std::atexit(SaveAtExit);
         arena.show();
         rc = app.exec();
+        arenaAtExit = nullptr;
     }
     // The window's close has written the settings and stopped the sound; the process ends here,
     // without the audio library's teardown.

@@ -49,3 +49,9 @@ void frmArena::SaveSettings() const {
                         {QStringLiteral("Scoring"), flag(ThisGame.ShowScore)},
                         {QStringLiteral("Sound"), flag(ThisGame.Sound)}});
 }
+
+void frmArena::SaveSettingsUnlessClosed() {
+    if (blnClosed) return;
+    blnClosed = true;
+    SaveSettings();
+}

@@ -136,7 +136,7 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
     if (!info.dir().exists() && !QDir().mkpath(info.path())) return;
 
     // Two copies of the game closing at once take turns, each reading the file the other one left.
-    // A copy that cannot have the lock in time leaves the file to the one that holds it.
+    // A copy that cannot have the lock at all (a folder it may not write) has nothing to save into.
     QLockFile lock(strPath + QStringLiteral(".lock"));
     lock.setStaleLockTime(LockStaleAfter);
     if (!lock.tryLock(LockWait)) return;

@@ -21,10 +21,11 @@ public:
     // is otherwise ignored.
     void WriteSetting(const QString& key, const QString& value) const;
     // Stores several values as one update of the file: one read, one replace of the whole file,
-    // every other line kept byte for byte. The update waits up to LockWait for another copy's
-    // update of the same file (a lock file beside it; a lock left by a process that is gone, or
-    // older than LockStaleAfter, is taken over) and is dropped when it cannot have the lock. A
-    // killed update leaves the old file; its unfinished new file is reused by the next update.
+    // every other line kept byte for byte. The update waits for another copy's update of the same
+    // file (a lock file beside it, held for a few milliseconds): a lock left by a process that is
+    // gone is taken over at once, one that names no owner (its update was killed as it made it)
+    // once it is older than LockStaleAfter, and the update is dropped when it still has no lock
+    // after LockWait (a live copy stuck in its update). A killed update leaves the old file; its unfinished new file is reused by the next.
     // Keys or values that cannot stand in the file are left out.
     void WriteSettings(const std::vector<std::pair<QString, QString>>& values) const;
 
@@ -42,8 +43,8 @@ public:
     // Only this much of a settings file is read; a larger file is never rewritten.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
     static constexpr qsizetype MaxValueLength = 127;
-    static constexpr std::chrono::milliseconds LockWait{1500};
-    static constexpr std::chrono::milliseconds LockStaleAfter{10000};
+    static constexpr std::chrono::milliseconds LockWait{2000};
+    static constexpr std::chrono::milliseconds LockStaleAfter{1000};
 
 private:
     QString strPath;

@@ -411,7 +411,7 @@ TEST_F(SettingsFileTest, ALockLeftByAKilledCopyIsTakenOver) {
     EXPECT_FALSE(QFile::exists(path + ".lock"));
 }
 
-// While another copy holds the lock, a save waits for it briefly and then leaves the file to it.
+// While another live copy holds the lock, a save waits for it briefly and then leaves the file to it.
 TEST_F(SettingsFileTest, ASaveWaitsBrieflyForAnotherCopysSaveAndThenLeavesTheFileToIt) {
     Put(path, "[Game Settings]\r\nImage=2\r\n");
     QLockFile other(path + ".lock");
@@ -424,6 +424,14 @@ TEST_F(SettingsFileTest, ASaveWaitsBrieflyForAnotherCopysSaveAndThenLeavesTheFil
     other.unlock();
     settings.WriteSettings({{"Image", "3"}});
     EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\n");
+}
+
+// A lock file that names no owner (its copy was killed as it made it) holds a save up only briefly.
+TEST_F(SettingsFileTest, AnEmptyLockFileIsTakenOverOnceItIsOld) {
+    Put(path + ".lock", "");
+    settings.WriteSettings({{"Image", "3"}});
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\n");
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
 }
 
 } // namespace
