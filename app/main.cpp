@@ -8,9 +8,22 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
+
+// Without a display to open (DISPLAY unset, or no X server behind it) Qt gives its reason and then
+// aborts the program; the game ends with code 1 after the same message instead.
+QtMessageHandler startupHandler = nullptr;
+
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (startupHandler) startupHandler(type, context, text);
+    if (type != QtFatalMsg) return;
+    std::fflush(nullptr);
+    _exit(EXIT_FAILURE);
+}
 
 // When the X server goes away under the game (it crashed, or the session ended without closing
 // its programs), Qt ends the process at once through exit(1), from inside the event loop: the
@@ -30,7 +43,9 @@ void SaveAtExit() {
 } // namespace
 
 int main(int argc, char** argv) {
+    startupHandler = qInstallMessageHandler(StartupMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(startupHandler);
     QApplication::setApplicationName(QStringLiteral("Twindle"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.twindle.Twindle"));
     int rc = 0;
