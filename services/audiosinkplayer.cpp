@@ -31,19 +31,19 @@ public:
     void Play(const QByteArray& image, const WaveSamples& wave) {
         Silence();
         if (!Connected() && !Connect()) return;
-        pa_sample_spec spec{};
-        spec.format = wave.intBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-        spec.rate = static_cast<uint32_t>(wave.intSampleRate);
-        spec.channels = static_cast<uint8_t>(wave.intChannels);
-        if (!pa_sample_spec_valid(&spec)) return;
+        pa_sample_spec samples{};
+        samples.format = wave.intBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        samples.rate = static_cast<uint32_t>(wave.intSampleRate);
+        samples.channels = static_cast<uint8_t>(wave.intChannels);
+        if (!pa_sample_spec_valid(&samples)) return;
         // A short buffer at the server, so that the sound starts at once; the whole sound is
         // handed over in one write all the same.
         pa_buffer_attr buffer{};
         buffer.maxlength = buffer.minreq = buffer.prebuf = buffer.fragsize = static_cast<uint32_t>(-1);
-        buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(50000, &spec));
+        buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(50000, &samples));
 
         pa_threaded_mainloop_lock(pLoop);
-        pStream = pa_stream_new(pContext, "tile", &spec, nullptr);
+        pStream = pa_stream_new(pContext, "tile", &samples, nullptr);
         if (pStream) {
             pa_stream_set_state_callback(pStream, Wake, pLoop);
             if (pa_stream_connect_playback(pStream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) == 0) {

@@ -140,6 +140,21 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
     QLockFile lock(strPath + QStringLiteral(".lock"));
     lock.setStaleLockTime(LockStaleAfter);
     if (!lock.tryLock(LockWait)) return;
+    // Taking over a lock goes through a second lock file of Qt's, which a save killed at that
+    // moment leaves behind; it goes the same way once its process is gone.
+    const QString takeover = strPath + QStringLiteral(".lock.rmlock");
+    if (QFileInfo::exists(takeover)) {
+        QLockFile left(takeover);
+        if (left.tryLock(0)) left.unlock();
+    }
+
+    // A link to the settings keeps pointing at them: the file it names is the one replaced.
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : strPath;
+    // The new file is written beside the old one and then takes its place in one step, so the file
+    // is always either the old one or the new one whole. Under the lock the new file's name is
+    // always the same: what a killed save left there goes with the next save.
+    const QString fresh = (target.isEmpty() ? strPath : target) + QStringLiteral(".saving");
+    if (QFileInfo::exists(fresh)) QFile::remove(fresh);
 
     const bool exists = info.exists() || info.isSymLink();
     QByteArray old;
@@ -152,13 +167,7 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
     for (const auto& [key, value] : lines) updated = SetProfileValue(updated, SectionName, key, value);
     if (exists && updated == old) return;
 
-    // A link to the settings keeps pointing at them: the file it names is the one replaced.
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : strPath;
     if (target.isEmpty()) return;
-    // The new file is written beside the old one and then takes its place in one step, so the file
-    // is always either the old one or the new one whole. Under the lock the new file's name is
-    // always the same: what a killed save left there is overwritten by the next save.
-    const QString fresh = target + QStringLiteral(".saving");
     QFile file(fresh);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     if (exists) file.setPermissions(QFileInfo(target).permissions());

@@ -25,7 +25,8 @@ public:
     // file (a lock file beside it, held for a few milliseconds): a lock left by a process that is
     // gone is taken over at once, one that names no owner (its update was killed as it made it)
     // once it is older than LockStaleAfter, and the update is dropped when it still has no lock
-    // after LockWait (a live copy stuck in its update). A killed update leaves the old file; its unfinished new file is reused by the next.
+    // after LockWait (a live copy stuck in its update). A killed update leaves the old file, and
+    // the next update removes the unfinished new file it left.
     // Keys or values that cannot stand in the file are left out.
     void WriteSettings(const std::vector<std::pair<QString, QString>>& values) const;
 

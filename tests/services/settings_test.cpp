@@ -380,14 +380,19 @@ TEST_F(SettingsFileTest, AByteOrderMarkInsideTheFileIsNoMark) {
 }
 
 // A close killed in the middle of its save leaves the unfinished new file beside the settings;
-// the next save overwrites it and moves it into place, so nothing is left lying about.
-TEST_F(SettingsFileTest, TheUnfinishedFileOfAKilledSaveIsReusedByTheNextSave) {
+// the next save removes it, so nothing is left lying about.
+TEST_F(SettingsFileTest, TheUnfinishedFileOfAKilledSaveGoesWithTheNextSave) {
     Put(path, "; mine\r\n[Game Settings]\r\nImage=2\r\n");
     Put(path + ".saving", "[Game Settings]\r\nImage=3\r\nLev");
     SaveChoices(settings, "4", "2", "1", "False", "True");
     EXPECT_EQ(Contents(path), "; mine\r\n[Game Settings]\r\nImage=4\r\nLevel=2\r\nStrategy=1\r\nScoring=False\r\nSound=True\r\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Twindle.ini"})
         << "the killed save's file is still there";
+    // Also when the next save finds nothing to change.
+    Put(path + ".saving", "[Game Settings]\r\nImage=3\r\nLev");
+    SaveChoices(settings, "4", "2", "1", "False", "True");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Twindle.ini"})
+        << "the killed save's file is still there after a save that changed nothing";
 }
 
 // A copy of the game killed while it held the lock of the settings file does not keep the next
