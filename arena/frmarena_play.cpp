@@ -11,7 +11,9 @@ const QString Cleared = QStringLiteral("0");
 } // namespace
 
 // Every button counts alike; a press with Shift, Ctrl or Alt asks for the tile's type instead.
+// Clicks still queued when the window has closed are not played: the program is ending.
 void frmArena::imgTile_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers shift) {
+    if (blnClosed) return;
     if (shift != Qt::NoModifier)
         ShowHelp(index);
     else
@@ -19,7 +21,7 @@ void frmArena::imgTile_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardMod
 }
 
 void frmArena::imgTile_MouseUp(int16_t, Qt::MouseButton, Qt::KeyboardModifiers shift) {
-    if (shift == Qt::NoModifier) JudgePair();
+    if (shift == Qt::NoModifier && !blnClosed) JudgePair();
 }
 
 void frmArena::RevealTile(int16_t index) {
@@ -57,6 +59,7 @@ void frmArena::JudgePair() {
     // Both faces stay on screen for the whole pause; input that arrives meanwhile waits its turn.
     client->repaint();
     if (seams.Pause) seams.Pause(ThisGame.Speed);
+    if (blnClosed) return; // the window closed during the pause
 
     const Tile* first = ThisGame.Tiles.Item(st.lngFirstPick);
     const Tile* second = ThisGame.Tiles.Item(st.lngLastPick);
