@@ -39,23 +39,23 @@ public:
             watching = true;
         }
         ++intPauses;
-        blnEnding = false;
     }
     void FinishPause() {
         --intPauses;
         if (intPauses == 0 && !held.empty()) replay.start();
     }
-    bool Ending() const { return blnEnding; }
-    // The window is closing: the pause ends at once and the waiting input goes with it.
+    bool Closed() const { return blnClosed; }
+    // The window is closing: the pause ends at once, the waiting input goes with it, and nothing
+    // is held any more.
     void EndForClose() {
-        blnEnding = true;
+        blnClosed = true;
         held.clear();
         replay.stop();
     }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* e) override {
-        if (intPauses == 0 && held.empty()) return false;
+        if (blnClosed || (intPauses == 0 && held.empty())) return false;
         // What a replayed event sets off is its own handling; a pause inside it holds input again.
         if (intReplayingAt == intPauses) return false;
         if (!IsPlayerInput(receiver, e) || EndsTheProgram(receiver, e)) return false;
@@ -98,7 +98,7 @@ private:
     QTimer replay;
     int intPauses = 0;
     int intReplayingAt = -1;
-    bool blnEnding = false;
+    bool blnClosed = false;
     bool watching = false;
 };
 
@@ -107,7 +107,7 @@ private:
 // The pause's own end comes from a timer file, which a loop that leaves the timers alone still
 // watches.
 void PauseWindowThread(int ms, InputGate& gate) {
-    if (ms <= 0) return;
+    if (ms <= 0 || gate.Closed()) return;
     const int clock = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
     if (clock < 0 || !QCoreApplication::instance()) {
         if (clock >= 0) ::close(clock);
@@ -124,7 +124,7 @@ void PauseWindowThread(int ms, InputGate& gate) {
         QObject::connect(&end, &QSocketNotifier::activated, [&over] { over = true; });
         gate.BeginPause();
         const QEventLoop::ProcessEventsFlags held = QEventLoop::X11ExcludeTimers | QEventLoop::WaitForMoreEvents;
-        while (!over && !gate.Ending()) QCoreApplication::processEvents(held);
+        while (!over && !gate.Closed()) QCoreApplication::processEvents(held);
         gate.FinishPause();
     }
     ::close(clock);
