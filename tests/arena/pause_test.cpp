@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -140,6 +141,32 @@ TEST_F(RealPause, ClicksDuringThePauseAreHandledAfterItInTheOrderTheyCame) {
     EXPECT_EQ(h.Tag(d), QStringLiteral("0")) << "the pair clicked during the pause was not cleared";
     EXPECT_EQ(h.Tag(e), QStringLiteral("2"));
     EXPECT_EQ(h.Pauses.size(), 2u);
+}
+
+// A menu command by its shortcut (New Game, Ctrl+N) during the pause keeps its place among the
+// clicks: the click before it is played on the old board, the one after it on the new board, where
+// it is the only tile face up.
+TEST_F(RealPause, AShortcutDuringThePauseKeepsItsPlaceAmongTheClicks) {
+    const auto [a, b] = h.Mismatch();
+    std::vector<int> others;
+    for (int i = 0; i < h.TileCount() && others.size() < 2; ++i)
+        if (i != a && i != b) others.push_back(i);
+    const int before = others[0], after = others[1];
+    h.A().ThisGame.Speed = 300;
+    ClickThroughTheWindow(a);
+    QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, h.Tile(b)->mapTo(&h.A(), QPoint(10, 10)));
+    DuringNextPause = [&] {
+        ClickThroughTheWindow(before);
+        QTest::keyClick(Window(), Qt::Key_N, Qt::ControlModifier);
+        ClickThroughTheWindow(after);
+    };
+    QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, h.Tile(b)->mapTo(&h.A(), QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.A().State().lngFirstPick == after + 1; }, 10000))
+        << "the click after New Game did not become the first pick";
+    EXPECT_EQ(h.A().State().intClicks, 1) << "New Game did not come between the two clicks";
+    for (int i = 0; i < h.TileCount(); ++i)
+        EXPECT_EQ(h.Tag(i), i == after ? QStringLiteral("2") : QStringLiteral("1")) << "tile " << i + 1;
+    EXPECT_EQ(h.Pauses.size(), 1u);
 }
 
 // Quit Playing by its shortcut during the slowest pause, behind a click that waits: the window
