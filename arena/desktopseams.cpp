@@ -14,6 +14,7 @@
 #include <memory>
 #include <sys/timerfd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -86,9 +87,9 @@ private:
             HeldInput next = std::move(held.front());
             held.pop_front();
             if (!next.Receiver) continue; // its window has gone
-            intReplayingAt = intPauses;
+            const int outer = std::exchange(intReplayingAt, intPauses);
             QCoreApplication::sendEvent(next.Receiver, next.Event.get());
-            intReplayingAt = -1;
+            intReplayingAt = outer;
             break;
         }
         if (intPauses == 0 && !held.empty()) replay.start();
