@@ -47,7 +47,8 @@ struct LabelRow {
 frmArena::frmArena(ArenaSeams s, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      seams(std::move(s)) {
+      seams(std::move(s)),
+      board(ThisGame, seams.TimeOfDay) {
     setWindowTitle(QStringLiteral("Twindle"));
     setObjectName(QStringLiteral("frmArena"));
     setWindowIcon(QIcon(QPixmap::fromImage(LoadWindowPicture(QStringLiteral("twindle")))));

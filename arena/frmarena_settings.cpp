@@ -27,15 +27,15 @@ int16_t ChoiceCode(int16_t value, int tens) { return static_cast<int16_t>(int32_
 // Values that convert are applied as read, in range or not; ShowChoice ignores codes it does not know.
 void frmArena::ReadSettings() {
     const Settings file(seams.SettingsPath);
-    ThisGame.Image = ReadInt16(file, "Image", 4);
+    ThisGame.Image = ReadInt16(file, "Image", Code(ImageSet::Pictures));
     ShowChoice(ChoiceCode(ThisGame.Image, 10));
-    ThisGame.Level = ReadInt16(file, "Level", 1);
+    ThisGame.Level = ReadInt16(file, "Level", Code(GameLevel::One));
     ShowChoice(ChoiceCode(ThisGame.Level, 20));
     ThisGame.ShowScore = ReadBool(file, "Scoring", true);
     if (!ThisGame.ShowScore) ShowChoice(32);
     ThisGame.Sound = ReadBool(file, "Sound", true);
     if (!ThisGame.Sound) ShowChoice(33);
-    ThisGame.Strategy = ReadInt16(file, "Strategy", 1);
+    ThisGame.Strategy = ReadInt16(file, "Strategy", Code(MatchStrategy::Direct));
     ShowChoice(ChoiceCode(ThisGame.Strategy, 40));
 }
 

@@ -135,7 +135,7 @@ TEST_F(HelpPopUp, ThePopUpClosesWhenTheMainWindowTakesTheFocusAndTheClickStillCo
     QApplication::setActiveWindow(&h.A());
     h.ClickTile(3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Popup() == nullptr; }, 2000)) << "the pop-up stayed up";
-    EXPECT_EQ(h.A().State().lngFirstPick, 4) << "the click on the board was lost";
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 4) << "the click on the board was lost";
     // Its next use loads it afresh.
     h.A().MenuItem(52)->trigger();
     EXPECT_TRUE(Shown());

@@ -26,12 +26,12 @@ TEST_F(TilePlay, APressTurnsATileUpAndItsReleaseMakesItTheFirstPick) {
     const Tile* dealt = h.A().ThisGame.Tiles.Item(6);
     EXPECT_EQ(h.Tag(5), QStringLiteral("2"));
     EXPECT_EQ(h.Tile(5)->Picture(), LoadAssetPicture(dealt->PictureName));
-    EXPECT_EQ(h.A().State().lngLastPick, 6);
-    EXPECT_EQ(h.A().State().intClicks, 1);
-    EXPECT_EQ(h.A().State().dteStarted, 4242);
-    EXPECT_EQ(h.A().State().lngFirstPick, -1);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngLastPick, 6);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 1);
+    EXPECT_EQ(h.A().ThisBoard().Play().dteStarted, 4242);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
     h.Release(5);
-    EXPECT_EQ(h.A().State().lngFirstPick, 6);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 6);
     EXPECT_TRUE(h.Pauses.empty()) << "a single tile was judged";
 }
 
@@ -42,7 +42,7 @@ TEST_F(TilePlay, EveryMouseButtonRevealsLikeTheLeftOne) {
         h.Press(2, b);
         h.Release(2, b);
         EXPECT_EQ(h.Tag(2), QStringLiteral("2"));
-        EXPECT_EQ(h.A().State().lngFirstPick, 3);
+        EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 3);
     }
 }
 
@@ -61,8 +61,8 @@ TEST_F(TilePlay, PressesThatRevealNothingChangeNothing) {
         SCOPED_TRACE(k.What);
         const QImage before = h.Tile(k.Tile)->Picture();
         h.ClickTile(k.Tile);
-        EXPECT_EQ(h.A().State().intClicks, 3);
-        EXPECT_EQ(h.A().State().lngFirstPick, c + 1);
+        EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 3);
+        EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, c + 1);
         EXPECT_EQ(h.Tile(k.Tile)->Picture(), before);
         EXPECT_TRUE(h.Sound.Calls.empty());
         EXPECT_EQ(h.Pauses.size(), 1u) << "a pair was judged again";
@@ -91,9 +91,9 @@ TEST_F(TilePlay, AMatchingPairIsClearedAfterThePauseAndAnOtherPairTurnsBack) {
         EXPECT_EQ(h.Tile(i)->BorderStyle(), 0);
         EXPECT_TRUE(h.Tile(i)->Picture().isNull());
     }
-    EXPECT_EQ(h.A().State().intMatched, 2);
-    EXPECT_EQ(h.A().State().lngFirstPick, -1);
-    EXPECT_EQ(h.A().State().intClicks, 4);
+    EXPECT_EQ(h.A().ThisBoard().Play().intMatched, 2);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 4);
 }
 
 TEST_F(TilePlay, TypeMatchPairsWithDifferentFacesAreCleared) {
@@ -141,7 +141,7 @@ TEST_F(TilePlay, ATileReleasedWithAModifierIsJudgedBeforeTheNextReveal) {
     EXPECT_EQ(h.Tag(b), QStringLiteral("1")) << "the second tile stayed face up";
     EXPECT_EQ(h.Tag(c), QStringLiteral("2"));
     h.Release(c);
-    EXPECT_EQ(h.A().State().lngFirstPick, c + 1);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, c + 1);
     h.A().NewGame();
     h.PlayToTheEnd();
     EXPECT_EQ(h.A().ThisGame.Status, 0) << "the game could not be finished";
@@ -151,7 +151,7 @@ TEST_F(TilePlay, AReleaseAfterANewGameBeforeAnyRevealDoesNothing) {
     h.ClickTile(4);
     h.A().NewGame();
     h.Release(4);
-    EXPECT_EQ(h.A().State().lngFirstPick, -1);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
     EXPECT_TRUE(h.Pauses.empty());
 }
 
@@ -160,11 +160,11 @@ TEST_F(TilePlay, OnlyTheFirstRevealOfAGameSetsItsStartingTime) {
     h.ClickTile(0);
     h.Clock = 200;
     h.ClickTile(1);
-    EXPECT_EQ(h.A().State().dteStarted, 100);
+    EXPECT_EQ(h.A().ThisBoard().Play().dteStarted, 100);
     h.A().NewGame();
     h.Clock = 300;
     h.ClickTile(0);
-    EXPECT_EQ(h.A().State().dteStarted, 300);
+    EXPECT_EQ(h.A().ThisBoard().Play().dteStarted, 300);
 }
 
 struct SoundCase {
@@ -231,14 +231,14 @@ TEST_F(TilePlay, APressDuringThePauseIsHandledAfterItAndStartsTheNextPair) {
     EXPECT_EQ(h.Tag(x), QStringLiteral("1"));
     EXPECT_EQ(h.Tag(y), QStringLiteral("1"));
     EXPECT_EQ(h.Tag(third), QStringLiteral("2"));
-    EXPECT_EQ(h.A().State().lngFirstPick, third + 1) << "the third tile is not the first pick of the next pair";
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, third + 1) << "the third tile is not the first pick of the next pair";
     EXPECT_EQ(h.Pauses.size(), 1u);
 }
 
 TEST_F(TilePlay, AGameOfPerfectPairsEndsAfterTwelveRevealsAtLevelOne) {
     h.PlayToTheEnd();
-    EXPECT_EQ(h.A().State().intClicks, 12);
-    EXPECT_EQ(h.A().State().intMatched, 12);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 12);
+    EXPECT_EQ(h.A().ThisBoard().Play().intMatched, 12);
     EXPECT_EQ(h.A().ThisGame.Status, 0);
     for (int i = 2; i < 12; ++i) EXPECT_EQ(h.Tag(i), QStringLiteral("0"));
 }
@@ -277,10 +277,10 @@ TEST_F(TilePlay, RandomClickingKeepsTheBoardConsistent) {
         }
         ASSERT_LE(up, 2) << "three tiles face up at step " << step;
         if (h.A().ThisGame.Status == 1) {
-            ASSERT_EQ(cleared, h.A().State().intMatched) << "at step " << step;
+            ASSERT_EQ(cleared, h.A().ThisBoard().Play().intMatched) << "at step " << step;
         }
-        if (h.A().State().lngFirstPick != -1) {
-            ASSERT_EQ(h.Tag(h.A().State().lngFirstPick - 1), QStringLiteral("2")) << "at step " << step;
+        if (h.A().ThisBoard().Play().lngFirstPick != -1) {
+            ASSERT_EQ(h.Tag(h.A().ThisBoard().Play().lngFirstPick - 1), QStringLiteral("2")) << "at step " << step;
         }
     }
 }

@@ -214,7 +214,7 @@ TEST(DamagedSettings, AnImageSetWithNoDealLeavesTheDesignedTilesUntagged) {
     EXPECT_TRUE(h.Tile(0)->isVisible());
     EXPECT_EQ(h.A().ThisGame.Tiles.DealtCount(), 0);
     h.ClickTile(0);
-    EXPECT_EQ(h.A().State().intClicks, 0);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 0);
 }
 
 } // namespace

@@ -228,7 +228,7 @@ private:
     // The face-down partner of the waiting first pick, else any face-down tile, else any tile.
     int PartnerOrFaceDown() {
         const Game& g = A().ThisGame;
-        const int32_t first = A().State().lngFirstPick;
+        const int32_t first = A().ThisBoard().Play().lngFirstPick;
         std::vector<int> faceDown;
         for (const int i : TileIndexes()) {
             const ImageControl* tile = A().TileImage(i);
@@ -457,7 +457,7 @@ private:
         const bool showsFace = dealt && Same(tile->Picture(), Face(dealt->PictureName));
         if (tag == FaceUp) return showsFace ? std::string() : "is face up and does not show its face";
         if (Same(tile->Picture(), faceDown)) return {};
-        const int32_t swept = A().State().lngPreviewTile - 1;
+        const int32_t swept = A().ThisBoard().Play().lngPreviewTile - 1;
         if (showsFace && i == swept) return {};
         return showsFace ? "shows its face while face down, and the preview is not showing it" : "shows a wrong picture";
     }
@@ -467,7 +467,7 @@ private:
         std::ostringstream why;
         frmArena& a = A();
         const Game& g = a.ThisGame;
-        const PlayState& st = a.State();
+        const PlayState& st = a.ThisBoard().Play();
         const bool dealt = g.Image >= 1 && g.Image <= 5;
         const bool knownLevel = g.Level >= 1 && g.Level <= 3;
         const int n = g.Tiles.Count(g.Level);
