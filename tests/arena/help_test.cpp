@@ -47,7 +47,7 @@ TEST_F(HelpPopUp, EveryHelpItemAndCopyrightShowsItsTopicAtItsPlace) {
         const QPoint at = frmArena::HelpPlacement(outer.top() * 15, outer.left() * 15, outer.height() * 15, outer.width() * 15);
         EXPECT_EQ(Popup()->pos(), QPoint(qRound(at.x() / 15.0), qRound(at.y() / 15.0)));
     }
-    EXPECT_EQ(h.Tag(0), QStringLiteral("2")) << "help changed the game";
+    EXPECT_EQ(h.Tag(0), FaceUpTag) << "help changed the game";
 }
 
 TEST_F(HelpPopUp, CopyrightOnTheMenuBarShowsItsNoticeAtOnce) {

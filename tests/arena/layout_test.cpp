@@ -165,7 +165,7 @@ void ExpectBoard(ArenaHarness& h, const Board& b) {
         EXPECT_EQ(t->Width(), 1080);
         EXPECT_EQ(t->Height(), 1080);
         EXPECT_EQ(t->geometry(), QRect(Px(t->Left()), Px(t->Top()), 72, 72));
-        EXPECT_EQ(t->Tag(), QStringLiteral("1"));
+        EXPECT_EQ(t->Tag(), FaceDownTag);
         EXPECT_EQ(t->BorderStyle(), 1);
         EXPECT_TRUE(t->isVisible());
         EXPECT_TRUE(t->isEnabled());
@@ -235,7 +235,7 @@ TEST(BoardLayout, NewGameTurnsAFaceUpTileDownAndForgetsTheFirstPick) {
     h.ClickTile(0);
     ASSERT_EQ(h.A().ThisBoard().Play().lngFirstPick, 1);
     QTest::keyClick(&h.A(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(h.Tag(0), QStringLiteral("1"));
+    EXPECT_EQ(h.Tag(0), FaceDownTag);
     EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
     EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 0);
     EXPECT_EQ(h.Tile(0)->Picture(), h.A().ThisGame.PictureInPlay());

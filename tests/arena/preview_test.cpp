@@ -36,7 +36,7 @@ TEST_F(PreviewSweep, AtLevelOneEachTickShowsOneTileAndTurnsThePreviousBack) {
                 EXPECT_TRUE(ShowsFace(i));
             else
                 EXPECT_TRUE(FaceDown(i));
-            EXPECT_EQ(h.Tag(i), QStringLiteral("1")) << "the sweep changed a tag";
+            EXPECT_EQ(h.Tag(i), FaceDownTag) << "the sweep changed a tag";
         }
         EXPECT_TRUE(timer->Enabled());
     }
@@ -81,7 +81,7 @@ TEST_F(PreviewSweep, RevealingTheShownTileKeepsItFaceUpAfterTheSweepMovesOn) {
     h.A().tmrPreview_Timer();
     h.A().tmrPreview_Timer(); // tile 1 shown
     h.ClickTile(1);
-    EXPECT_EQ(h.Tag(1), QStringLiteral("2"));
+    EXPECT_EQ(h.Tag(1), FaceUpTag);
     h.A().tmrPreview_Timer();
     EXPECT_TRUE(ShowsFace(1));
 }
