@@ -42,6 +42,7 @@ void frmArena::ShowChoice(int16_t code) {
     if (tens == ImageTens && ImageSetOf(value).Known) {
         SetChecks({11, 12, 13, 14, 15}, code);
         const ImageSetRow& set = ImageSetOf(value);
+        Q_ASSERT(imgImage(set.Icon));
         lblImage->SetCaption(QString::fromLatin1(set.Caption));
         imgChosen(0)->SetLeft(imgImage(set.Icon)->Left());
     } else if (tens == LevelTens && LevelOf(value).Known) {

@@ -48,6 +48,7 @@ void frmArena::InitImages(int16_t intLevel) {
         first->SetTwips({place.Left, place.Top, TileSize, TileSize});
         ResetTile(first, faceDown);
         ImageControl* second = TileImage(1);
+        Q_ASSERT(first && second); // the two designed tile controls always exist
         second->SetTwips({first->Left() + TilePitch, place.Top, TileSize, TileSize});
         ResetTile(second, faceDown);
         for (int32_t i = 2; i <= n - 1; ++i) {
@@ -66,6 +67,7 @@ void frmArena::InitImages(int16_t intLevel) {
 // A new tile control starts hidden, with element 0's size and drawing, behind the tile before it.
 ImageControl* frmArena::LoadTile(int16_t index) {
     const ImageControl* model = TileImage(0);
+    Q_ASSERT(model);
     auto* tile = new ImageControl(client, QStringLiteral("imgTile"), index);
     tile->hide();
     tile->SetTwips({0, 0, model->Width(), model->Height()});

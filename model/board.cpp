@@ -22,6 +22,7 @@ TileState Board::State(int32_t index) const {
 }
 
 void Board::Set(int32_t index, TileState s) {
+    Q_ASSERT(OnBoard(index)); // only picks, which are on the board, change state
     if (OnBoard(index)) tiles[static_cast<size_t>(index)] = s;
 }
 
