@@ -201,7 +201,7 @@ void frmArena::BuildControls() {
     shpWinner->SetOpaque(false);
 }
 
-// Where controls overlap, the one earlier in the design's list is drawn in front.
+// Where controls overlap, the one earlier in this list is drawn in front.
 void frmArena::StackControls() {
     const QList<QWidget*> frontToBack = {
         picFunPears,    hsbSpeed,       imgChosen(3),   imgChosen(2), imgChosen(1), imgChosen(0),

@@ -6,17 +6,18 @@
 
 namespace {
 
-// A stored number, or the window's design state where the key is missing, empty or unreadable.
-int16_t ReadInt16(const Settings& file, const char* key, int16_t design) {
+// A stored number, or what the window shows before any setting where the key is missing, empty
+// or unreadable.
+int16_t ReadInt16(const Settings& file, const char* key, int16_t initial) {
     const std::optional<QString> text = file.ReadSetting(QString::fromLatin1(key));
     const std::optional<int16_t> value = text ? SettingToInt16(*text) : std::nullopt;
-    return value.value_or(design);
+    return value.value_or(initial);
 }
 
-bool ReadBool(const Settings& file, const char* key, bool design) {
+bool ReadBool(const Settings& file, const char* key, bool initial) {
     const std::optional<QString> text = file.ReadSetting(QString::fromLatin1(key));
     const std::optional<bool> value = text ? SettingToBool(*text) : std::nullopt;
-    return value.value_or(design);
+    return value.value_or(initial);
 }
 
 // A stored code plus its group's tens, narrowed on purpose: a code out of range stays unknown.
