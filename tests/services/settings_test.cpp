@@ -1,8 +1,8 @@
 // The settings file on real files in temporary folders: what a save writes, what a read gives,
 // the conversions of stored values, and files and folders that are not what they should be.
-#include "logcapture.h"
-#include "settings.h"
-#include "testname.h"
+#include "tests/common/logcapture.h"
+#include "services/settings.h"
+#include "tests/common/testname.h"
 
 #include <QDir>
 #include <QElapsedTimer>
