@@ -386,7 +386,9 @@ TEST_F(SettingsFileTest, AByteOrderMarkAtTheStartIsSkippedWhenReadingAndKeptWhen
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Put(path, c.before);
-        if (c.before.contains("Image=2")) EXPECT_EQ(settings.ReadSetting("Image"), "2") << "the stored choice was not read";
+        if (c.before.contains("Image=2")) {
+            EXPECT_EQ(settings.ReadSetting("Image"), "2") << "the stored choice was not read";
+        }
         EXPECT_EQ(settings.ReadSetting("Other"), std::nullopt);
         SaveChoices(settings, "5", "1", "1", "True", "False");
         EXPECT_EQ(Contents(path), c.after) << "the save did not keep the mark or added a second section";
