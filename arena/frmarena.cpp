@@ -1,10 +1,10 @@
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "catalogue.h"
-#include "controls/fonts.h"
-#include "frameextents.h"
-#include "frmhelp.h"
-#include "sound.h"
+#include "assets/catalogue.h"
+#include "arena/controls/fonts.h"
+#include "arena/frameextents.h"
+#include "arena/frmhelp.h"
+#include "services/sound.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -66,7 +66,8 @@ private:
 frmArena::frmArena(ArenaSeams s, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      seams(std::move(s)) {
+      seams(std::move(s)),
+      board(ThisGame, seams.TimeOfDay) {
     setWindowTitle(QStringLiteral("Twindle"));
     setObjectName(QStringLiteral("frmArena"));
     setWindowIcon(QIcon(QPixmap::fromImage(LoadWindowPicture(QStringLiteral("twindle")))));
@@ -222,7 +223,7 @@ void frmArena::BuildControls() {
     shpWinner->SetOpaque(false);
 }
 
-// Where controls overlap, the one earlier in the design's list is drawn in front.
+// Where controls overlap, the one earlier in this list is drawn in front.
 void frmArena::StackControls() {
     const QList<QWidget*> frontToBack = {
         picFunPears,    hsbSpeed,       imgChosen(3),   imgChosen(2), imgChosen(1), imgChosen(0),

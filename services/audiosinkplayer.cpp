@@ -1,16 +1,19 @@
 // The sound module: the only code that uses Qt Multimedia, loaded by the sound thread after
 // start-up, so that its libraries and the sound server's client stay out of the program's launch.
-#include "sinkplayer.h"
+#include "services/sinkplayer.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 
 #include <pulse/pulseaudio.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSound, "twindle.sound", QtWarningMsg)
 
 // When the sound server ends under the running game, Qt's connection to it is lost, and Qt makes
 // only one more try a few seconds later: a server that is back only after that try is never
@@ -30,7 +33,10 @@ public:
 
     void Play(const QByteArray& image, const WaveSamples& wave) {
         Silence();
-        if (!Connected() && !Connect()) return;
+        if (!Connected() && !Connect()) {
+            qCInfo(lcSound) << "no sound server reached: the sound is skipped";
+            return;
+        }
         pa_sample_spec samples{};
         samples.format = wave.intBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
         samples.rate = static_cast<uint32_t>(wave.intSampleRate);
@@ -53,15 +59,20 @@ public:
                     pa_stream_write(pStream, image.constData() + wave.lngOffset, static_cast<size_t>(wave.lngLength),
                                     nullptr, 0, PA_SEEK_RELATIVE);
                 else
-                    EndStream();
+                    Refused();
             } else {
-                EndStream();
+                Refused();
             }
         }
         pa_threaded_mainloop_unlock(pLoop);
     }
 
 private:
+    void Refused() {
+        qCInfo(lcSound) << "the sound server refused the sound";
+        EndStream();
+    }
+
     static void Wake(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
     static void Wake(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
 

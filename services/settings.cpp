@@ -1,6 +1,7 @@
-#include "settings.h"
+#include "services/settings.h"
 
-#include "profile.h"
+#include "services/logging.h"
+#include "services/profile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,23 +124,31 @@ std::optional<QString> Settings::ReadSetting(const QString& key) const {
 void Settings::WriteSetting(const QString& key, const QString& value) const { WriteSettings({{key, value}}); }
 
 void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& values) const {
+    QStringList keys;
+    for (const auto& [key, value] : values) keys << key;
+    const auto notWritten = [&](const char* why) {
+        qCInfo(lcSettings) << "settings" << keys << "not written to" << strPath << why;
+    };
     std::vector<std::pair<QByteArray, QByteArray>> lines;
     for (const auto& [key, value] : values) {
         const auto fileKey = FileKey(key);
         const auto fileValue = FileText(value);
-        if (fileKey && fileValue) lines.emplace_back(*fileKey, *fileValue);
+        if (fileKey && fileValue)
+            lines.emplace_back(*fileKey, *fileValue);
+        else
+            qCInfo(lcSettings) << "setting" << key << "not written to" << strPath << "(a name or value the file cannot hold)";
     }
     if (lines.empty()) return;
 
     // The player's configuration folder may not exist before the first save; the lock lives in it.
     const QFileInfo info(strPath);
-    if (!info.dir().exists() && !QDir().mkpath(info.path())) return;
+    if (!info.dir().exists() && !QDir().mkpath(info.path())) return notWritten("(its folder cannot be made)");
 
     // Two copies of the game closing at once take turns, each reading the file the other one left.
     // A copy that cannot have the lock at all (a folder it may not write) has nothing to save into.
     QLockFile lock(strPath + QStringLiteral(".lock"));
     lock.setStaleLockTime(LockStaleAfter);
-    if (!lock.tryLock(LockWait)) return;
+    if (!lock.tryLock(LockWait)) return notWritten("(the lock beside it cannot be had)");
     // Taking over a lock goes through a second lock file of Qt's, which a save killed at that
     // moment leaves behind; it goes the same way once its process is gone.
     const QString takeover = strPath + QStringLiteral(".lock.rmlock");
@@ -160,22 +169,24 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
     QByteArray old;
     if (exists) {
         auto content = ReadWhole(strPath);
-        if (!content) return;
+        if (!content) return notWritten("(the file cannot be read)");
         old = std::move(*content);
     }
     QByteArray updated = old;
     for (const auto& [key, value] : lines) updated = SetProfileValue(updated, SectionName, key, value);
     if (exists && updated == old) return;
 
-    if (target.isEmpty()) return;
+    if (target.isEmpty()) return notWritten("(the file it links to cannot be found)");
     QFile file(fresh);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return notWritten("(the new file cannot be made)");
     if (exists) file.setPermissions(QFileInfo(target).permissions());
     const bool written = file.write(updated) == updated.size() && file.flush() && ::fsync(file.handle()) == 0 &&
                          file.error() == QFileDevice::NoError;
     file.close();
-    if (!written || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) != 0)
+    if (!written || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(fresh);
+        notWritten(written ? "(the new file could not replace the old one)" : "(the new file could not be written in full)");
+    }
 }
 
 std::optional<int16_t> SettingToInt16(const QString& text) {

@@ -1,4 +1,6 @@
-#include "soundmodule.h"
+#include "services/soundmodule.h"
+
+#include "services/logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +41,8 @@ SoundModule Load(const QString& programFolder) {
         }
         delete library;
     }
+    qCInfo(lcSound) << "no sound module could be loaded, the game plays silently; looked for"
+                    << SoundModuleCandidates(programFolder);
     return {};
 }
 

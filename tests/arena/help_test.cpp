@@ -1,5 +1,5 @@
 // The help pop-up: where it goes, what it shows, and when it goes away.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -47,7 +47,7 @@ TEST_F(HelpPopUp, EveryHelpItemAndCopyrightShowsItsTopicAtItsPlace) {
         const QPoint at = frmArena::HelpPlacement(outer.top() * 15, outer.left() * 15, outer.height() * 15, outer.width() * 15);
         EXPECT_EQ(Popup()->pos(), QPoint(qRound(at.x() / 15.0), qRound(at.y() / 15.0)));
     }
-    EXPECT_EQ(h.Tag(0), QStringLiteral("2")) << "help changed the game";
+    EXPECT_EQ(h.Tag(0), FaceUpTag) << "help changed the game";
 }
 
 TEST_F(HelpPopUp, CopyrightOnTheMenuBarShowsItsNoticeAtOnce) {
@@ -150,7 +150,7 @@ TEST_P(SecondTexts, TheSecondTextStaysUpInThePopUp) {
     h.ClickTile(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.A().HelpWindow() == nullptr || h.A().HelpWindow()->Unloading(); }, 2000))
         << "a press on the main window left the pop-up up";
-    EXPECT_EQ(h.A().State().lngFirstPick, 1) << "the click on the board was lost";
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 1) << "the click on the board was lost";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,7 +177,7 @@ TEST_P(Shortcuts, AShortcutInThePopUpClosesItThenRunsItsCommand) {
     ArenaHarness h;
     h.Open();
     h.ClickTile(0);
-    ASSERT_EQ(h.A().State().lngFirstPick, 1);
+    ASSERT_EQ(h.A().ThisBoard().Play().lngFirstPick, 1);
     h.A().MenuItem(51)->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000));
     QPointer<frmHelp> popup(h.A().HelpWindow());
@@ -187,11 +187,11 @@ TEST_P(Shortcuts, AShortcutInThePopUpClosesItThenRunsItsCommand) {
     EXPECT_TRUE(popup.isNull() || !popup->isVisible()) << "the pop-up stayed up over the command";
     switch (c.Key) {
     case Qt::Key_N:
-        EXPECT_EQ(h.A().State().lngFirstPick, -1) << "no new game was dealt";
-        EXPECT_EQ(h.Tag(0), QStringLiteral("1"));
+        EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1) << "no new game was dealt";
+        EXPECT_EQ(h.Tag(0), FaceDownTag);
         break;
     case Qt::Key_P:
-        EXPECT_EQ(h.A().State().intPreviews, 1) << "no preview started";
+        EXPECT_EQ(h.A().ThisBoard().Play().intPreviews, 1) << "no preview started";
         break;
     default:
         EXPECT_FALSE(h.A().isVisible()) << "the game did not quit";
@@ -267,7 +267,7 @@ TEST_F(HelpPopUp, ThePopUpClosesWhenTheMainWindowTakesTheFocusAndTheClickStillCo
     QApplication::setActiveWindow(&h.A());
     h.ClickTile(3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Popup() == nullptr; }, 2000)) << "the pop-up stayed up";
-    EXPECT_EQ(h.A().State().lngFirstPick, 4) << "the click on the board was lost";
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 4) << "the click on the board was lost";
     // Its next use loads it afresh.
     h.A().MenuItem(52)->trigger();
     EXPECT_TRUE(Shown());

@@ -1,11 +1,11 @@
 // The real pause before a pair is judged, as the desktop's seams make it: timer ticks and the
 // player's input wait for its end as they would behind a sleeping thread, and a request to end the
 // program cuts it short.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
-#include "desktopseams.h"
-#include "endrequests.h"
-#include "settings.h"
+#include "app/desktopseams.h"
+#include "app/endrequests.h"
+#include "services/settings.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -79,7 +79,7 @@ TEST(DesktopPause, ALogoutDuringThePauseClosesTheGameAtOnce) {
     EXPECT_LT(took, 1500) << "the pause went on after the request to end";
     EXPECT_FALSE(arena.isVisible()) << "the window did not close";
     EXPECT_EQ(Settings(path).ReadSetting(QStringLiteral("Level")), QStringLiteral("2")) << "the choices were not saved";
-    EXPECT_EQ(first->Tag(), QStringLiteral("2")) << "the pair was judged after the window closed";
+    EXPECT_EQ(first->Tag(), FaceUpTag) << "the pair was judged after the window closed";
 }
 
 // The real window with the real pause, whose next run can be given input to deliver while it
@@ -125,21 +125,21 @@ TEST_F(RealPause, ClicksDuringThePauseAreHandledAfterItInTheOrderTheyCame) {
     QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, h.Tile(b)->mapTo(&h.A(), QPoint(10, 10)));
     bool facesUp = false, heldBack = false;
     DuringNextPause = [&] {
-        facesUp = h.Tag(a) == QStringLiteral("2") && h.Tag(b) == QStringLiteral("2");
+        facesUp = h.Tag(a) == FaceUpTag && h.Tag(b) == FaceUpTag;
         for (const int tile : {c, d, e}) ClickThroughTheWindow(tile);
-        heldBack = h.Tag(c) == QStringLiteral("1") && h.Tag(d) == QStringLiteral("1") && h.Tag(e) == QStringLiteral("1");
+        heldBack = h.Tag(c) == FaceDownTag && h.Tag(d) == FaceDownTag && h.Tag(e) == FaceDownTag;
     };
     QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, h.Tile(b)->mapTo(&h.A(), QPoint(10, 10)));
     ASSERT_EQ(h.Pauses.size(), 1u) << "the pair was not judged";
     EXPECT_TRUE(facesUp) << "the two faces were not up during the pause";
     EXPECT_TRUE(heldBack) << "a click was handled during the pause";
-    EXPECT_EQ(h.Tag(a), QStringLiteral("1"));
-    EXPECT_EQ(h.Tag(b), QStringLiteral("1"));
+    EXPECT_EQ(h.Tag(a), FaceDownTag);
+    EXPECT_EQ(h.Tag(b), FaceDownTag);
     EXPECT_TRUE(QTest::qWaitFor([&] { return h.A().State().lngFirstPick == e + 1; }, 10000))
         << "the last tile clicked did not become the next first pick";
-    EXPECT_EQ(h.Tag(c), QStringLiteral("0")) << "the pair clicked during the pause was not cleared";
-    EXPECT_EQ(h.Tag(d), QStringLiteral("0")) << "the pair clicked during the pause was not cleared";
-    EXPECT_EQ(h.Tag(e), QStringLiteral("2"));
+    EXPECT_EQ(h.Tag(c), ClearedTag) << "the pair clicked during the pause was not cleared";
+    EXPECT_EQ(h.Tag(d), ClearedTag) << "the pair clicked during the pause was not cleared";
+    EXPECT_EQ(h.Tag(e), FaceUpTag);
     EXPECT_EQ(h.Pauses.size(), 2u);
 }
 
@@ -165,7 +165,7 @@ TEST_F(RealPause, AShortcutDuringThePauseKeepsItsPlaceAmongTheClicks) {
         << "the click after New Game did not become the first pick";
     EXPECT_EQ(h.A().State().intClicks, 1) << "New Game did not come between the two clicks";
     for (int i = 0; i < h.TileCount(); ++i)
-        EXPECT_EQ(h.Tag(i), i == after ? QStringLiteral("2") : QStringLiteral("1")) << "tile " << i + 1;
+        EXPECT_EQ(h.Tag(i), i == after ? FaceUpTag : FaceDownTag) << "tile " << i + 1;
     EXPECT_EQ(h.Pauses.size(), 1u);
 }
 
@@ -193,8 +193,8 @@ TEST_F(RealPause, QuitPlayingDuringThePauseIsHonouredAheadOfTheWaitingClicks) {
     EXPECT_EQ(Settings(h.SettingsPath()).ReadSetting(QStringLiteral("Level")), QStringLiteral("2"))
         << "the choices were not saved";
     QTest::qWait(100);
-    EXPECT_EQ(h.Tag(other), QStringLiteral("1")) << "a click that waited behind Quit Playing was played";
-    EXPECT_EQ(h.Tag(a), QStringLiteral("2")) << "the pair was judged after the window closed";
+    EXPECT_EQ(h.Tag(other), FaceDownTag) << "a click that waited behind Quit Playing was played";
+    EXPECT_EQ(h.Tag(a), FaceUpTag) << "the pair was judged after the window closed";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The window under a real window manager (openbox on a private Xvfb, started by the test runner,
 // its display in TWINDLE_WM_DISPLAY): where the frame stands, how it is sized, and what a player's
 // clicks and keys, sent through the X server as a person sends them, do to the help pop-up.
-#include "arena_harness.h"
-#include "desktopseams.h"
+#include "tests/common/arena_harness.h"
+#include "app/desktopseams.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -262,16 +262,16 @@ protected:
 TEST_P(Shortcuts, AShortcutClosesThePopUpThenRunsItsCommand) {
     const ShortcutCase& c = GetParam();
     ClickAt(h.Tile(0), QPoint(20, 20));
-    ASSERT_TRUE(WaitFor([&] { return h.A().State().lngFirstPick == 1; })) << "the first tile did not turn up";
+    ASSERT_TRUE(WaitFor([&] { return h.A().ThisBoard().Play().lngFirstPick == 1; })) << "the first tile did not turn up";
     h.ShowPopup(51);
     QPointer<const frmHelp> popup(h.Popup());
     Xdo({QStringLiteral("key"), QString::fromLatin1(c.Keys)});
     const std::string keys = c.Keys;
     if (keys == "ctrl+n") {
-        ASSERT_TRUE(WaitFor([&] { return h.A().State().lngFirstPick == -1; })) << "no new game was dealt";
-        EXPECT_EQ(h.Tag(0), QStringLiteral("1")) << "the tile stayed face up";
+        ASSERT_TRUE(WaitFor([&] { return h.A().ThisBoard().Play().lngFirstPick == -1; })) << "no new game was dealt";
+        EXPECT_EQ(h.Tag(0), FaceDownTag) << "the tile stayed face up";
     } else if (keys == "ctrl+p") {
-        ASSERT_TRUE(WaitFor([&] { return h.A().State().intPreviews == 1; })) << "no preview started";
+        ASSERT_TRUE(WaitFor([&] { return h.A().ThisBoard().Play().intPreviews == 1; })) << "no preview started";
     } else {
         ASSERT_TRUE(WaitFor([&] { return !h.A().isVisible(); })) << "the game did not quit";
     }
@@ -318,11 +318,11 @@ TEST_F(RealPause, ClicksThroughTheXServerDuringThePauseAreHandledAfterItInOrder)
     ASSERT_TRUE(WaitFor([&] { return h.A().State().lngFirstPick == e + 1; }, 20000))
         << "the last tile clicked during the pause did not become the next first pick";
     EXPECT_EQ(h.Pauses.size(), 2u) << "not two pairs judged";
-    EXPECT_EQ(h.Tag(a), QStringLiteral("1"));
-    EXPECT_EQ(h.Tag(b), QStringLiteral("1"));
-    EXPECT_EQ(h.Tag(c), QStringLiteral("0")) << "the pair clicked during the pause was not cleared";
-    EXPECT_EQ(h.Tag(d), QStringLiteral("0")) << "the pair clicked during the pause was not cleared";
-    EXPECT_EQ(h.Tag(e), QStringLiteral("2"));
+    EXPECT_EQ(h.Tag(a), FaceDownTag);
+    EXPECT_EQ(h.Tag(b), FaceDownTag);
+    EXPECT_EQ(h.Tag(c), ClearedTag) << "the pair clicked during the pause was not cleared";
+    EXPECT_EQ(h.Tag(d), ClearedTag) << "the pair clicked during the pause was not cleared";
+    EXPECT_EQ(h.Tag(e), FaceUpTag);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Finding built-in pictures and sounds by the names the deals form.
-#include "asset_table.h"
-#include "catalogue.h"
-#include "randomsource.h"
-#include "tiles.h"
+#include "tests/assets/asset_table.h"
+#include "assets/catalogue.h"
+#include "tests/common/logcapture.h"
+#include "model/randomsource.h"
+#include "model/tiles.h"
 
 #include <QDir>
 #include <QSet>
@@ -201,3 +202,26 @@ TEST(CatalogueDeals, EveryDealtNameIsBuiltInAndEveryAssetIsDealt) {
     EXPECT_TRUE(neverPlayed.isEmpty()) << "sounds no game ever plays: "
                                        << Listed(QStringList(neverPlayed.begin(), neverPlayed.end())).toStdString();
 }
+
+namespace {
+
+// An unknown name gives an empty picture or sound, as before, and a line under twindle.assets
+// when that category is switched on.
+TEST(CatalogueDiagnostics, AnUnknownNameLeavesAQuietLine) {
+    {
+        LogCapture quiet;
+        EXPECT_TRUE(LoadAssetPicture(QStringLiteral("pic999")).isNull());
+        EXPECT_TRUE(quiet.Lines("twindle.assets").empty()) << "the category speaks without being switched on";
+    }
+    LogCapture log(QStringLiteral("twindle.assets.info=true"));
+    EXPECT_TRUE(LoadAssetPicture(QStringLiteral("pic999")).isNull());
+    EXPECT_TRUE(LoadAssetWave(QStringLiteral("wav0")).isEmpty());
+    EXPECT_TRUE(LoadWindowPicture(QStringLiteral("no/such")).isNull());
+    EXPECT_TRUE(LoadAssetPicture(QStringLiteral("pic1")).width() > 0);
+    const auto lines = log.Lines("twindle.assets");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("pic999")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("wav0")));
+}
+
+} // namespace

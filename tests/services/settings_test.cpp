@@ -1,7 +1,8 @@
 // The settings file on real files in temporary folders: what a save writes, what a read gives,
 // the conversions of stored values, and files and folders that are not what they should be.
-#include "settings.h"
-#include "testname.h"
+#include "tests/common/logcapture.h"
+#include "services/settings.h"
+#include "tests/common/testname.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -346,6 +347,26 @@ TEST_F(SettingsFileTest, NamesAndValuesThatWouldBreakTheFileAreNotWritten) {
 
 namespace {
 
+// A save that cannot reach the file changes nothing the player sees and leaves a line under
+// twindle.settings, which is quiet unless switched on.
+TEST(SettingsDiagnostics, ASettingThatCannotBeWrittenLeavesAQuietLine) {
+    QTemporaryDir dir;
+    const QString blocked = QDir(dir.path()).filePath(QStringLiteral("a-file"));
+    Put(blocked, "not a folder");
+    const Settings settings(blocked + QStringLiteral("/Twindle.ini"));
+    {
+        LogCapture quiet;
+        settings.WriteSetting("Image", "2");
+        EXPECT_TRUE(quiet.Lines("twindle.settings").empty()) << "the category speaks without being switched on";
+    }
+    LogCapture log(QStringLiteral("twindle.settings.info=true"));
+    settings.WriteSetting("Image", "2");
+    const auto lines = log.Lines("twindle.settings");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Image"))) << lines[0].toStdString();
+    EXPECT_EQ(Contents(blocked), "not a folder");
+}
+
 constexpr char Bom[] = "\xEF\xBB\xBF";
 
 // Some editors save the file with a UTF-8 byte-order mark before its first line.
@@ -365,7 +386,9 @@ TEST_F(SettingsFileTest, AByteOrderMarkAtTheStartIsSkippedWhenReadingAndKeptWhen
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Put(path, c.before);
-        if (c.before.contains("Image=2")) EXPECT_EQ(settings.ReadSetting("Image"), "2") << "the stored choice was not read";
+        if (c.before.contains("Image=2")) {
+            EXPECT_EQ(settings.ReadSetting("Image"), "2") << "the stored choice was not read";
+        }
         EXPECT_EQ(settings.ReadSetting("Other"), std::nullopt);
         SaveChoices(settings, "5", "1", "1", "True", "False");
         EXPECT_EQ(Contents(path), c.after) << "the save did not keep the mark or added a second section";

@@ -1,4 +1,4 @@
-#include "desktopseams.h"
+#include "app/desktopseams.h"
 
 #include <QAction>
 #include <QCoreApplication>
