@@ -135,7 +135,7 @@ TEST_F(RealPause, ClicksDuringThePauseAreHandledAfterItInTheOrderTheyCame) {
     EXPECT_TRUE(heldBack) << "a click was handled during the pause";
     EXPECT_EQ(h.Tag(a), FaceDownTag);
     EXPECT_EQ(h.Tag(b), FaceDownTag);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.A().State().lngFirstPick == e + 1; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.A().ThisBoard().Play().lngFirstPick == e + 1; }, 10000))
         << "the last tile clicked did not become the next first pick";
     EXPECT_EQ(h.Tag(c), ClearedTag) << "the pair clicked during the pause was not cleared";
     EXPECT_EQ(h.Tag(d), ClearedTag) << "the pair clicked during the pause was not cleared";
@@ -161,9 +161,9 @@ TEST_F(RealPause, AShortcutDuringThePauseKeepsItsPlaceAmongTheClicks) {
         ClickThroughTheWindow(after);
     };
     QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, h.Tile(b)->mapTo(&h.A(), QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.A().State().lngFirstPick == after + 1; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.A().ThisBoard().Play().lngFirstPick == after + 1; }, 10000))
         << "the click after New Game did not become the first pick";
-    EXPECT_EQ(h.A().State().intClicks, 1) << "New Game did not come between the two clicks";
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 1) << "New Game did not come between the two clicks";
     for (int i = 0; i < h.TileCount(); ++i)
         EXPECT_EQ(h.Tag(i), i == after ? FaceUpTag : FaceDownTag) << "tile " << i + 1;
     EXPECT_EQ(h.Pauses.size(), 1u);

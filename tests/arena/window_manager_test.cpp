@@ -308,14 +308,14 @@ TEST_F(RealPause, ClicksThroughTheXServerDuringThePauseAreHandledAfterItInOrder)
     const int e = pairs[3].first;
     h.A().ThisGame.Speed = 300;
     ClickAt(h.Tile(a), QPoint(20, 20));
-    ASSERT_TRUE(WaitFor([&] { return h.A().State().lngFirstPick == a + 1; })) << "the first tile did not turn up";
+    ASSERT_TRUE(WaitFor([&] { return h.A().ThisBoard().Play().lngFirstPick == a + 1; })) << "the first tile did not turn up";
     h.BeforeNextPause = [&] {
         QStringList clicks;
         for (const int tile : {c, d, e}) clicks << At(h.Tile(tile), QPoint(20, 20)) << QStringLiteral("click") << QStringLiteral("1");
         Xdo(clicks);
     };
     ClickAt(h.Tile(b), QPoint(20, 20));
-    ASSERT_TRUE(WaitFor([&] { return h.A().State().lngFirstPick == e + 1; }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return h.A().ThisBoard().Play().lngFirstPick == e + 1; }, 20000))
         << "the last tile clicked during the pause did not become the next first pick";
     EXPECT_EQ(h.Pauses.size(), 2u) << "not two pairs judged";
     EXPECT_EQ(h.Tag(a), FaceDownTag);
