@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -63,6 +64,16 @@ std::optional<QByteArray> ReadWhole(const QString& path) {
     auto start = ReadStart(path);
     if (!start || !start->clean || start->bytes.size() > Settings::MaxFileSize) return std::nullopt;
     return std::move(start->bytes);
+}
+
+// Qt's second lock file of a lock takeover, left by a save killed during the takeover: it goes once
+// its process is gone, or, when it names none (killed as it was made), once it is a little old; a
+// live takeover names itself at once and holds it only for a moment.
+void ClearTakeoverLock(const QString& path) {
+    if (!QFileInfo::exists(path)) return;
+    QLockFile left(path);
+    left.setStaleLockTime(std::chrono::milliseconds(200));
+    if (left.tryLock(0)) left.unlock();
 }
 
 // The digits of a decimal number: an optional sign, digits, optionally a point and more digits.
@@ -148,14 +159,19 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
     // A copy that cannot have the lock at all (a folder it may not write) has nothing to save into.
     QLockFile lock(strPath + QStringLiteral(".lock"));
     lock.setStaleLockTime(LockStaleAfter);
-    if (!lock.tryLock(LockWait)) return notWritten("(the lock beside it cannot be had)");
-    // Taking over a lock goes through a second lock file of Qt's, which a save killed at that
-    // moment leaves behind; it goes the same way once its process is gone.
+    // Taking over a dead copy's lock goes through a second lock file of Qt's. A save killed in the
+    // middle of a takeover leaves that one behind, and while it stands no copy can take the first
+    // lock over: it is cleared between tries once it is plainly nobody's.
     const QString takeover = strPath + QStringLiteral(".lock.rmlock");
-    if (QFileInfo::exists(takeover)) {
-        QLockFile left(takeover);
-        if (left.tryLock(0)) left.unlock();
+    QElapsedTimer waited;
+    waited.start();
+    bool locked = lock.tryLock(0);
+    while (!locked && waited.elapsed() < LockWait.count()) {
+        ClearTakeoverLock(takeover);
+        locked = lock.tryLock(LockRetry);
     }
+    if (!locked) return notWritten("(the lock beside it cannot be had)");
+    ClearTakeoverLock(takeover);
 
     // A link to the settings keeps pointing at them: the file it names is the one replaced.
     const QString target = info.isSymLink() ? info.canonicalFilePath() : strPath;

@@ -23,7 +23,8 @@ public:
     // Stores several values as one update of the file: one read, one replace of the whole file,
     // every other line kept byte for byte. The update waits for another copy's update of the same
     // file (a lock file beside it, held for a few milliseconds): a lock left by a process that is
-    // gone is taken over at once, one that names no owner (its update was killed as it made it)
+    // gone is taken over at once (also when a save killed while taking it over left Qt's second
+    // lock file of the takeover behind), one that names no owner (its update was killed as it made it)
     // once it is older than LockStaleAfter, and the update is dropped when it still has no lock
     // after LockWait (a live copy stuck in its update). A killed update leaves the old file, and
     // the next update removes the unfinished new file it left.
@@ -46,6 +47,7 @@ public:
     static constexpr qsizetype MaxValueLength = 127;
     static constexpr std::chrono::milliseconds LockWait{2000};
     static constexpr std::chrono::milliseconds LockStaleAfter{1000};
+    static constexpr std::chrono::milliseconds LockRetry{50};   // between tries for the lock
 
 private:
     QString strPath;

@@ -439,6 +439,25 @@ TEST_F(SettingsFileTest, ALockLeftByAKilledCopyIsTakenOver) {
     EXPECT_FALSE(QFile::exists(path + ".lock"));
 }
 
+// A copy killed while it took over a dead copy's lock leaves both behind: the dead copy's lock and
+// Qt's second lock file of the takeover, made but still empty. The next save still gets through.
+TEST_F(SettingsFileTest, ALockLeftByAKilledCopyIsTakenOverWhenATakeoverWasKilledToo) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* lock = new QLockFile(path + ".lock");
+        _exit(lock->tryLock(0) ? 0 : 1); // ends holding the lock, as a killed copy does
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy could not take the lock";
+    Put(path + ".lock.rmlock", "");
+    settings.WriteSettings({{"Image", "3"}, {"Level", "2"}});
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\nLevel=2\r\n") << "the save was dropped";
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
+    EXPECT_FALSE(QFile::exists(path + ".lock.rmlock"));
+}
+
 // While another live copy holds the lock, a save waits for it briefly and then leaves the file to it.
 TEST_F(SettingsFileTest, ASaveWaitsBrieflyForAnotherCopysSaveAndThenLeavesTheFileToIt) {
     Put(path, "[Game Settings]\r\nImage=2\r\n");
