@@ -6,6 +6,7 @@
 #include "sound.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -54,10 +55,15 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
     BuildControls();
     BuildMenus();
     StackControls();
+    BuildKeyboard();
     Form_Load();
 }
 
 frmArena::~frmArena() {
+    // The controls go after the window's own members: nothing may call back into the window then.
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    imgTile.ForEach([this](int16_t, ImageControl* t) { t->disconnect(this); });
     if (frmHelpWindow) delete frmHelpWindow.data();
 }
 
@@ -247,6 +253,7 @@ void frmArena::BuildMenus() {
          &frmArena::mnuOptPreview_Click},
         {30, "Show Score", "mnuOptShwScr", 32, {}, true, &frmArena::mnuOptShwScr_Click},
         {30, "Play Sound", "mnuOptSound", 33, {}, true, &frmArena::mnuOptSound_Click},
+        {30, "Switch Scanning", "mnuOptScan", 34, {}, false, &frmArena::mnuOptScan_Click},
         {40, "Direct Match", "mnuStratDirect", 41, {}, true, &frmArena::mnuStratDirect_Click},
         {40, "Type Match", "mnuStratType", 42, {}, false, &frmArena::mnuStratType_Click},
         {50, "Overview", "mnuHelpOverview", 51, {}, false, nullptr},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/controlarray.h"
+#include "controls/focusring.h"
 #include "controls/imagecontrol.h"
 #include "controls/labelcontrol.h"
 #include "controls/picturebox.h"
@@ -11,6 +12,8 @@
 #include "game.h"
 #include "score.h"
 
+#include <QAccessible>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -89,6 +92,8 @@ public:
     void mnuStratDirect_Click();
     void mnuStratType_Click();
     void mnuHelp_Click(int16_t topic);
+    void mnuOptScan_Click();
+    void tmrScan_Timer();
 
     // Where the help pop-up goes for a main window at that outer place and size, in twips.
     static QPoint HelpPlacement(int top, int left, int height, int width);
@@ -99,9 +104,29 @@ public:
     const ControlArray<ImageControl>& TileControls() const { return imgTile; }
     QAction* MenuItem(int16_t number) const;
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
+    bool Scanning() const { return blnScanning; }
+    const TimerControl* ScanTimer() const { return tmrScan; }
+    const FocusRing* Ring() const { return ringFocus; }
+    PictureBox* FunPears() const { return picFunPears; }
+    SpeedBar* SpeedControl() const { return hsbSpeed; }
+
+    // What a screen reader learns of a control of this window, and what its default action does.
+    struct AccessFacts {
+        QAccessible::Role Role = QAccessible::Graphic;
+        QString Name;
+        QString Description;
+        bool Checkable = false;
+        bool Checked = false;
+        bool Pressable = false;
+    };
+    AccessFacts AccessFactsOf(const QWidget* control) const;
+    void AccessPress(QWidget* control);
+    // The name of a tile as a screen reader says it: "Tile 3 of 12, face down".
+    QString TileSpokenName(int32_t index) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void BuildControls();
@@ -130,6 +155,32 @@ private:
     void ToggleScore();
     void ToggleSound();
     void SetChecks(std::initializer_list<int16_t> group, int16_t chosen);
+
+    // Keyboard play and switch scanning (frmarena_keys.cpp).
+    void BuildKeyboard();
+    void WatchTile(ImageControl* tile);
+    QList<QWidget*> TabStops() const;
+    QWidget* BoardStop() const;
+    void FocusTile(int32_t index);
+    void FocusBoard();
+    void MoveOnBoard(int key);
+    void TurnTile(int32_t index, Qt::KeyboardModifiers shift);
+    bool PressChoice(QWidget* stop);
+    int32_t TileIndexOf(const QObject* o) const;
+    void UpdateRing();
+    void SetScanning(bool on);
+    void RestartScan();
+    int32_t NextFaceDown(int32_t after) const;
+    void GameDealt();
+
+    // What a screen reader hears (frmarena_access.cpp): the one place that reads the tiles for it.
+    enum class TileLook { FaceDown, FaceUp, Cleared };
+    TileLook TileStateAt(int32_t index) const;
+    QString TileFaceName(int32_t index) const;
+    void PairJudged(bool matched, int32_t first, int32_t second);
+    void TileTurned(int16_t index, const QString& tag);
+    void SpeakChanges();
+    void QueueSpeakChanges();
 
     ArenaSeams seams;
     PlayState st;
@@ -162,4 +213,19 @@ private:
 
     std::map<int16_t, QAction*> mnuItems;
     QPointer<frmHelp> frmHelpWindow;
+
+    TimerControl* tmrScan = nullptr;
+    FocusRing* ringFocus = nullptr;
+    bool blnScanning = false;
+    bool blnKeysSeen = false;      // a key was pressed since the last mouse click
+    int32_t lngFocusTile = 0;      // the board's focused tile, 0-based
+    QString strOutcome;            // said before the name of the tile that was focused at the judgement
+    int32_t lngOutcomeTile = -1;
+    bool blnSpeechQueued = false;
+    struct Spoken {
+        QString Name;
+        QString Description;
+        bool Checked = false;
+    };
+    QHash<const QWidget*, Spoken> spoken;
 };

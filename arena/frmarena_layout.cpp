@@ -44,6 +44,7 @@ void frmArena::NewGame() {
     case 5: InitImages(L); ThisGame.Tiles.InitSound(L, S); break;
     default: break; // a damaged settings file: no board and no deal
     }
+    GameDealt();
 }
 
 void frmArena::ResetTile(ImageControl* tile, const QImage& faceDown) {
@@ -98,6 +99,7 @@ ImageControl* frmArena::LoadTile(int16_t index) {
     tile->SetStretch(model->Stretch());
     if (ImageControl* before = TileImage(index - 1)) tile->stackUnder(before);
     imgTile.Add(index, tile);
+    WatchTile(tile);
     connect(tile, &Control::Pressed, this, [this](int16_t i, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint) {
         imgTile_MouseDown(i, b, m);
     });

@@ -60,14 +60,17 @@ void frmArena::JudgePair() {
 
     const Tile* first = ThisGame.Tiles.Item(st.lngFirstPick);
     const Tile* second = ThisGame.Tiles.Item(st.lngLastPick);
-    if (first && second && first->MatchKey == second->MatchKey) {
+    const bool matched = first && second && first->MatchKey == second->MatchKey;
+    if (matched) {
         ClearPair(st.lngFirstPick - 1, j);
         st.intMatched = static_cast<int16_t>(st.intMatched + 2);
         if (st.intMatched == ThisGame.Tiles.Count(ThisGame.Level)) EndGame();
     } else {
         HidePair(st.lngFirstPick - 1, j);
     }
+    const int32_t firstIndex = st.lngFirstPick - 1;
     st.lngFirstPick = -1;
+    PairJudged(matched, firstIndex, j);
 }
 
 void frmArena::HidePair(int32_t first, int32_t second) {

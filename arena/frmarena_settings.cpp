@@ -37,6 +37,8 @@ void frmArena::ReadSettings() {
     if (!ThisGame.Sound) ShowChoice(33);
     ThisGame.Strategy = ReadInt16(file, "Strategy", 1);
     ShowChoice(ChoiceCode(ThisGame.Strategy, 40));
+    // Switch scanning came later than the five choices: a file without it means off.
+    if (ReadBool(file, "Scanning", false)) SetScanning(true);
 }
 
 void frmArena::SaveSettings() {
@@ -47,4 +49,5 @@ void frmArena::SaveSettings() {
     file.WriteSetting(QStringLiteral("Strategy"), QString::number(ThisGame.Strategy));
     file.WriteSetting(QStringLiteral("Scoring"), flag(ThisGame.ShowScore));
     file.WriteSetting(QStringLiteral("Sound"), flag(ThisGame.Sound));
+    file.WriteSetting(QStringLiteral("Scanning"), flag(blnScanning));
 }

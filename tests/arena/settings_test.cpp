@@ -103,7 +103,7 @@ TEST_P(SaveAtClose, ClosingWritesTheFiveChoicesOnceAndStopsTheSound) {
     EXPECT_FALSE(h.A().isVisible());
     const QByteArray file = h.ReadSettingsFile();
     EXPECT_TRUE(file.contains("[Game Settings]"));
-    EXPECT_EQ(KeysInOrder(file), QStringList({"Image", "Level", "Strategy", "Scoring", "Sound"}));
+    EXPECT_EQ(KeysInOrder(file), QStringList({"Image", "Level", "Strategy", "Scoring", "Sound", "Scanning"}));
     const Settings stored(h.SettingsPath());
     EXPECT_EQ(stored.ReadSetting(QStringLiteral("Image")), QStringLiteral("3"));
     EXPECT_EQ(stored.ReadSetting(QStringLiteral("Level")), QStringLiteral("2"));
