@@ -112,7 +112,11 @@ void frmArena::PairJudged(bool matched, int32_t first, int32_t second) {
         FocusBoard();
     } else {
         // A scan goes on from the next face-down tile, which then tells the outcome.
-        if (blnScanning) RestartScan();
+        if (blnScanning) {
+            const int32_t next = NextFaceDown(lngFocusTile);
+            if (next >= 0) FocusTile(next);
+            RestartScan();
+        }
         strOutcome = QStringLiteral("%1: %2 and %3.")
                          .arg(matched ? QStringLiteral("Match") : QStringLiteral("No match"), TileFaceName(first),
                               TileFaceName(second));

@@ -118,6 +118,7 @@ TEST_F(KeyboardPlay, SpaceOrEnterIsAClickAndShiftSpaceIsAShiftClick) {
     ASSERT_TRUE(h.A().HelpWindow() && h.A().HelpWindow()->isVisible()) << "Shift+Space showed no type";
     EXPECT_EQ(h.A().HelpWindow()->Label()->Caption(), h.A().ThisGame.Help(h.A().ThisGame.Tiles.Item(x + 1)->MatchKey));
     EXPECT_EQ(h.Tag(x), QStringLiteral("1")) << "Shift+Space turned the tile";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000));
     QApplication::setActiveWindow(&h.A());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -211,13 +212,17 @@ TEST_F(KeyboardPlay, TabGoesFromTheBoardOverEveryIconInOrderAndBack) {
 
 // Keys pressed while a pair is judged wait, as clicks do, and are handled after the pause in order.
 TEST_F(KeyboardPlay, KeysDuringTheJudgingPauseAreHandledAfterItInOrder) {
-    const auto [x, y] = h.Mismatch();
+    // Two tiles that do not match, the second with a third tile right of it.
+    const auto keyOf = [this](int i) { return h.A().ThisGame.Tiles.Item(i + 1)->MatchKey; };
+    int x = -1, y = -1;
+    for (int i = 0; i < h.TileCount() && x < 0; ++i)
+        for (int j = 0; j < h.TileCount() && x < 0; ++j)
+            if (i != j && keyOf(i) != keyOf(j) && j % RowLength() < RowLength() - 1 && j + 1 != i) x = i, y = j;
+    ASSERT_GE(x, 0);
+    const int third = y + 1;
     Turn(x);
     GoTo(y);
-    int third = -1;
     h.OnPause = [&](int) {
-        // The next tile to the right, or the one to the left on a row's end: Right then Space.
-        third = (y % RowLength() < RowLength() - 1) ? y + 1 : y;
         // Each key waits in the queue and then goes to whatever has the focus by then.
         for (const int key : {Qt::Key_Right, Qt::Key_Space})
             QMetaObject::invokeMethod(qApp, [key] { Key(key); }, Qt::QueuedConnection);
