@@ -48,7 +48,8 @@ struct LabelRow {
 frmArena::frmArena(ArenaSeams s, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      seams(std::move(s)) {
+      seams(std::move(s)),
+      board(ThisGame, seams.TimeOfDay) {
     setWindowTitle(QStringLiteral("Twindle"));
     setObjectName(QStringLiteral("frmArena"));
     setWindowIcon(QIcon(QPixmap::fromImage(LoadWindowPicture(QStringLiteral("twindle")))));
@@ -206,7 +207,7 @@ void frmArena::BuildControls() {
     shpWinner->SetOpaque(false);
 }
 
-// Where controls overlap, the one earlier in the design's list is drawn in front.
+// Where controls overlap, the one earlier in this list is drawn in front.
 void frmArena::StackControls() {
     const QList<QWidget*> frontToBack = {
         picFunPears,    hsbSpeed,       imgChosen(3),   imgChosen(2), imgChosen(1), imgChosen(0),

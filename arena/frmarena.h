@@ -8,9 +8,10 @@
 #include "controls/shapecontrol.h"
 #include "controls/speedbar.h"
 #include "controls/timercontrol.h"
+#include "board.h"
+#include "codes.h"
 #include "frmhelp.h"
 #include "game.h"
-#include "score.h"
 
 #include <QAccessible>
 #include <QHash>
@@ -32,20 +33,6 @@ struct ArenaSeams {
     SoundService* Sound = nullptr;
     QString SettingsPath;
     std::function<QSize()> ScreenSize;       // pixels; the primary screen's when not given
-};
-
-// The state of play kept by the main window; read-only outside it.
-struct PlayState {
-    int32_t lngFirstPick = -1;
-    int32_t lngLastPick = 0;
-    int16_t intMatched = 0;
-    int32_t dteStarted = 0;
-    int64_t intClicks = 0;
-    int16_t intPreviews = 0;
-    int32_t lngPreviewTile = 0;
-    int16_t intTopTile = 0;
-    ScoreRecord Record;
-    int16_t intWinnerFrame = 0;
 };
 
 // The main window and the whole game screen.
@@ -99,7 +86,7 @@ public:
     static QPoint HelpPlacement(int top, int left, int height, int width);
 
     // Read-only views for tests and tools.
-    const PlayState& State() const { return st; }
+    const Board& ThisBoard() const { return board; }
     ImageControl* TileImage(int32_t index) const;
     const ControlArray<ImageControl>& TileControls() const { return imgTile; }
     QAction* MenuItem(int16_t number) const;
@@ -140,6 +127,7 @@ private:
 
     ImageControl* LoadTile(int16_t index);
     void ResetTile(ImageControl* tile, const QImage& faceDown);
+    void ShowTag(int32_t index);
     void RevealTile(int16_t index);
     void JudgePair();
     void HidePair(int32_t first, int32_t second);
@@ -149,9 +137,9 @@ private:
     void PreviewTiles();
     void PlaySound(const QString& name);
 
-    void ChooseImage(int16_t image);
-    void ChooseLevel(int16_t level);
-    void ChooseStrategy(int16_t strategy);
+    void ChooseImage(ImageSet image);
+    void ChooseLevel(GameLevel level);
+    void ChooseStrategy(MatchStrategy strategy);
     void ToggleScore();
     void ToggleSound();
     void SetChecks(std::initializer_list<int16_t> group, int16_t chosen);
@@ -183,7 +171,7 @@ private:
     void QueueSpeakChanges();
 
     ArenaSeams seams;
-    PlayState st;
+    Board board;
     bool blnClosed = false;
 
     QWidget* client = nullptr;

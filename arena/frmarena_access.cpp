@@ -8,20 +8,23 @@
 #include <QTimer>
 
 frmArena::TileLook frmArena::TileStateAt(int32_t index) const {
-    const ImageControl* tile = TileImage(index);
-    if (!tile || tile->Tag() == QStringLiteral("0")) return TileLook::Cleared;
-    return tile->Tag() == QStringLiteral("2") ? TileLook::FaceUp : TileLook::FaceDown;
+    switch (board.State(index)) {
+    case TileState::FaceDown: return TileLook::FaceDown;
+    case TileState::FaceUp: return TileLook::FaceUp;
+    case TileState::Cleared: break;
+    }
+    return TileLook::Cleared;
 }
 
 // A Sounds tile shows the same face as every other: it is named by what is seen, never by what it plays.
 QString frmArena::TileFaceName(int32_t index) const {
-    if (ThisGame.Image == 5) return QStringLiteral("sound tile");
+    if (ThisGame.Image == ImageSet::Sounds) return QStringLiteral("sound tile");
     const Tile* dealt = ThisGame.Tiles.Item(index + 1);
     return dealt ? PictureSpokenName(dealt->PictureName) : QString();
 }
 
 QString frmArena::TileSpokenName(int32_t index) const {
-    const QString place = QStringLiteral("Tile %1 of %2, ").arg(index + 1).arg(ThisGame.Tiles.Count(ThisGame.Level));
+    const QString place = QStringLiteral("Tile %1 of %2, ").arg(index + 1).arg(board.TileCount());
     QString state;
     switch (TileStateAt(index)) {
     case TileLook::FaceDown: state = QStringLiteral("face down"); break;
@@ -107,7 +110,7 @@ void frmArena::AccessPress(QWidget* control) {
 void frmArena::PairJudged(bool matched, int32_t first, int32_t second) {
     strOutcome.clear();
     lngOutcomeTile = -1;
-    if (ThisGame.Status == 0) {
+    if (ThisGame.Status == GameStatus::GameOver) {
         // The game is over: the dancing picture takes the board's place.
         FocusBoard();
     } else {

@@ -1,27 +1,33 @@
 #include "frmarena.h"
 
+#include "rules.h"
+
 #include <QAction>
 
 namespace {
 
-// What ShowChoice shows for each code of the image set, level and strategy groups.
-struct ChoiceRow {
-    int16_t Code;
-    const char* Caption;   // of the group's status label; nullptr for none
-    int16_t Icon;          // index of the icon the marker moves under; -1 hides the marker
-};
-constexpr ChoiceRow ImageChoices[] = {
-    {11, "Alphabet", 0}, {12, "Math", 1}, {13, "Patterns", 2}, {14, "Pictures", 3}, {15, "Sound", 4},
-};
-constexpr ChoiceRow LevelChoices[] = {{21, nullptr, 0}, {22, nullptr, 1}, {23, nullptr, -1}};
-constexpr ChoiceRow StrategyChoices[] = {{41, "Direct", 0}, {42, "Type", 1}};
+// The menu items of each choice group; a choice code is its group's tens plus the value.
+constexpr int16_t ImageTens = 10;
+constexpr int16_t LevelTens = 20;
+constexpr int16_t StrategyTens = 40;
+constexpr int16_t ScoringCode = 32;
+constexpr int16_t SoundCode = 33;
 
-template <size_t N>
-const ChoiceRow* Find(const ChoiceRow (&rows)[N], int16_t code) {
-    for (const ChoiceRow& r : rows)
-        if (r.Code == code) return &r;
+// What ShowChoice shows for each strategy.
+struct StrategyRow {
+    MatchStrategy Strategy;
+    const char* Caption; // of lblStrategy
+    int16_t Icon;        // the imgStrategy icon the marker moves under
+};
+constexpr StrategyRow Strategies[] = {{MatchStrategy::Direct, "Direct", 0}, {MatchStrategy::Type, "Type", 1}};
+
+const StrategyRow* StrategyOf(int16_t value) {
+    for (const StrategyRow& r : Strategies)
+        if (value == r.Strategy) return &r;
     return nullptr;
 }
+
+int16_t ChoiceOf(int16_t tens, int16_t value) { return static_cast<int16_t>(tens + value); }
 
 } // namespace
 
@@ -31,26 +37,31 @@ void frmArena::SetChecks(std::initializer_list<int16_t> group, int16_t chosen) {
 }
 
 void frmArena::ShowChoice(int16_t code) {
-    if (const ChoiceRow* r = Find(ImageChoices, code)) {
+    const int16_t value = static_cast<int16_t>(code % 10);
+    const int16_t tens = static_cast<int16_t>(code - value);
+    if (tens == ImageTens && ImageSetOf(value).Known) {
         SetChecks({11, 12, 13, 14, 15}, code);
-        lblImage->SetCaption(QString::fromLatin1(r->Caption));
-        imgChosen(0)->SetLeft(imgImage(r->Icon)->Left());
-    } else if (const ChoiceRow* r = Find(LevelChoices, code)) {
+        const ImageSetRow& set = ImageSetOf(value);
+        Q_ASSERT(imgImage(set.Icon));
+        lblImage->SetCaption(QString::fromLatin1(set.Caption));
+        imgChosen(0)->SetLeft(imgImage(set.Icon)->Left());
+    } else if (tens == LevelTens && LevelOf(value).Known) {
         SetChecks({21, 22, 23}, code);
-        if (r->Icon < 0) {
+        const LevelRow& level = LevelOf(value);
+        if (level.MarkerIcon < 0) {
             imgChosen(1)->hide();
         } else {
-            imgChosen(1)->SetLeft(imgLevel(r->Icon)->Left());
+            imgChosen(1)->SetLeft(imgLevel(level.MarkerIcon)->Left());
             imgChosen(1)->show();
         }
-    } else if (code == 32) {
-        MenuItem(32)->setChecked(ThisGame.ShowScore);
+    } else if (code == ScoringCode) {
+        MenuItem(ScoringCode)->setChecked(ThisGame.ShowScore);
         lblShowScore->SetCaption(ThisGame.ShowScore ? QStringLiteral("Scoring") : QStringLiteral("Not Scoring"));
-    } else if (code == 33) {
-        MenuItem(33)->setChecked(ThisGame.Sound);
+    } else if (code == SoundCode) {
+        MenuItem(SoundCode)->setChecked(ThisGame.Sound);
         lblSound->SetCaption(ThisGame.Sound ? QStringLiteral("Sound On") : QStringLiteral("Silent"));
         imgChosen(2)->SetLeft(imgSound(ThisGame.Sound ? 0 : 1)->Left());
-    } else if (const ChoiceRow* r = Find(StrategyChoices, code)) {
+    } else if (const StrategyRow* r = tens == StrategyTens ? StrategyOf(value) : nullptr) {
         SetChecks({41, 42}, code);
         lblStrategy->SetCaption(QString::fromLatin1(r->Caption));
         imgChosen(3)->SetLeft(imgStrategy(r->Icon)->Left());
@@ -58,66 +69,66 @@ void frmArena::ShowChoice(int16_t code) {
     SpeakChanges();
 }
 
-void frmArena::ChooseImage(int16_t image) {
-    ThisGame.Image = image;
-    ShowChoice(static_cast<int16_t>(10 + image));
+void frmArena::ChooseImage(ImageSet image) {
+    ThisGame.Image = Code(image);
+    ShowChoice(ChoiceOf(ImageTens, ThisGame.Image));
     NewGame();
 }
 
-void frmArena::ChooseLevel(int16_t level) {
-    ThisGame.Level = level;
-    ShowChoice(static_cast<int16_t>(20 + level));
-    // Level One is never scored when it is chosen.
-    if (level == 1 && ThisGame.ShowScore) {
+void frmArena::ChooseLevel(GameLevel level) {
+    ThisGame.Level = Code(level);
+    ShowChoice(ChoiceOf(LevelTens, ThisGame.Level));
+    // A level that is never scored turns scoring off when it is chosen.
+    if (!LevelOf(ThisGame.Level).Scored && ThisGame.ShowScore) {
         ThisGame.ShowScore = false;
-        ShowChoice(32);
+        ShowChoice(ScoringCode);
     }
     NewGame();
 }
 
-void frmArena::ChooseStrategy(int16_t strategy) {
-    ThisGame.Strategy = strategy;
-    ShowChoice(static_cast<int16_t>(40 + strategy));
+void frmArena::ChooseStrategy(MatchStrategy strategy) {
+    ThisGame.Strategy = Code(strategy);
+    ShowChoice(ChoiceOf(StrategyTens, ThisGame.Strategy));
     NewGame();
 }
 
 void frmArena::ToggleScore() {
-    if (ThisGame.Level == 1) {
-        ShowHelp(63);
+    if (!LevelOf(ThisGame.Level).Scored) {
+        ShowHelp(Code(HelpTopic::LevelOneUnscored));
         return;
     }
     ThisGame.ShowScore = !ThisGame.ShowScore;
-    ShowChoice(32);
+    ShowChoice(ScoringCode);
     NewGame();
 }
 
-// Sound never starts a new game; Pictures, and Patterns above Level One, have nothing to play.
+// Sound never starts a new game; some games have nothing to play, and a notice says so.
 void frmArena::ToggleSound() {
     ThisGame.Sound = !ThisGame.Sound;
-    ShowChoice(33);
-    if (ThisGame.Sound && (ThisGame.Image == 4 || (ThisGame.Image == 3 && (ThisGame.Level == 2 || ThisGame.Level == 3))))
-        ShowHelp(61);
+    ShowChoice(SoundCode);
+    if (ThisGame.Sound && NoSoundsToHear(ThisGame.Image, ThisGame.Level)) ShowHelp(Code(HelpTopic::NoSounds));
 }
 
-void frmArena::mnuImgAlpha_Click() { ChooseImage(1); }
-void frmArena::mnuImgMath_Click() { ChooseImage(2); }
-void frmArena::mnuImgPatt_Click() { ChooseImage(3); }
-void frmArena::mnuImgPict_Click() { ChooseImage(4); }
-void frmArena::mnuImgSnd_Click() { ChooseImage(5); }
-void frmArena::mnuLevel1_Click() { ChooseLevel(1); }
-void frmArena::mnuLevel2_Click() { ChooseLevel(2); }
-void frmArena::mnuLevel3_Click() { ChooseLevel(3); }
+void frmArena::mnuImgAlpha_Click() { ChooseImage(ImageSet::Alphabet); }
+void frmArena::mnuImgMath_Click() { ChooseImage(ImageSet::Math); }
+void frmArena::mnuImgPatt_Click() { ChooseImage(ImageSet::Patterns); }
+void frmArena::mnuImgPict_Click() { ChooseImage(ImageSet::Pictures); }
+void frmArena::mnuImgSnd_Click() { ChooseImage(ImageSet::Sounds); }
+void frmArena::mnuLevel1_Click() { ChooseLevel(GameLevel::One); }
+void frmArena::mnuLevel2_Click() { ChooseLevel(GameLevel::Two); }
+void frmArena::mnuLevel3_Click() { ChooseLevel(GameLevel::Three); }
 void frmArena::mnuOptShwScr_Click() { ToggleScore(); }
 void frmArena::mnuOptSound_Click() { ToggleSound(); }
-void frmArena::mnuStratDirect_Click() { ChooseStrategy(1); }
-void frmArena::mnuStratType_Click() { ChooseStrategy(2); }
+void frmArena::mnuStratDirect_Click() { ChooseStrategy(MatchStrategy::Direct); }
+void frmArena::mnuStratType_Click() { ChooseStrategy(MatchStrategy::Type); }
 
+// The icons stand in the order of the codes: icon i chooses the value i + 1.
 void frmArena::imgImage_Click(int16_t index) {
-    if (index >= 0 && index <= 4) ChooseImage(static_cast<int16_t>(index + 1));
+    if (index >= 0 && index <= 4) ChooseImage(static_cast<ImageSet>(index + 1));
 }
 
 void frmArena::imgLevel_Click(int16_t index) {
-    if (index == 0 || index == 1) ChooseLevel(static_cast<int16_t>(index + 1));
+    if (index == 0 || index == 1) ChooseLevel(static_cast<GameLevel>(index + 1));
 }
 
 void frmArena::imgSound_Click(int16_t index) {
@@ -125,7 +136,7 @@ void frmArena::imgSound_Click(int16_t index) {
 }
 
 void frmArena::imgStrategy_Click(int16_t index) {
-    if (index == 0 || index == 1) ChooseStrategy(static_cast<int16_t>(index + 1));
+    if (index == 0 || index == 1) ChooseStrategy(static_cast<MatchStrategy>(index + 1));
 }
 
 void frmArena::hsbSpeed_Change() {

@@ -1,21 +1,7 @@
 #include "frmarena.h"
 
 #include "frmhelp.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
-namespace {
-
-// Nearest integer, halves to the even one, narrowed to 16 bits on purpose.
-int16_t RoundToInt16(double x) {
-    const double r = std::nearbyint(x);
-    return static_cast<int16_t>(std::clamp(r, double(std::numeric_limits<int16_t>::min()),
-                                           double(std::numeric_limits<int16_t>::max())));
-}
-
-} // namespace
+#include "rounding.h"
 
 void frmArena::mnuHelp_Click(int16_t topic) { ShowHelp(topic); }
 
@@ -31,12 +17,9 @@ void frmArena::ShowHelp(int16_t topic) {
     if (topic >= 50 && topic <= 99) {
         text = ThisGame.Help(topic);
     } else {
-        if (ThisGame.Strategy != 2) return;
-        const ImageControl* tile = TileImage(topic);
-        if (!tile || tile->Tag().isEmpty() || tile->Tag() == QStringLiteral("0")) return;
-        const Tile* dealt = ThisGame.Tiles.Item(int32_t{topic} + 1);
-        if (!dealt) return;
-        text = ThisGame.Help(dealt->MatchKey);
+        const std::optional<int32_t> type = board.TypeTopic(topic);
+        if (!type) return;
+        text = ThisGame.Help(*type);
     }
     const QRect outer = frameGeometry();
     const QPoint place = HelpPlacement(PixelsToTwips(outer.top()), PixelsToTwips(outer.left()),

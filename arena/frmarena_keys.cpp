@@ -4,6 +4,7 @@
 #include "frmarena.h"
 
 #include "accessible.h"
+#include "rules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,7 +52,7 @@ int32_t frmArena::TileIndexOf(const QObject* o) const {
 
 // The board is one stop: its focused tile while a game is played, the dancing picture at game over.
 QWidget* frmArena::BoardStop() const {
-    if (ThisGame.Status == 0) return picFunPears;
+    if (ThisGame.Status == GameStatus::GameOver) return picFunPears;
     ImageControl* tile = TileImage(lngFocusTile);
     return tile ? tile : TileImage(0);
 }
@@ -71,7 +72,7 @@ void frmArena::FocusTile(int32_t index) {
 }
 
 void frmArena::FocusBoard() {
-    if (ThisGame.Status == 0)
+    if (ThisGame.Status == GameStatus::GameOver)
         picFunPears->setFocus(Qt::OtherFocusReason);
     else
         FocusTile(lngFocusTile);
@@ -80,9 +81,9 @@ void frmArena::FocusBoard() {
 
 // Arrows move exactly one column or row over the board's own grid and stop at its edges.
 void frmArena::MoveOnBoard(int key) {
-    const int32_t n = ThisGame.Tiles.Count(ThisGame.Level);
+    const int32_t n = std::min<int32_t>(board.TileCount(), ThisGame.Tiles.Count(ThisGame.Level));
     if (n <= 0) return;
-    const int32_t row = ThisGame.Level > 2 ? 5 : 4;
+    const int32_t row = std::max<int32_t>(1, LevelOf(ThisGame.Level).RowLength);
     int32_t i = std::clamp(lngFocusTile, 0, n - 1);
     switch (key) {
     case Qt::Key_Left: if (i % row > 0) --i; break;
@@ -144,7 +145,7 @@ bool frmArena::eventFilter(QObject* watched, QEvent* e) {
 
     if (type != QEvent::KeyPress) {
         // While scanning, a click anywhere on the board is the switch: it turns the focused tile.
-        if (blnScanning && TileIndexOf(w) >= 0 && ThisGame.Status == 1) {
+        if (blnScanning && TileIndexOf(w) >= 0 && ThisGame.Status == GameStatus::InPlay) {
             const auto* m = static_cast<QMouseEvent*>(e);
             const Qt::KeyboardModifiers shift = m->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
             const auto i = static_cast<int16_t>(lngFocusTile);
@@ -246,7 +247,7 @@ void frmArena::SetScanning(bool on) {
 void frmArena::RestartScan() {
     tmrScan->SetEnabled(false);
     tmrScan->SetInterval(std::max<int>(1000, ThisGame.Speed));
-    if (ThisGame.Status == 1 && TileStateAt(lngFocusTile) != TileLook::FaceDown) {
+    if (ThisGame.Status == GameStatus::InPlay && TileStateAt(lngFocusTile) != TileLook::FaceDown) {
         const int32_t next = NextFaceDown(lngFocusTile);
         if (next >= 0) FocusTile(next);
     }
@@ -254,10 +255,10 @@ void frmArena::RestartScan() {
 }
 
 int32_t frmArena::NextFaceDown(int32_t after) const {
-    const int32_t n = ThisGame.Tiles.Count(ThisGame.Level);
+    const int32_t n = std::min<int32_t>(board.TileCount(), ThisGame.Tiles.Count(ThisGame.Level));
     for (int32_t step = 1; step <= n; ++step) {
         const int32_t i = ((after + step) % n + n) % n;
-        if (TileStateAt(i) == TileLook::FaceDown && i + 1 != State().lngFirstPick) return i;
+        if (TileStateAt(i) == TileLook::FaceDown && i + 1 != board.Play().lngFirstPick) return i;
     }
     return -1;
 }
@@ -266,7 +267,7 @@ int32_t frmArena::NextFaceDown(int32_t after) const {
 // the pop-up is open, and at game over.
 void frmArena::tmrScan_Timer() {
     tmrScan->SetInterval(std::max<int>(1000, ThisGame.Speed));
-    if (!blnScanning || ThisGame.Status != 1) return;
+    if (!blnScanning || ThisGame.Status != GameStatus::InPlay) return;
     if (QApplication::activePopupWidget() || (frmHelpWindow && frmHelpWindow->isVisible())) return;
     const int32_t next = NextFaceDown(lngFocusTile);
     if (next >= 0) FocusTile(next);

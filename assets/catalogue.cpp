@@ -5,8 +5,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QLoggingCategory>
 
 namespace {
+
+// Quiet unless switched on (QT_LOGGING_RULES="twindle.assets.info=true"): a name the catalogue
+// does not hold, which the caller gets an empty picture or sound for.
+Q_LOGGING_CATEGORY(lcAssets, "twindle.assets", QtWarningMsg)
+
+template <class T>
+T Unknown(const char* kind, const QString& name) {
+    qCInfo(lcAssets) << "no" << kind << "is named" << name;
+    return T();
+}
 
 // Only plain ASCII letters, digits and '-' can name a file: anything else (a path, an
 // extension, a letter that upper-cases into ASCII such as the dotless i) finds nothing.
@@ -54,7 +65,7 @@ QImage Paintable(const QImage& picture) {
 
 QImage LoadAssetPicture(const QString& name) {
     const QString path = StoredPath(name, QLatin1String("bitmaps/"), QLatin1String(".bmp"));
-    if (path.isEmpty()) return {};
+    if (path.isEmpty()) return Unknown<QImage>("picture", name);
     // Read by the handler the extension names, without first asking every image plugin whether it
     // knows the data, which loads them all.
     QImageReader reader(path, "bmp");
@@ -64,16 +75,16 @@ QImage LoadAssetPicture(const QString& name) {
 
 QByteArray LoadAssetWave(const QString& name) {
     const QString path = StoredPath(name, QLatin1String("waves/"), QLatin1String(".wav"));
-    if (path.isEmpty()) return {};
+    if (path.isEmpty()) return Unknown<QByteArray>("sound", name);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QImage LoadWindowPicture(const QString& name) {
-    if (!PlainName(name)) return {};
+    if (!PlainName(name)) return Unknown<QImage>("window picture", name);
     const QString key = name.toUpper();
     QString path = WindowFiles().value(key);
-    if (path.isEmpty()) return {};
+    if (path.isEmpty()) return Unknown<QImage>("window picture", name);
     // The program icon's 32 by 32 picture is also stored on its own as a PNG, pixel for pixel the
     // same, which Qt reads itself, without loading the icon image plugin.
     if (path.endsWith(QLatin1String(".ico"), Qt::CaseInsensitive)) {

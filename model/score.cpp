@@ -1,5 +1,9 @@
 #include "score.h"
 
+#include "codes.h"
+#include "rounding.h"
+#include "rules.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,16 +17,6 @@ int16_t Saturate(int64_t x) {
     return static_cast<int16_t>(std::clamp<int64_t>(x, std::numeric_limits<int16_t>::min(),
                                                     std::numeric_limits<int16_t>::max()));
 }
-
-// Nearest integer, halves to the even one, kept within the 16-bit range.
-int16_t RoundToInt16(double x) {
-    const double r = std::nearbyint(x);
-    if (std::isnan(r)) return 0;
-    return static_cast<int16_t>(std::clamp(r, static_cast<double>(std::numeric_limits<int16_t>::min()),
-                                           static_cast<double>(std::numeric_limits<int16_t>::max())));
-}
-
-int16_t LevelBase(int16_t level) { return level == 1 ? 79 : level == 2 ? 87 : 95; }
 
 } // namespace
 
@@ -40,9 +34,9 @@ int16_t ScoreGame(const ScoreInputs& in) {
     int64_t elapsed = int64_t{in.dteEnd} - int64_t{in.dteStarted};
     if (in.dteEnd < in.dteStarted) elapsed += SecondsPerDay;
 
-    const int16_t timeTerm = Saturate(int64_t{LevelBase(in.Level)} - elapsed);
+    const int16_t timeTerm = Saturate(int64_t{LevelOf(in.Level).ScoreBase} - elapsed);
     int16_t score = Saturate(int64_t{ratio} + int64_t{timeTerm});
-    if (in.Strategy == 2) score = RoundToInt16(static_cast<double>(score) * 1.1);
+    if (in.Strategy == MatchStrategy::Type) score = RoundToInt16(static_cast<double>(score) * 1.1);
     return score;
 }
 

@@ -1,5 +1,7 @@
 #include "tiles.h"
 
+#include "rules.h"
+
 #include <algorithm>
 #include <array>
 
@@ -16,8 +18,6 @@ enum class PartnerSound { SameAsFirst, OwnPicture };        // a picture mate's 
 constexpr std::array<int32_t, 26> LetterPartner{11, 12, 43, 42, 25, 44, 45, 13, 8,  46, 55, 57, 47,
                                                 56, 48, 30, 49, 10, 50, 3,  51, 41, 16, 52, 53, 54};
 
-int32_t PairsOf(int16_t intLevel) { return intLevel == 1 ? 6 : intLevel == 2 ? 8 : 10; }
-
 // The whole part of count * r, plus 1, kept within 1..count even if the source misbehaves
 // (gives 1.0 or more, a negative number or NaN).
 int32_t ScaledPick(int32_t count, double r) {
@@ -29,7 +29,7 @@ int32_t ScaledPick(int32_t count, double r) {
 
 // What an image set gives the shared deal.
 struct SetRule {
-    std::array<int32_t, 3> Range; // level 1, level 2, any other level
+    std::array<int32_t, 3> Range; // by the level's range column: level 1, level 2, any other level
     OddValues Odd;
     int32_t Offset;
     TypeTest Type;
@@ -39,8 +39,7 @@ struct SetRule {
     PartnerSound MateSound;
 };
 
-enum SetRow { AlphabetRow, MathRow, PatternsRow, SoundsRow, PicturesRow };
-
+// In the order of the image-set codes, Alphabet (1) first.
 constexpr std::array<SetRule, 5> SetRules{{
     // Alphabet: a letter, in Type Match with a thing whose name begins with it.
     {{26, 26, 26}, OddValues::Never, 100, TypeTest::UnlessStrategy1, Face::Picture, FirstSound::Value,
@@ -51,13 +50,15 @@ constexpr std::array<SetRule, 5> SetRules{{
     // Patterns: sound only at level 1, the odd one of a neighbouring pair.
     {{16, 30, 40}, OddValues::WhenStrategy2, 200, TypeTest::WhenStrategy2, Face::Picture, FirstSound::OddAtLevel1,
      Partner::NextNumber, PartnerSound::SameAsFirst},
-    // Sounds: every tile looks alike; pairs are told apart by ear.
-    {{18, 30, 44}, OddValues::WhenStrategy2, 1000, TypeTest::WhenStrategy2, Face::Sound, FirstSound::Value,
-     Partner::NextNumber, PartnerSound::SameAsFirst},
     // Pictures: everyday things, two of each kind, silent.
     {{16, 30, 44}, OddValues::WhenStrategy2, 0, TypeTest::UnlessStrategy1, Face::Picture, FirstSound::None,
      Partner::NextNumber, PartnerSound::SameAsFirst},
+    // Sounds: every tile looks alike; pairs are told apart by ear.
+    {{18, 30, 44}, OddValues::WhenStrategy2, 1000, TypeTest::WhenStrategy2, Face::Sound, FirstSound::Value,
+     Partner::NextNumber, PartnerSound::SameAsFirst},
 }};
+
+const SetRule& SetRuleOf(ImageSet set) { return SetRules[static_cast<size_t>(Code(set) - 1)]; }
 
 } // namespace
 
@@ -70,10 +71,12 @@ void Tiles::Deal(const DealRule& dealRule, int16_t intLevel, int16_t intStrategy
     colPool.clear();
     colDealt.clear();
 
-    const int32_t pairs = PairsOf(intLevel);
-    const int32_t range = rule.Range[intLevel == 1 ? 0 : intLevel == 2 ? 1 : 2];
-    const bool oddOnly = rule.Odd == OddValues::Always || (rule.Odd == OddValues::WhenStrategy2 && intStrategy == 2);
-    const bool typeMate = rule.Type == TypeTest::UnlessStrategy1 ? intStrategy != 1 : intStrategy == 2;
+    const LevelRow& level = LevelOf(intLevel);
+    const int32_t pairs = level.Pairs;
+    const int32_t range = rule.Range[static_cast<size_t>(level.RangeColumn)];
+    const bool type = intStrategy == MatchStrategy::Type;
+    const bool oddOnly = rule.Odd == OddValues::Always || (rule.Odd == OddValues::WhenStrategy2 && type);
+    const bool typeMate = rule.Type == TypeTest::UnlessStrategy1 ? intStrategy != MatchStrategy::Direct : type;
 
     rnd->Reseed();
     std::vector<int32_t> taken;
@@ -95,7 +98,7 @@ void Tiles::Deal(const DealRule& dealRule, int16_t intLevel, int16_t intStrategy
         switch (rule.Sound) {
         case FirstSound::None: break;
         case FirstSound::Value: s = v; break;
-        case FirstSound::OddAtLevel1: s = intLevel == 1 ? (v % 2 != 0 ? v : v - 1) : 0; break;
+        case FirstSound::OddAtLevel1: s = intLevel == GameLevel::One ? (v % 2 != 0 ? v : v - 1) : 0; break;
         }
         AddPictureTile(v, v, s);
         if (!typeMate) {
@@ -118,33 +121,26 @@ Tiles::Tiles() : rnd(MakeClockRandomSource()) {}
 Tiles::Tiles(std::unique_ptr<RandomSource> r) : rnd(r ? std::move(r) : MakeClockRandomSource()) {}
 Tiles::~Tiles() = default;
 
-int16_t Tiles::Count(int16_t intLevel) const {
-    switch (intLevel) {
-    case 1: return 12;
-    case 2: return 16;
-    case 3: return 20;
-    default: return 0;
-    }
-}
+int16_t Tiles::Count(int16_t intLevel) const { return LevelOf(intLevel).Tiles; }
 
 const Tile* Tiles::Item(int32_t TileIndex) const {
     return TileIndex >= 1 && TileIndex <= DealtCount() ? &colDealt[static_cast<size_t>(TileIndex - 1)] : nullptr;
 }
 
 void Tiles::InitAlphabet(int16_t intLevel, int16_t intStrategy) {
-    Deal(DealRule{SetRules[AlphabetRow]}, intLevel, intStrategy);
+    Deal(DealRule{SetRuleOf(ImageSet::Alphabet)}, intLevel, intStrategy);
 }
 void Tiles::InitMath(int16_t intLevel, int16_t intStrategy) {
-    Deal(DealRule{SetRules[MathRow]}, intLevel, intStrategy);
+    Deal(DealRule{SetRuleOf(ImageSet::Math)}, intLevel, intStrategy);
 }
 void Tiles::InitPatterns(int16_t intLevel, int16_t intStrategy) {
-    Deal(DealRule{SetRules[PatternsRow]}, intLevel, intStrategy);
+    Deal(DealRule{SetRuleOf(ImageSet::Patterns)}, intLevel, intStrategy);
 }
 void Tiles::InitSound(int16_t intLevel, int16_t intStrategy) {
-    Deal(DealRule{SetRules[SoundsRow]}, intLevel, intStrategy);
+    Deal(DealRule{SetRuleOf(ImageSet::Sounds)}, intLevel, intStrategy);
 }
 void Tiles::InitPictures(int16_t intLevel, int16_t intStrategy) {
-    Deal(DealRule{SetRules[PicturesRow]}, intLevel, intStrategy);
+    Deal(DealRule{SetRuleOf(ImageSet::Pictures)}, intLevel, intStrategy);
 }
 
 void Tiles::UseRandomSource(std::unique_ptr<RandomSource> r) { rnd = r ? std::move(r) : MakeClockRandomSource(); }

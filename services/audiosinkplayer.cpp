@@ -6,9 +6,12 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSound, "twindle.sound", QtWarningMsg)
 
 // Each sound plays on a new QAudioSink of the default output device, from memory.
 class AudioSinkPlayer final : public SinkPlayer {
@@ -25,7 +28,10 @@ public:
     void Play(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) override {
         Silence();
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull()) return;
+        if (device.isNull()) {
+            qCInfo(lcSound) << "no audio output device: the sound is not played";
+            return;
+        }
         QAudioFormat format;
         format.setSampleRate(wave.intSampleRate);
         format.setChannelCount(wave.intChannels);
@@ -37,7 +43,10 @@ public:
         pSource->open(QIODevice::ReadOnly);
         pSink = std::make_unique<QAudioSink>(device, format);
         pSink->start(pSource.get());
-        if (pSink->error() != QAudio::NoError) Silence();
+        if (pSink->error() != QAudio::NoError) {
+            qCInfo(lcSound) << "the audio output refused the sound:" << pSink->error();
+            Silence();
+        }
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "logging.h"
 #include "profile.h"
 
 #include <QCoreApplication>
@@ -122,32 +123,33 @@ std::optional<QString> Settings::ReadSetting(const QString& key) const {
 void Settings::WriteSetting(const QString& key, const QString& value) const {
     const auto fileKey = FileKey(key);
     const auto fileValue = FileText(value);
-    if (!fileKey || !fileValue) return;
+    const auto notWritten = [&](const char* why) { qCInfo(lcSettings) << "setting" << key << "not written to" << strPath << why; };
+    if (!fileKey || !fileValue) return notWritten("(a name or value the file cannot hold)");
 
     const QFileInfo info(strPath);
     const bool exists = info.exists() || info.isSymLink();
     QByteArray old;
     if (exists) {
         auto content = ReadWhole(strPath);
-        if (!content) return;
+        if (!content) return notWritten("(the file cannot be read)");
         old = std::move(*content);
     }
     const QByteArray updated = SetProfileValue(old, SectionName, *fileKey, *fileValue);
     if (exists && updated == old) return;
 
     // The player's configuration folder may not exist before the first save.
-    if (!exists && !info.dir().exists() && !QDir().mkpath(info.path())) return;
+    if (!exists && !info.dir().exists() && !QDir().mkpath(info.path())) return notWritten("(its folder cannot be made)");
     QSaveFile file(strPath);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return;
+    if (!file.open(QIODevice::WriteOnly)) return notWritten("(the new file cannot be made)");
     if (exists) file.setPermissions(info.permissions());
     // QSaveFile would still rename a file whose buffered tail failed to reach the disk, so the
     // flush is checked here, before the new file may replace the old one.
     if (file.write(updated) != updated.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
-        return;
+        return notWritten("(the new file could not be written in full)");
     }
-    file.commit();
+    if (!file.commit()) notWritten("(the new file could not replace the old one)");
 }
 
 std::optional<int16_t> SettingToInt16(const QString& text) {

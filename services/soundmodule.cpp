@@ -1,5 +1,7 @@
 #include "soundmodule.h"
 
+#include "logging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +41,8 @@ SoundModule Load(const QString& programFolder) {
         }
         delete library;
     }
+    qCInfo(lcSound) << "no sound module could be loaded, the game plays silently; looked for"
+                    << SoundModuleCandidates(programFolder);
     return {};
 }
 

@@ -19,7 +19,7 @@ void Control::SetTop(int twips) { rTwips.Top = twips; Replace(); }
 void Control::SetWidth(int twips) { rTwips.Width = twips; Replace(); }
 void Control::SetHeight(int twips) { rTwips.Height = twips; Replace(); }
 
-// Only the modifier keys of the design count: Shift, Ctrl and Alt.
+// Only Shift, Ctrl and Alt count as modifier keys.
 static Qt::KeyboardModifiers ShiftState(const QMouseEvent* e) {
     return e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }

@@ -26,7 +26,7 @@ public:
     void SetWidth(int twips);
     void SetHeight(int twips);
 
-    // The name as the design writes it: "imgTile(3)", or "lblVeil" for a control of no array.
+    // The name with its index: "imgTile(3)", or "lblVeil" for a control of no array.
     static QString NameOf(const QString& name, int16_t index);
 
 signals:

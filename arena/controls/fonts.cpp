@@ -6,7 +6,7 @@
 namespace {
 
 // Liberation Serif keeps the metrics of Times New Roman; Liberation Sans stands in for the
-// narrow bitmap sans of the design and fits every status caption.
+// narrow bitmap sans the window was drawn for and fits every status caption.
 QString FaceFor(const QString& face) {
     if (face.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Liberation Serif");

@@ -22,7 +22,7 @@ public:
     void SetOpaque(bool on);
     bool Centred() const { return blnCentred; }
     void SetCentred(bool on);
-    // The font in points at 96 dots per inch; FontSize gives the points as the design wrote them.
+    // The font in points at 96 dots per inch; FontSize gives the points as they were set.
     void SetDesignFont(const QString& face, double points, bool bold = false);
     double FontSize() const { return dblFontSize; }
     void SetFontSize(double points);

@@ -23,7 +23,7 @@ struct TwipsRect {
     }
 };
 
-// Colours of the design are written 0xBBGGRR, blue in the high byte.
+// The window's colours are written 0xBBGGRR, blue in the high byte.
 inline QColor ColourFromBgr(uint32_t bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }

@@ -47,7 +47,7 @@ TEST_P(ChoicePanel, ACommandShowsItsChoiceEverywhereAndStartsANewGameIfItShould)
     EXPECT_EQ(marker->Left(), c.MarkerLeft);
     EXPECT_EQ(marker->Top(), 800) << "a marker moved up or down";
     EXPECT_EQ(marker->isVisible(), c.MarkerShown);
-    EXPECT_EQ(h.Tag(0), c.NewGame ? QStringLiteral("1") : QStringLiteral("2"));
+    EXPECT_EQ(h.Tag(0), c.NewGame ? FaceDownTag : FaceUpTag);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +103,7 @@ TEST(ChoicePanel, ShowScoreAtLevelOneOnlyTellsThatScoringIsForLevelsTwoAndThree)
     EXPECT_EQ(h.A().HelpWindow()->Label()->Caption(), h.A().ThisGame.Help(63));
     EXPECT_TRUE(h.A().ThisGame.ShowScore);
     EXPECT_TRUE(h.A().MenuItem(32)->isChecked()) << "the check mark changed";
-    EXPECT_EQ(h.Tag(0), QStringLiteral("2")) << "a new game was started";
+    EXPECT_EQ(h.Tag(0), FaceUpTag) << "a new game was started";
 }
 
 struct SoundNotice {
@@ -127,7 +127,7 @@ TEST_P(SoundNotices, TurningSoundOnTellsWhenTheGameHasNoSounds) {
     h.Press(1);
     h.A().MenuItem(33)->trigger();
     EXPECT_EQ(h.A().ThisGame.Sound, !c.SoundBefore);
-    EXPECT_EQ(h.Tag(1), QStringLiteral("2")) << "toggling sound started a new game";
+    EXPECT_EQ(h.Tag(1), FaceUpTag) << "toggling sound started a new game";
     const frmHelp* popup = h.A().HelpWindow();
     EXPECT_EQ(popup != nullptr && popup->isVisible(), c.Notice);
     if (c.Notice && popup) {

@@ -122,12 +122,12 @@ TEST(GameOverAnimation, FramesFollowEachOtherAndTheCounterIsNeverReset) {
         EXPECT_EQ(timer->Interval(), 250);
         EXPECT_EQ(pears->Picture(), Frame(expected));
     }
-    EXPECT_EQ(h.A().State().intWinnerFrame, 3);
+    EXPECT_EQ(h.A().ThisBoard().Play().intWinnerFrame, 3);
     // A click on the pears starts the next game, which stops the dance where it was.
     h.ClickControl(h.Find<QWidget>(QStringLiteral("picFunPears")));
     EXPECT_EQ(h.A().ThisGame.Status, 1);
     EXPECT_FALSE(timer->Enabled());
-    EXPECT_EQ(h.A().State().intWinnerFrame, 3);
+    EXPECT_EQ(h.A().ThisBoard().Play().intWinnerFrame, 3);
     h.PlayToTheEnd();
     EXPECT_EQ(pears->Picture(), Frame(1)) << "the game-over screen does not open on the first frame";
     h.A().tmrWinner_Timer();

@@ -47,7 +47,7 @@ TEST_F(HelpPopUp, EveryHelpItemAndCopyrightShowsItsTopicAtItsPlace) {
         const QPoint at = frmArena::HelpPlacement(outer.top() * 15, outer.left() * 15, outer.height() * 15, outer.width() * 15);
         EXPECT_EQ(Popup()->pos(), QPoint(qRound(at.x() / 15.0), qRound(at.y() / 15.0)));
     }
-    EXPECT_EQ(h.Tag(0), QStringLiteral("2")) << "help changed the game";
+    EXPECT_EQ(h.Tag(0), FaceUpTag) << "help changed the game";
 }
 
 TEST_F(HelpPopUp, CopyrightOnTheMenuBarShowsItsNoticeAtOnce) {
@@ -135,7 +135,7 @@ TEST_F(HelpPopUp, ThePopUpClosesWhenTheMainWindowTakesTheFocusAndTheClickStillCo
     QApplication::setActiveWindow(&h.A());
     h.ClickTile(3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Popup() == nullptr; }, 2000)) << "the pop-up stayed up";
-    EXPECT_EQ(h.A().State().lngFirstPick, 4) << "the click on the board was lost";
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 4) << "the click on the board was lost";
     // Its next use loads it afresh.
     h.A().MenuItem(52)->trigger();
     EXPECT_TRUE(Shown());

@@ -108,7 +108,7 @@ TEST_F(KeyboardPlay, SpaceOrEnterIsAClickAndShiftSpaceIsAShiftClick) {
     const auto [x, y] = h.Mismatch();
     Turn(x);
     EXPECT_EQ(h.Tag(x), QStringLiteral("2"));
-    EXPECT_EQ(h.A().State().lngFirstPick, x + 1);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, x + 1);
     Turn(y, Qt::Key_Return);
     EXPECT_EQ(h.Pauses, std::vector<int>{7}) << "the pair was not judged after the pause";
     EXPECT_EQ(h.Tag(x), QStringLiteral("1"));
@@ -133,12 +133,12 @@ TEST_F(KeyboardPlay, SpaceOnAClearedTileDoesNothing) {
     Turn(a);
     Turn(b);
     ASSERT_EQ(h.Tag(a), QStringLiteral("0"));
-    const int64_t clicks = h.A().State().intClicks;
+    const int64_t clicks = h.A().ThisBoard().Play().intClicks;
     h.Sound.Calls.clear();
     Turn(a);
     EXPECT_EQ(FocusedTile(), a) << "the focus may rest on a cleared tile";
-    EXPECT_EQ(h.A().State().intClicks, clicks);
-    EXPECT_EQ(h.A().State().lngFirstPick, -1);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, clicks);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
     EXPECT_TRUE(h.Sound.Calls.empty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(KeyboardPlay, AWholeGameOfEveryImageSetIsPlayedWithKeysAlone) {
         ASSERT_EQ(Focused(), h.Tile(0)) << "the new game did not put the focus on the board";
         PlayByKeys();
         EXPECT_EQ(h.A().ThisGame.Status, 0) << "the game did not end";
-        EXPECT_EQ(h.A().State().intClicks, h.TileCount());
+        EXPECT_EQ(h.A().ThisBoard().Play().intClicks, h.TileCount());
         EXPECT_EQ(Focused(), h.A().FunPears()) << "the dancing picture did not take the board's place";
         Key(Qt::Key_Space);
         EXPECT_EQ(h.A().ThisGame.Status, 1) << "Space on the dancing picture started no game";
@@ -234,7 +234,7 @@ TEST_F(KeyboardPlay, KeysDuringTheJudgingPauseAreHandledAfterItInOrder) {
     EXPECT_EQ(h.Tag(y), QStringLiteral("1"));
     EXPECT_EQ(FocusedTile(), third);
     EXPECT_EQ(h.Tag(third), QStringLiteral("2")) << "the waiting Space did not turn the tile the waiting Right reached";
-    EXPECT_EQ(h.A().State().lngFirstPick, third + 1);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, third + 1);
     EXPECT_EQ(h.Pauses.size(), 1u);
 }
 

@@ -165,14 +165,14 @@ void ExpectBoard(ArenaHarness& h, const Board& b) {
         EXPECT_EQ(t->Width(), 1080);
         EXPECT_EQ(t->Height(), 1080);
         EXPECT_EQ(t->geometry(), QRect(Px(t->Left()), Px(t->Top()), 72, 72));
-        EXPECT_EQ(t->Tag(), QStringLiteral("1"));
+        EXPECT_EQ(t->Tag(), FaceDownTag);
         EXPECT_EQ(t->BorderStyle(), 1);
         EXPECT_TRUE(t->isVisible());
         EXPECT_TRUE(t->isEnabled());
         EXPECT_FALSE(t->Picture().isNull());
     }
     EXPECT_EQ(h.Tile(b.Count), nullptr) << "a tile control too many";
-    EXPECT_EQ(h.A().State().intTopTile, b.Count - 1);
+    EXPECT_EQ(h.A().ThisBoard().Play().intTopTile, b.Count - 1);
     EXPECT_EQ(h.A().TileControls().Size(), b.Count);
     EXPECT_EQ(h.Label(QStringLiteral("lblVeil"))->Width(), 1);
 }
@@ -233,11 +233,11 @@ TEST(BoardLayout, NewGameTurnsAFaceUpTileDownAndForgetsTheFirstPick) {
     ArenaHarness h;
     h.Open();
     h.ClickTile(0);
-    ASSERT_EQ(h.A().State().lngFirstPick, 1);
+    ASSERT_EQ(h.A().ThisBoard().Play().lngFirstPick, 1);
     QTest::keyClick(&h.A(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(h.Tag(0), QStringLiteral("1"));
-    EXPECT_EQ(h.A().State().lngFirstPick, -1);
-    EXPECT_EQ(h.A().State().intClicks, 0);
+    EXPECT_EQ(h.Tag(0), FaceDownTag);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 0);
     EXPECT_EQ(h.Tile(0)->Picture(), h.A().ThisGame.PictureInPlay());
 }
 

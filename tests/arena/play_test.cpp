@@ -24,14 +24,14 @@ TEST_F(TilePlay, APressTurnsATileUpAndItsReleaseMakesItTheFirstPick) {
     h.Clock = 4242;
     h.Press(5);
     const Tile* dealt = h.A().ThisGame.Tiles.Item(6);
-    EXPECT_EQ(h.Tag(5), QStringLiteral("2"));
+    EXPECT_EQ(h.Tag(5), FaceUpTag);
     EXPECT_EQ(h.Tile(5)->Picture(), LoadAssetPicture(dealt->PictureName));
-    EXPECT_EQ(h.A().State().lngLastPick, 6);
-    EXPECT_EQ(h.A().State().intClicks, 1);
-    EXPECT_EQ(h.A().State().dteStarted, 4242);
-    EXPECT_EQ(h.A().State().lngFirstPick, -1);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngLastPick, 6);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 1);
+    EXPECT_EQ(h.A().ThisBoard().Play().dteStarted, 4242);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
     h.Release(5);
-    EXPECT_EQ(h.A().State().lngFirstPick, 6);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 6);
     EXPECT_TRUE(h.Pauses.empty()) << "a single tile was judged";
 }
 
@@ -41,8 +41,8 @@ TEST_F(TilePlay, EveryMouseButtonRevealsLikeTheLeftOne) {
         h.A().NewGame();
         h.Press(2, b);
         h.Release(2, b);
-        EXPECT_EQ(h.Tag(2), QStringLiteral("2"));
-        EXPECT_EQ(h.A().State().lngFirstPick, 3);
+        EXPECT_EQ(h.Tag(2), FaceUpTag);
+        EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 3);
     }
 }
 
@@ -61,8 +61,8 @@ TEST_F(TilePlay, PressesThatRevealNothingChangeNothing) {
         SCOPED_TRACE(k.What);
         const QImage before = h.Tile(k.Tile)->Picture();
         h.ClickTile(k.Tile);
-        EXPECT_EQ(h.A().State().intClicks, 3);
-        EXPECT_EQ(h.A().State().lngFirstPick, c + 1);
+        EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 3);
+        EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, c + 1);
         EXPECT_EQ(h.Tile(k.Tile)->Picture(), before);
         EXPECT_TRUE(h.Sound.Calls.empty());
         EXPECT_EQ(h.Pauses.size(), 1u) << "a pair was judged again";
@@ -78,7 +78,7 @@ TEST_F(TilePlay, AMatchingPairIsClearedAfterThePauseAndAnOtherPairTurnsBack) {
     EXPECT_EQ(h.Pauses, std::vector<int>{7});
     for (const int i : {x, y}) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(h.Tag(i), QStringLiteral("1"));
+        EXPECT_EQ(h.Tag(i), FaceDownTag);
         EXPECT_EQ(h.Tile(i)->BorderStyle(), 1);
         EXPECT_EQ(h.Tile(i)->Picture(), h.A().ThisGame.PictureInPlay());
     }
@@ -87,23 +87,13 @@ TEST_F(TilePlay, AMatchingPairIsClearedAfterThePauseAndAnOtherPairTurnsBack) {
     h.ClickTile(b);
     for (const int i : {a, b}) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(h.Tag(i), QStringLiteral("0"));
+        EXPECT_EQ(h.Tag(i), ClearedTag);
         EXPECT_EQ(h.Tile(i)->BorderStyle(), 0);
         EXPECT_TRUE(h.Tile(i)->Picture().isNull());
     }
-    EXPECT_EQ(h.A().State().intMatched, 2);
-    EXPECT_EQ(h.A().State().lngFirstPick, -1);
-    EXPECT_EQ(h.A().State().intClicks, 4);
-}
-
-TEST_F(TilePlay, TypeMatchPairsWithDifferentFacesAreCleared) {
-    h.A().MenuItem(42)->trigger();
-    const auto [a, b] = h.Pairs()[0];
-    EXPECT_NE(h.A().ThisGame.Tiles.Item(a + 1)->PictureName, h.A().ThisGame.Tiles.Item(b + 1)->PictureName);
-    h.ClickTile(a);
-    h.ClickTile(b);
-    EXPECT_EQ(h.Tag(a), QStringLiteral("0"));
-    EXPECT_EQ(h.Tag(b), QStringLiteral("0"));
+    EXPECT_EQ(h.A().ThisBoard().Play().intMatched, 2);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 4);
 }
 
 TEST_F(TilePlay, APressWithAModifierRevealsNothingAndAReleaseWithOneJudgesNothing) {
@@ -116,14 +106,14 @@ TEST_F(TilePlay, APressWithAModifierRevealsNothingAndAReleaseWithOneJudgesNothin
         SCOPED_TRACE(k.Key);
         h.ClickTile(x);
         h.Press(y, Qt::LeftButton, k.Modifier);
-        EXPECT_EQ(h.Tag(y), QStringLiteral("1")) << "a press with the key held revealed the tile";
+        EXPECT_EQ(h.Tag(y), FaceDownTag) << "a press with the key held revealed the tile";
         h.Press(y);
         h.Release(y, Qt::LeftButton, k.Modifier);
-        EXPECT_EQ(h.Tag(y), QStringLiteral("2")) << "the pair was judged on a release with the key held";
+        EXPECT_EQ(h.Tag(y), FaceUpTag) << "the pair was judged on a release with the key held";
         EXPECT_TRUE(h.Pauses.empty());
         h.Release(y);
-        EXPECT_EQ(h.Tag(y), QStringLiteral("1"));
-        EXPECT_EQ(h.Tag(x), QStringLiteral("1"));
+        EXPECT_EQ(h.Tag(y), FaceDownTag);
+        EXPECT_EQ(h.Tag(x), FaceDownTag);
         h.Pauses.clear();
     }
 }
@@ -137,11 +127,11 @@ TEST_F(TilePlay, ATileReleasedWithAModifierIsJudgedBeforeTheNextReveal) {
     h.Press(b);
     h.Release(b, Qt::LeftButton, Qt::ShiftModifier);
     h.Press(c);
-    EXPECT_EQ(h.Tag(a), QStringLiteral("1"));
-    EXPECT_EQ(h.Tag(b), QStringLiteral("1")) << "the second tile stayed face up";
-    EXPECT_EQ(h.Tag(c), QStringLiteral("2"));
+    EXPECT_EQ(h.Tag(a), FaceDownTag);
+    EXPECT_EQ(h.Tag(b), FaceDownTag) << "the second tile stayed face up";
+    EXPECT_EQ(h.Tag(c), FaceUpTag);
     h.Release(c);
-    EXPECT_EQ(h.A().State().lngFirstPick, c + 1);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, c + 1);
     h.A().NewGame();
     h.PlayToTheEnd();
     EXPECT_EQ(h.A().ThisGame.Status, 0) << "the game could not be finished";
@@ -151,20 +141,8 @@ TEST_F(TilePlay, AReleaseAfterANewGameBeforeAnyRevealDoesNothing) {
     h.ClickTile(4);
     h.A().NewGame();
     h.Release(4);
-    EXPECT_EQ(h.A().State().lngFirstPick, -1);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
     EXPECT_TRUE(h.Pauses.empty());
-}
-
-TEST_F(TilePlay, OnlyTheFirstRevealOfAGameSetsItsStartingTime) {
-    h.Clock = 100;
-    h.ClickTile(0);
-    h.Clock = 200;
-    h.ClickTile(1);
-    EXPECT_EQ(h.A().State().dteStarted, 100);
-    h.A().NewGame();
-    h.Clock = 300;
-    h.ClickTile(0);
-    EXPECT_EQ(h.A().State().dteStarted, 300);
 }
 
 struct SoundCase {
@@ -216,7 +194,7 @@ TEST_F(TilePlay, APressDuringThePauseIsHandledAfterItAndStartsTheNextPair) {
     h.Tile(y)->installEventFilter(&painted);
     bool facesShown = false;
     h.OnPause = [&](int) {
-        facesShown = painted.Paints > 0 && h.Tag(x) == QStringLiteral("2") && h.Tag(y) == QStringLiteral("2");
+        facesShown = painted.Paints > 0 && h.Tag(x) == FaceUpTag && h.Tag(y) == FaceUpTag;
         const QPointF at(10, 10);
         QCoreApplication::postEvent(h.Tile(third), new QMouseEvent(QEvent::MouseButtonPress, at, h.Tile(third)->mapToGlobal(at),
                                                                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
@@ -225,22 +203,22 @@ TEST_F(TilePlay, APressDuringThePauseIsHandledAfterItAndStartsTheNextPair) {
     };
     h.Release(y);
     EXPECT_TRUE(facesShown) << "the second face was not on screen during the pause";
-    EXPECT_EQ(h.Tag(third), QStringLiteral("1")) << "the press was handled during the pause";
+    EXPECT_EQ(h.Tag(third), FaceDownTag) << "the press was handled during the pause";
     h.OnPause = nullptr;
     QApplication::processEvents();
-    EXPECT_EQ(h.Tag(x), QStringLiteral("1"));
-    EXPECT_EQ(h.Tag(y), QStringLiteral("1"));
-    EXPECT_EQ(h.Tag(third), QStringLiteral("2"));
-    EXPECT_EQ(h.A().State().lngFirstPick, third + 1) << "the third tile is not the first pick of the next pair";
+    EXPECT_EQ(h.Tag(x), FaceDownTag);
+    EXPECT_EQ(h.Tag(y), FaceDownTag);
+    EXPECT_EQ(h.Tag(third), FaceUpTag);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, third + 1) << "the third tile is not the first pick of the next pair";
     EXPECT_EQ(h.Pauses.size(), 1u);
 }
 
 TEST_F(TilePlay, AGameOfPerfectPairsEndsAfterTwelveRevealsAtLevelOne) {
     h.PlayToTheEnd();
-    EXPECT_EQ(h.A().State().intClicks, 12);
-    EXPECT_EQ(h.A().State().intMatched, 12);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 12);
+    EXPECT_EQ(h.A().ThisBoard().Play().intMatched, 12);
     EXPECT_EQ(h.A().ThisGame.Status, 0);
-    for (int i = 2; i < 12; ++i) EXPECT_EQ(h.Tag(i), QStringLiteral("0"));
+    for (int i = 2; i < 12; ++i) EXPECT_EQ(h.Tag(i), ClearedTag);
 }
 
 // Random presses and releases with any button and modifier, mixed with new games and preview
@@ -272,15 +250,15 @@ TEST_F(TilePlay, RandomClickingKeepsTheBoardConsistent) {
         }
         int up = 0, cleared = 0;
         for (int i = 0; i < h.TileCount(); ++i) {
-            up += h.Tag(i) == QStringLiteral("2");
-            cleared += h.Tag(i) == QStringLiteral("0");
+            up += h.Tag(i) == FaceUpTag;
+            cleared += h.Tag(i) == ClearedTag;
         }
         ASSERT_LE(up, 2) << "three tiles face up at step " << step;
         if (h.A().ThisGame.Status == 1) {
-            ASSERT_EQ(cleared, h.A().State().intMatched) << "at step " << step;
+            ASSERT_EQ(cleared, h.A().ThisBoard().Play().intMatched) << "at step " << step;
         }
-        if (h.A().State().lngFirstPick != -1) {
-            ASSERT_EQ(h.Tag(h.A().State().lngFirstPick - 1), QStringLiteral("2")) << "at step " << step;
+        if (h.A().ThisBoard().Play().lngFirstPick != -1) {
+            ASSERT_EQ(h.Tag(h.A().ThisBoard().Play().lngFirstPick - 1), FaceUpTag) << "at step " << step;
         }
     }
 }

@@ -26,7 +26,7 @@ TEST_F(PreviewSweep, AtLevelOneEachTickShowsOneTileAndTurnsThePreviousBack) {
     QTest::keyClick(&h.A(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(timer->Enabled());
     EXPECT_EQ(timer->Interval(), 1000);
-    EXPECT_EQ(h.A().State().intPreviews, 1);
+    EXPECT_EQ(h.A().ThisBoard().Play().intPreviews, 1);
     for (int k = 1; k <= 12; ++k) {
         SCOPED_TRACE(QStringLiteral("tick %1").arg(k).toStdString());
         h.A().tmrPreview_Timer();
@@ -36,14 +36,14 @@ TEST_F(PreviewSweep, AtLevelOneEachTickShowsOneTileAndTurnsThePreviousBack) {
                 EXPECT_TRUE(ShowsFace(i));
             else
                 EXPECT_TRUE(FaceDown(i));
-            EXPECT_EQ(h.Tag(i), QStringLiteral("1")) << "the sweep changed a tag";
+            EXPECT_EQ(h.Tag(i), FaceDownTag) << "the sweep changed a tag";
         }
         EXPECT_TRUE(timer->Enabled());
     }
     h.A().tmrPreview_Timer();
     for (int i = 0; i < 12; ++i) EXPECT_TRUE(FaceDown(i)) << "tile control " << i << " was not turned back";
     EXPECT_FALSE(timer->Enabled());
-    EXPECT_EQ(h.A().State().lngPreviewTile, 0);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngPreviewTile, 0);
 }
 
 TEST_F(PreviewSweep, TheWaitingFirstPickAndClearedTilesAreLeftAlone) {
@@ -69,8 +69,8 @@ TEST_F(PreviewSweep, ASecondCommandContinuesTheSweepAtTheNewPace) {
     EXPECT_EQ(timer->Interval(), 10) << "moving the speed changed the running sweep";
     h.ClickControl(h.Image(QStringLiteral("imgPreview(7)")));
     EXPECT_EQ(timer->Interval(), 3800);
-    EXPECT_EQ(h.A().State().lngPreviewTile, 4);
-    EXPECT_EQ(h.A().State().intPreviews, 2);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngPreviewTile, 4);
+    EXPECT_EQ(h.A().ThisBoard().Play().intPreviews, 2);
     h.A().tmrPreview_Timer();
     EXPECT_TRUE(FaceDown(3));
     EXPECT_TRUE(ShowsFace(4));
@@ -81,7 +81,7 @@ TEST_F(PreviewSweep, RevealingTheShownTileKeepsItFaceUpAfterTheSweepMovesOn) {
     h.A().tmrPreview_Timer();
     h.A().tmrPreview_Timer(); // tile 1 shown
     h.ClickTile(1);
-    EXPECT_EQ(h.Tag(1), QStringLiteral("2"));
+    EXPECT_EQ(h.Tag(1), FaceUpTag);
     h.A().tmrPreview_Timer();
     EXPECT_TRUE(ShowsFace(1));
 }
@@ -92,8 +92,8 @@ TEST_F(PreviewSweep, NewGameStopsTheSweepAndTheShownTileIsFaceDownAgain) {
     h.A().tmrPreview_Timer();
     h.A().MenuItem(1)->trigger();
     EXPECT_FALSE(timer->Enabled());
-    EXPECT_EQ(h.A().State().lngPreviewTile, 0);
-    EXPECT_EQ(h.A().State().intPreviews, 0);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngPreviewTile, 0);
+    EXPECT_EQ(h.A().ThisBoard().Play().intPreviews, 0);
     EXPECT_TRUE(FaceDown(1));
 }
 
@@ -105,8 +105,8 @@ TEST_F(PreviewSweep, TheEndOfTheGameStopsTheSweepAtItsNextTick) {
     EXPECT_TRUE(timer->Enabled());
     h.A().tmrPreview_Timer();
     EXPECT_FALSE(timer->Enabled());
-    EXPECT_EQ(h.A().State().lngPreviewTile, 2) << "the sweep's place was lost";
-    EXPECT_EQ(h.A().State().intPreviews, 1);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngPreviewTile, 2) << "the sweep's place was lost";
+    EXPECT_EQ(h.A().ThisBoard().Play().intPreviews, 1);
 }
 
 struct SweepSound {

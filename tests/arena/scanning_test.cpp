@@ -103,7 +103,7 @@ TEST_F(SwitchScanning, AWholeGameIsFinishedWithOneKeyAtTheFastestSpeed) {
         Switch();
     }
     EXPECT_EQ(h.A().ThisGame.Status, 0);
-    EXPECT_EQ(h.A().State().intClicks, 12);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 12);
     EXPECT_EQ(h.Pauses, std::vector<int>(6, 100));
 }
 
@@ -114,7 +114,7 @@ TEST_F(SwitchScanning, AClickAnywhereOnTheBoardTurnsTheScannedTile) {
     h.ClickTile(9);
     EXPECT_EQ(h.Tag(4), QStringLiteral("2"));
     EXPECT_EQ(h.Tag(9), QStringLiteral("1"));
-    EXPECT_EQ(h.A().State().lngFirstPick, 5);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 5);
 }
 
 TEST_F(SwitchScanning, TheScanWaitsWhileThePopUpIsOpen) {

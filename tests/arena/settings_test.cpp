@@ -170,7 +170,7 @@ TEST_P(DamagedSettings, PlayGoesOnAndValidChoicesBringTheGameBack) {
     h.A().MenuItem(21)->trigger();
     h.A().MenuItem(41)->trigger();
     EXPECT_EQ(h.A().TileControls().Size(), 12);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(h.Tag(i), QStringLiteral("1"));
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(h.Tag(i), FaceDownTag);
     EXPECT_EQ(h.A().ThisGame.Tiles.DealtCount(), 12);
     h.PlayToTheEnd();
     EXPECT_EQ(h.A().ThisGame.Status, 0) << "the healed game could not be finished";
@@ -200,8 +200,8 @@ TEST(DamagedSettings, ALevelWithNoBoardLaysOutTwoTilesAtTheTopAndKeepsThemInPlay
     h.ClickTile(0);
     h.ClickTile(1);
     h.A().NewGame();
-    EXPECT_EQ(h.Tag(0), QStringLiteral("1")) << "a new game at that level left a tile out of play";
-    EXPECT_EQ(h.Tag(1), QStringLiteral("1"));
+    EXPECT_EQ(h.Tag(0), FaceDownTag) << "a new game at that level left a tile out of play";
+    EXPECT_EQ(h.Tag(1), FaceDownTag);
 }
 
 TEST(DamagedSettings, AnImageSetWithNoDealLeavesTheDesignedTilesUntagged) {
@@ -214,7 +214,7 @@ TEST(DamagedSettings, AnImageSetWithNoDealLeavesTheDesignedTilesUntagged) {
     EXPECT_TRUE(h.Tile(0)->isVisible());
     EXPECT_EQ(h.A().ThisGame.Tiles.DealtCount(), 0);
     h.ClickTile(0);
-    EXPECT_EQ(h.A().State().intClicks, 0);
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "asset_table.h"
 #include "catalogue.h"
 #include "picturenames.h"
+#include "logcapture.h"
 #include "randomsource.h"
 #include "tiles.h"
 
@@ -225,3 +226,26 @@ TEST(CatalogueSpokenNames, EveryTilePictureHasANameOfItsOwnFoundWithoutRegardToC
     EXPECT_EQ(PictureSpokenName(QStringLiteral("pic11")), QStringLiteral("an apple"));
     EXPECT_TRUE(PictureSpokenName(QStringLiteral("InPlay")).isEmpty()) << "the face-down picture has no face to name";
 }
+
+namespace {
+
+// An unknown name gives an empty picture or sound, as before, and a line under twindle.assets
+// when that category is switched on.
+TEST(CatalogueDiagnostics, AnUnknownNameLeavesAQuietLine) {
+    {
+        LogCapture quiet;
+        EXPECT_TRUE(LoadAssetPicture(QStringLiteral("pic999")).isNull());
+        EXPECT_TRUE(quiet.Lines("twindle.assets").empty()) << "the category speaks without being switched on";
+    }
+    LogCapture log(QStringLiteral("twindle.assets.info=true"));
+    EXPECT_TRUE(LoadAssetPicture(QStringLiteral("pic999")).isNull());
+    EXPECT_TRUE(LoadAssetWave(QStringLiteral("wav0")).isEmpty());
+    EXPECT_TRUE(LoadWindowPicture(QStringLiteral("no/such")).isNull());
+    EXPECT_TRUE(LoadAssetPicture(QStringLiteral("pic1")).width() > 0);
+    const auto lines = log.Lines("twindle.assets");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("pic999")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("wav0")));
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 // The deck: what each image set deals at each level and strategy, and how chance orders it.
+#include "decks.h"
 #include "tiles.h"
 
 #include <gtest/gtest.h>
@@ -239,24 +240,6 @@ TEST(Deck, MathAtLevelThreeDealsEveryNumeral) {
 }
 
 // A source that plays one script after each reseed and records how often it was reseeded.
-class ScriptedSource : public RandomSource {
-public:
-    explicit ScriptedSource(std::vector<std::vector<double>> phases) : phases(std::move(phases)) {}
-    void Reseed() override {
-        ++reseeds;
-        used.push_back(0);
-    }
-    double Next() override {
-        if (reseeds == 0) throw std::logic_error("drew before reseeding from the clock");
-        const size_t phase = static_cast<size_t>(reseeds - 1);
-        if (phase >= phases.size() || used[phase] >= phases[phase].size())
-            throw std::logic_error("drew more often than the deal needs");
-        return phases[phase][used[phase]++];
-    }
-    std::vector<std::vector<double>> phases;
-    int reseeds = 0;
-    std::vector<size_t> used;
-};
 
 std::vector<std::string> PicturesOf(const Tiles& deck) {
     std::vector<std::string> names;

@@ -1,5 +1,6 @@
 // The settings file on real files in temporary folders: what a save writes, what a read gives,
 // the conversions of stored values, and files and folders that are not what they should be.
+#include "logcapture.h"
 #include "settings.h"
 #include "testname.h"
 
@@ -337,6 +338,30 @@ TEST_F(SettingsFileTest, NamesAndValuesThatWouldBreakTheFileAreNotWritten) {
     settings.WriteSetting("[Level]", "3");
     settings.WriteSetting("Level", QString::fromUtf8("\u263a"));
     EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=1\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// A save that cannot reach the file changes nothing the player sees and leaves a line under
+// twindle.settings, which is quiet unless switched on.
+TEST(SettingsDiagnostics, ASettingThatCannotBeWrittenLeavesAQuietLine) {
+    QTemporaryDir dir;
+    const QString blocked = QDir(dir.path()).filePath(QStringLiteral("a-file"));
+    Put(blocked, "not a folder");
+    const Settings settings(blocked + QStringLiteral("/Twindle.ini"));
+    {
+        LogCapture quiet;
+        settings.WriteSetting("Image", "2");
+        EXPECT_TRUE(quiet.Lines("twindle.settings").empty()) << "the category speaks without being switched on";
+    }
+    LogCapture log(QStringLiteral("twindle.settings.info=true"));
+    settings.WriteSetting("Image", "2");
+    const auto lines = log.Lines("twindle.settings");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Image"))) << lines[0].toStdString();
+    EXPECT_EQ(Contents(blocked), "not a folder");
 }
 
 } // namespace

@@ -1,18 +1,15 @@
-// The game's own start, play and quit, driven from inside: the real window with the real sound
-// service and the settings file beside the program, a few tiles turned up with sound on, then
-// Quit Playing, and the end through EndProgram, as the game's main() does. The argument (a run
+// The game's own start, play and quit, driven from inside: the game's own RunGame, with the real
+// sound service and the settings file beside the program, a few tiles turned up with sound on,
+// then Quit Playing, and the end through EndProgram, as the game's main() does. The argument (a run
 // number) picks the image set, how long the last sound plays before the quit, and whether the
 // player quits or the desktop asks the game to end (every fourth run, a SIGTERM as at logout). A second argument
 // "return-from-main" ends by returning from main() instead, with the audio library's teardown, to
 // show what EndProgram saves the game from.
-// Exit codes: 0 after a clean quit; 3 when there is no audio output (no sound server reached).
+// Exit codes: 0 after a clean quit; 3 when there is no audio output (no sound server reached);
+// 4 when the game started without its application and desktop-file names.
 #include "controls/speedbar.h"
-#include "desktopseams.h"
-#include "endprogram.h"
-#include "endrequests.h"
 #include "frmarena.h"
-#include "settings.h"
-#include "sound.h"
+#include "rungame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +33,13 @@ namespace {
 constexpr int16_t SoundingSets[] = {11, 12, 15};
 
 void PlayAndQuit(frmArena& arena, int run) {
+    // The desktop finds the running game by these names: its entry and its icon.
+    if (QCoreApplication::applicationName() != QLatin1String("Twindle") ||
+        QGuiApplication::desktopFileName() != QLatin1String("org.twindle.Twindle")) {
+        std::fputs("the game started without its application and desktop-file names\n", stderr);
+        QCoreApplication::exit(4);
+        return;
+    }
     if (QMediaDevices::defaultAudioOutput().isNull()) {
         std::fputs("no audio output: no sound server was reached\n", stderr);
         QCoreApplication::exit(3);
@@ -68,22 +72,15 @@ void PlayAndQuit(frmArena& arena, int run) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     const int run = argc > 1 ? std::atoi(argv[1]) : 0;
-    int rc = 0;
-    // Left to the end of the process, as in the game: the audio library can trip over its own teardown.
-    auto* sound = new AudioSinkSound;
-    {
-        frmArena arena(DesktopSeams(*sound, Settings::DefaultPath()));
-        // Every fourth run ends by its own SIGTERM, which must reach the game whatever the runner
-        // left it at.
-        std::signal(SIGTERM, SIG_DFL);
-        EndRequests endRequests;
-        QObject::connect(&endRequests, &EndRequests::Requested, &arena, [&arena] { arena.close(); });
-        arena.show();
+    const bool returnFromMain = argc > 2 && std::strcmp(argv[2], "return-from-main") == 0;
+    // Every fourth run ends by its own SIGTERM, which must reach the game whatever the runner
+    // left it at.
+    std::signal(SIGTERM, SIG_DFL);
+    RunOptions options;
+    options.Shown = [run](frmArena& arena) {
         QTimer::singleShot(0, &arena, [&arena, run] { PlayAndQuit(arena, run < 0 ? 0 : run); });
-        rc = app.exec();
-    }
-    if (argc > 2 && std::strcmp(argv[2], "return-from-main") == 0) return rc;
-    EndProgram(rc);
+    };
+    if (returnFromMain) options.End = [](int) {};
+    return RunGame(argc, argv, options);
 }

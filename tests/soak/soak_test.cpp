@@ -3,6 +3,7 @@
 // the board checked after every one of them. Part of every run is steered towards finishing games,
 // so that the game-over screen, the scores and the dancing pears come up again and again.
 #include "arena_harness.h"
+#include "decks.h"
 #include "testname.h"
 
 #include "catalogue.h"
@@ -29,17 +30,12 @@
 
 namespace {
 
-const QString FaceDown = QStringLiteral("1");
-const QString FaceUp = QStringLiteral("2");
-const QString Cleared = QStringLiteral("0");
+const QString& FaceDown = FaceDownTag;
+const QString& FaceUp = FaceUpTag;
+const QString& Cleared = ClearedTag;
 
 std::string S(const QString& s) { return s.toStdString(); }
 
-// A deck shuffled from the case's seed, so that a seed replays the same deals.
-std::unique_ptr<RandomSource> SeededDeck(uint32_t seed) {
-    auto engine = std::make_shared<std::mt19937_64>(seed ^ 0x5eed5eedULL);
-    return MakeFixedRandomSource([engine] { return double((*engine)() >> 11) * 0x1.0p-53; });
-}
 
 // Every text the help pop-up can hold: the topics, the notices, the type descriptions and the
 // default text.
@@ -230,7 +226,7 @@ private:
     // The face-down partner of the waiting first pick, else any face-down tile, else any tile.
     int PartnerOrFaceDown() {
         const Game& g = A().ThisGame;
-        const int32_t first = A().State().lngFirstPick;
+        const int32_t first = A().ThisBoard().Play().lngFirstPick;
         std::vector<int> faceDown;
         for (const int i : TileIndexes()) {
             const ImageControl* tile = A().TileImage(i);
@@ -459,7 +455,7 @@ private:
         const bool showsFace = dealt && Same(tile->Picture(), Face(dealt->PictureName));
         if (tag == FaceUp) return showsFace ? std::string() : "is face up and does not show its face";
         if (Same(tile->Picture(), faceDown)) return {};
-        const int32_t swept = A().State().lngPreviewTile - 1;
+        const int32_t swept = A().ThisBoard().Play().lngPreviewTile - 1;
         if (showsFace && i == swept) return {};
         return showsFace ? "shows its face while face down, and the preview is not showing it" : "shows a wrong picture";
     }
@@ -469,7 +465,7 @@ private:
         std::ostringstream why;
         frmArena& a = A();
         const Game& g = a.ThisGame;
-        const PlayState& st = a.State();
+        const PlayState& st = a.ThisBoard().Play();
         const bool dealt = g.Image >= 1 && g.Image <= 5;
         const bool knownLevel = g.Level >= 1 && g.Level <= 3;
         const int n = g.Tiles.Count(g.Level);
@@ -538,7 +534,46 @@ private:
         // Ticks, help requests, previews and the sound switch look at the board and never change it.
         if (lookOnly && Take().Tags != before.Tags) why << "the board changed; ";
 
+        CheckBoard(why);
         broken = why.str();
+    }
+
+    // The board's own rules, read from the model, and the tags that mirror it on the screen.
+    void CheckBoard(std::ostringstream& why) {
+        const frmArena& a = A();
+        const Game& g = a.ThisGame;
+        const Board& b = a.ThisBoard();
+        const PlayState& st = b.Play();
+        if (b.TileCount() > 0 && b.TileCount() != a.TileControls().Size())
+            why << "the board holds " << b.TileCount() << " tiles and the window " << a.TileControls().Size()
+                << " tile controls; ";
+        int faceUp = 0, cleared = 0;
+        std::map<int32_t, int> clearedByKey;
+        for (int32_t i = 0; i < b.TileCount(); ++i) {
+            const TileState s = b.State(i);
+            if (const ImageControl* tile = a.TileImage(i); tile && tile->Tag() != TileTag(s))
+                why << TileName(i) << " carries the tag \"" << S(tile->Tag()) << "\" where the board has \""
+                    << S(TileTag(s)) << "\"; ";
+            faceUp += s == TileState::FaceUp;
+            if (s == TileState::Cleared) {
+                ++cleared;
+                if (const Tile* t = g.Tiles.Item(i + 1)) ++clearedByKey[t->MatchKey];
+            }
+        }
+        if (faceUp > 2) why << "the board has " << faceUp << " tiles face up; ";
+        if (cleared != st.intMatched) why << "the board counts " << st.intMatched << " matched and holds " << cleared << " cleared; ";
+        for (const auto& [key, count] : clearedByKey)
+            if (count != 2) why << "the board cleared " << count << " tiles of the pair with key " << key << "; ";
+        if (st.lngFirstPick != -1 && b.State(st.lngFirstPick - 1) != TileState::FaceUp)
+            why << "the board's first pick, tile " << st.lngFirstPick << ", is not face up; ";
+        if (st.lngFirstPick != -1 && faceUp == 2 && !b.ReleasePending())
+            why << "two tiles are face up and no release is waiting to judge them; ";
+        if (faceUp > 0 && st.lngFirstPick == -1 && !b.ReleasePending())
+            why << "a tile is face up that is neither the first pick nor waiting for its release; ";
+        if (st.intClicks < cleared + faceUp) why << "the board counts " << st.intClicks << " reveals for " << cleared + faceUp << " tiles turned; ";
+        const int32_t n = g.Tiles.Count(g.Level);
+        if (st.lngPreviewTile < 0 || st.lngPreviewTile > n) why << "the preview stands at " << st.lngPreviewTile << "; ";
+        if (st.intWinnerFrame < 0 || st.intWinnerFrame > 3) why << "the dance stands at frame " << st.intWinnerFrame << "; ";
     }
 
     SoakCase soak;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "frmarena.h"
-#include "sound.h"
+#include "sounds.h"
+#include "tilestates.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 #include <ostream>
 #include <map>
 #include <memory>
@@ -17,19 +19,6 @@
 // Failing checks show texts as a player would read them.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-// A sound service that only writes down what it was asked to do.
-class RecordingSound : public SoundService {
-public:
-    void PlayWave(const QString& name) override { Calls.push_back(QStringLiteral("play ") + name); }
-    void StopWave() override { Calls.push_back(QStringLiteral("stop")); }
-    std::vector<QString> Plays() const {
-        std::vector<QString> out;
-        for (const QString& c : Calls)
-            if (c.startsWith(QLatin1String("play "))) out.push_back(c.mid(5));
-        return out;
-    }
-    std::vector<QString> Calls;
-};
 
 // The real main window on the offscreen platform, with a settings file in a temporary folder,
 // a clock the test sets and a pause that records its length and runs a hook instead of sleeping.
@@ -90,6 +79,7 @@ struct ArenaHarness {
     void ClickControl(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
 
     QString Tag(int i) const { return Tile(i)->Tag(); }
+    const Board& B() const { return Arena->ThisBoard(); }
     int TileCount() const { return Arena->ThisGame.Tiles.Count(Arena->ThisGame.Level); }
 
     // The tile control indexes of each pair of the deal, found by their match keys.
@@ -116,5 +106,42 @@ struct ArenaHarness {
     std::pair<int, int> Mismatch() const {
         const auto pairs = Pairs();
         return {pairs[0].first, pairs[1].first};
+    }
+};
+
+// The real main window with a settings file in a temporary folder and the given sound and pause,
+// for the benchmarks: it waits until the window is exposed, not until it is active.
+struct BenchArena {
+    QTemporaryDir Dir;
+    std::unique_ptr<frmArena> Arena;
+
+    BenchArena(SoundService* sound, std::function<void(int)> pause, const QByteArray& settings = {}) {
+        const QString path = QDir(Dir.path()).filePath(QStringLiteral("Twindle.ini"));
+        if (!settings.isEmpty()) {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly)) f.write(settings);
+        }
+        ArenaSeams seams;
+        seams.TimeOfDay = [] { return 10 * 3600; };
+        seams.Pause = std::move(pause);
+        seams.Sound = sound;
+        seams.SettingsPath = path;
+        seams.ScreenSize = [] { return QSize(1280, 1024); };
+        Arena = std::make_unique<frmArena>(std::move(seams));
+        Arena->show();
+        // A window that is not yet exposed paints nothing, which would flatter every handler that repaints.
+        (void)QTest::qWaitForWindowExposed(Arena.get());
+    }
+    frmArena& A() const { return *Arena; }
+
+    // Tile control indexes of a matching pair and of a pair that does not match, in the deal on the board.
+    std::pair<int, int> Pair(bool matching) const {
+        const int n = A().ThisGame.Tiles.Count(A().ThisGame.Level);
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                const bool same = A().ThisGame.Tiles.Item(i + 1)->MatchKey == A().ThisGame.Tiles.Item(j + 1)->MatchKey;
+                if (same == matching) return {i, j};
+            }
+        return {-1, -1};
     }
 };

@@ -1,0 +1,32 @@
+#pragma once
+// Sound services for tests and benchmarks: one that writes down what it was asked, one that
+// only counts.
+
+#include "sound.h"
+
+#include <QString>
+
+#include <vector>
+
+// A sound service that only writes down what it was asked to do.
+class RecordingSound : public SoundService {
+public:
+    void PlayWave(const QString& name) override { Calls.push_back(QStringLiteral("play ") + name); }
+    void StopWave() override { Calls.push_back(QStringLiteral("stop")); }
+    std::vector<QString> Plays() const {
+        std::vector<QString> out;
+        for (const QString& c : Calls)
+            if (c.startsWith(QLatin1String("play "))) out.push_back(c.mid(5));
+        return out;
+    }
+    std::vector<QString> Calls;
+};
+
+// A sound service that only counts how often it was asked, so that no sound slows a handler.
+class SilentSound : public SoundService {
+public:
+    void PlayWave(const QString&) override { ++Plays; }
+    void StopWave() override { ++Stops; }
+    long Plays = 0;
+    long Stops = 0;
+};
