@@ -1,5 +1,6 @@
 #include "frmarena.h"
 
+#include "accessible.h"
 #include "catalogue.h"
 #include "controls/fonts.h"
 #include "frmhelp.h"
@@ -50,6 +51,8 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       seams(std::move(s)),
       board(ThisGame, seams.TimeOfDay) {
+    // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
+    InstallAccessibleControls();
     setWindowTitle(QStringLiteral("Twindle"));
     setObjectName(QStringLiteral("frmArena"));
     setWindowIcon(QIcon(QPixmap::fromImage(LoadWindowPicture(QStringLiteral("twindle")))));

@@ -13,7 +13,6 @@
 #include <algorithm>
 
 void frmArena::BuildKeyboard() {
-    InstallAccessibleControls();
     ringFocus = new FocusRing(client);
     tmrScan = new TimerControl(this, QStringLiteral("tmrScan"), 1000);
     connect(tmrScan, &TimerControl::Tick, this, &frmArena::tmrScan_Timer);

@@ -4,6 +4,7 @@
 #include "controls/fonts.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
@@ -26,6 +27,8 @@ frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindow
     lblHelp->SetOpaque(false);
     lblHelp->SetForeColor(0x000000);
     lblHelp->SetAutoSize(true);
+    // The text takes the focus when the pop-up opens, so that a screen reader reads it at once.
+    lblHelp->setFocusPolicy(Qt::StrongFocus);
 }
 
 void frmHelp::ShowMsg(const QString& strMsg, int16_t intTop, int16_t intLeft) {
@@ -34,6 +37,7 @@ void frmHelp::ShowMsg(const QString& strMsg, int16_t intTop, int16_t intLeft) {
     show();
     raise();
     activateWindow();
+    lblHelp->setFocus(Qt::OtherFocusReason);
 }
 
 void frmHelp::Form_Unload(int16_t) {
@@ -44,5 +48,11 @@ void frmHelp::Form_Unload(int16_t) {
 
 bool frmHelp::event(QEvent* e) {
     if (e->type() == QEvent::WindowDeactivate) Form_Unload(0);
+    // Without a mouse, Escape puts the pop-up away and the focus goes back to the board.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        Form_Unload(0);
+        if (QWidget* owner = parentWidget()) owner->activateWindow();
+        return true;
+    }
     return QWidget::event(e);
 }
