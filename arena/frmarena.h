@@ -206,6 +206,7 @@ private:
     FocusRing* ringFocus = nullptr;
     bool blnScanning = false;
     bool blnKeysSeen = false;      // a key was pressed since the last mouse click
+    bool blnAltAlone = false;      // Alt is down with no other key or click since
     int32_t lngFocusTile = 0;      // the board's focused tile, 0-based
     QString strOutcome;            // said before the name of the tile that was focused at the judgement
     int32_t lngOutcomeTile = -1;

@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -36,6 +39,12 @@ void frmArena::BuildKeyboard() {
         UpdateRing();
     });
     qApp->installEventFilter(this);
+
+    // F10 opens the first menu, as on other desktops; Alt reaches the menu bar as Qt has it.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty()) menuBar()->setActiveAction(menuBar()->actions().first());
+    });
 }
 
 void frmArena::WatchTile(ImageControl* tile) {
@@ -137,10 +146,29 @@ void frmArena::UpdateRing() {
 
 bool frmArena::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
-    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonRelease)
         return QMainWindow::eventFilter(watched, e);
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this) return QMainWindow::eventFilter(watched, e);
+
+    // Alt pressed and released alone opens the menu bar where the style does not do so itself;
+    // Alt held for a click or another key is a modifier and opens nothing.
+    if (type == QEvent::KeyRelease) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Alt && blnAltAlone && !k->isAutoRepeat()) {
+            blnAltAlone = false;
+            if (!style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, menuBar()) &&
+                !menuBar()->actions().isEmpty())
+                menuBar()->setActiveAction(menuBar()->actions().first());
+        }
+        return QMainWindow::eventFilter(watched, e);
+    }
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt) {
+        if (!static_cast<QKeyEvent*>(e)->isAutoRepeat()) blnAltAlone = true;
+        return QMainWindow::eventFilter(watched, e);
+    }
+    blnAltAlone = false;
 
     if (type != QEvent::KeyPress) {
         // While scanning, a click anywhere on the board is the switch: it turns the focused tile.

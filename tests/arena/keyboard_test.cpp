@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +358,24 @@ TEST_F(KeyboardPlay, TheRingStandsOutOnEveryBackgroundItCanSitOn) {
     Key(Qt::Key_Backtab);
     ASSERT_EQ(Focused(), h.A().FunPears()) << (Focused() ? Focused()->objectName().toStdString() : "nothing");
     ExpectVisibleRing(h, "the dancing picture");
+}
+
+} // namespace
+
+namespace {
+
+// The menu bar is reached from the keyboard with F10 or Alt, and its shortcuts still work.
+TEST_F(KeyboardPlay, F10OrAltReachesTheMenuBar) {
+    for (const int key : {Qt::Key_Alt, Qt::Key_F10}) {
+        SCOPED_TRACE(key);
+        Key(key);
+        QMenuBar* bar = h.A().menuBar();
+        EXPECT_TRUE(bar->activeAction() != nullptr || QApplication::activePopupWidget() != nullptr)
+            << "the menu bar was not reached";
+        Key(Qt::Key_Escape);
+        if (QApplication::activePopupWidget()) Key(Qt::Key_Escape);
+        h.A().activateWindow();
+    }
 }
 
 } // namespace
