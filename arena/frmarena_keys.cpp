@@ -291,11 +291,12 @@ int32_t frmArena::NextFaceDown(int32_t after) const {
 }
 
 // One step of the scan: the ring moves on to the next face-down tile. It waits while a menu or
-// the pop-up is open, and at game over.
+// the pop-up is open, while the player is on the choice panel, and at game over.
 void frmArena::tmrScan_Timer() {
     tmrScan->SetInterval(std::max<int>(1000, ThisGame.Speed));
     if (!blnScanning || ThisGame.Status != GameStatus::InPlay) return;
     if (QApplication::activePopupWidget() || (frmHelpWindow && frmHelpWindow->isVisible())) return;
+    if (focusWidget() && TileIndexOf(focusWidget()) < 0) return;
     const int32_t next = NextFaceDown(lngFocusTile);
     if (next >= 0) FocusTile(next);
 }

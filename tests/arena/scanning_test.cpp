@@ -133,6 +133,23 @@ TEST_F(SwitchScanning, TheScanWaitsWhileThePopUpIsOpen) {
     EXPECT_NE(Focused(), before) << "the scan did not go on once the pop-up had gone";
 }
 
+// The choice panel stays in reach: the scan waits while the player is on an icon.
+TEST_F(SwitchScanning, TheChoicePanelStaysReachableByTabWhileScanning) {
+    Item()->trigger();
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
+    QWidget* icon = h.Find<QWidget>(QStringLiteral("imgImage(0)"));
+    ASSERT_EQ(QApplication::focusWidget(), icon);
+    for (int step = 0; step < 3; ++step) h.A().tmrScan_Timer();
+    EXPECT_EQ(QApplication::focusWidget(), icon) << "the scan took the focus back from the choice panel";
+    EXPECT_EQ(h.A().Ring()->Target(), icon);
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Space);
+    EXPECT_EQ(h.A().ThisGame.Image, 1);
+    EXPECT_TRUE(h.A().ScanTimer()->Enabled()) << "a new game stopped the scan";
+    EXPECT_EQ(Focused(), 0);
+    h.A().tmrScan_Timer();
+    EXPECT_EQ(Focused(), 1);
+}
+
 struct StoredCase {
     const char* What;
     QByteArray File;
