@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -53,6 +54,16 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
       board(ThisGame, seams.TimeOfDay) {
     // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
     InstallAccessibleControls();
+    // A screen reader's action that arrives while the pause runs waits for the judgement's end,
+    // as a click does, whatever way the pause lets the window's other work go on.
+    if (seams.Pause) {
+        seams.Pause = [this, pause = std::move(seams.Pause)](int ms) {
+            blnPausing = true;
+            pause(ms);
+            blnPausing = false;
+            if (!pendingPresses.isEmpty()) QTimer::singleShot(0, this, &frmArena::PressPending);
+        };
+    }
     setWindowTitle(QStringLiteral("Twindle"));
     setObjectName(QStringLiteral("frmArena"));
     setWindowIcon(QIcon(QPixmap::fromImage(LoadWindowPicture(QStringLiteral("twindle")))));

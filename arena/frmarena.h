@@ -216,5 +216,11 @@ private:
         QString Description;
         bool Checked = false;
     };
-    QHash<const QWidget*, Spoken> spoken;
+    QHash<const QObject*, Spoken> spoken;
+    // A screen reader's actions, done one after the other and never inside the judging pause.
+    QList<QPointer<QWidget>> pendingPresses;
+    bool blnPausing = false;
+    bool blnPressing = false;
+    void PressPending();
+    void PressNow(QWidget* control);
 };

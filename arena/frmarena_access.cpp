@@ -94,8 +94,24 @@ frmArena::AccessFacts frmArena::AccessFactsOf(const QWidget* control) const {
     return facts;
 }
 
-// A screen reader's action is a click, after the focus has moved to the control.
+// A screen reader's action is a click, after the focus has moved to the control. Actions are done
+// in the order they came, each after the one before has been judged.
 void frmArena::AccessPress(QWidget* control) {
+    pendingPresses.push_back(control);
+    if (!blnPausing) PressPending();
+}
+
+void frmArena::PressPending() {
+    if (blnPressing || blnPausing) return;
+    blnPressing = true;
+    while (!pendingPresses.isEmpty() && !blnPausing) {
+        const QPointer<QWidget> next = pendingPresses.takeFirst();
+        if (next) PressNow(next);
+    }
+    blnPressing = false;
+}
+
+void frmArena::PressNow(QWidget* control) {
     const int32_t tile = TileIndexOf(control);
     if (tile >= 0) {
         FocusTile(tile);

@@ -50,6 +50,7 @@ void frmArena::BuildKeyboard() {
 void frmArena::WatchTile(ImageControl* tile) {
     tile->setFocusPolicy(Qt::TabFocus);
     connect(tile, &ImageControl::TagChanged, this, &frmArena::TileTurned);
+    connect(tile, &QObject::destroyed, this, [this](QObject* gone) { spoken.remove(gone); });
 }
 
 int32_t frmArena::TileIndexOf(const QObject* o) const {

@@ -77,6 +77,41 @@ TEST_F(ScreenReader, TheOutcomeStaysInTheFocusedTilesNameUntilTheFocusMoves) {
     EXPECT_EQ(Name(h.Tile(y)), QStringLiteral("Tile %1 of 12, face down").arg(y + 1));
 }
 
+// A screen reader's action that comes while a pair is judged (a pause that lets the window's other
+// work go on) waits as a click does, and is done after the judgement, in order; whether the pair
+// was turned by the mouse or by the screen reader itself.
+TEST_F(ScreenReader, AnActionDuringTheJudgingPauseIsDoneAfterIt) {
+    for (const bool byMouse : {true, false}) {
+        SCOPED_TRACE(byMouse ? "a pair turned by the mouse" : "a pair turned by the screen reader");
+        h.A().NewGame();
+        h.Pauses.clear();
+        const auto [x, y] = h.Mismatch();
+        int third = 0;
+        while (third == x || third == y) ++third;
+        const auto turn = [&](int i) {
+            if (byMouse) h.ClickTile(i);
+            else Press(h.Tile(i));
+        };
+        turn(x);
+        std::vector<QString> during;
+        h.OnPause = [&](int) {
+            Press(h.Tile(third));
+            during = {h.Tag(x), h.Tag(y), h.Tag(third)};
+        };
+        turn(y);
+        h.OnPause = nullptr;
+        EXPECT_EQ(during, (std::vector<QString>{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1")}))
+            << "the action was done inside the pause";
+        QApplication::processEvents();
+        EXPECT_EQ(h.Tag(x), QStringLiteral("1"));
+        EXPECT_EQ(h.Tag(y), QStringLiteral("1"));
+        EXPECT_EQ(h.Tag(third), QStringLiteral("2"));
+        EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, third + 1);
+        EXPECT_EQ(QApplication::focusWidget(), h.Tile(third));
+        EXPECT_EQ(h.Pauses.size(), 1u);
+    }
+}
+
 TEST_F(ScreenReader, ASoundsTileFaceUpIsNamedByWhatIsSeen) {
     h.A().MenuItem(15)->trigger();
     Press(h.Tile(0));
