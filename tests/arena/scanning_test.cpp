@@ -117,7 +117,7 @@ TEST_F(SwitchScanning, AClickAnywhereOnTheBoardTurnsTheScannedTile) {
     EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 5);
 }
 
-TEST_F(SwitchScanning, TheScanWaitsWhileThePopUpIsOpen) {
+TEST_F(SwitchScanning, TheScanWaitsWhileThePopUpOrAMenuIsOpen) {
     Item()->trigger();
     h.A().tmrScan_Timer();
     const int before = Focused();
@@ -131,6 +131,18 @@ TEST_F(SwitchScanning, TheScanWaitsWhileThePopUpIsOpen) {
     ASSERT_FALSE(h.A().HelpWindow() && h.A().HelpWindow()->isVisible());
     h.A().tmrScan_Timer();
     EXPECT_NE(Focused(), before) << "the scan did not go on once the pop-up had gone";
+
+    // And while a menu is open.
+    const int atMenu = Focused();
+    QMenu* options = h.A().menuBar()->findChild<QMenu*>(QStringLiteral("mnuOpt"));
+    options->popup(h.A().mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    for (int step = 0; step < 3; ++step) h.A().tmrScan_Timer();
+    EXPECT_EQ(Focused(), atMenu) << "the scan went on under an open menu";
+    options->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+    h.A().tmrScan_Timer();
+    EXPECT_NE(Focused(), atMenu) << "the scan did not go on once the menu had closed";
 }
 
 // The choice panel stays in reach: the scan waits while the player is on an icon.
