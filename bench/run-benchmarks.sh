@@ -134,9 +134,10 @@ machine to another.
 ## Start-up
 
 $startup_runs runs of each program, alternating, from exec to exit, with a private home, settings file,
-sound server and X server. \`bench_startup\` builds the window exactly as the program's main() does,
-with the real seams, and closes it right after the first paint of the in-play screen, ending as the
-program ends (settings written, sound stopped). The floor, \`bench_floor\`, is a bare QMainWindow with
+sound server and X server. \`bench_startup\` runs the game's own RunGame, as the program's main() does
+(application and desktop-file names, the real seams, the desktop's end requests), and closes the
+window right after the first paint of the in-play screen, ending as the program ends (settings
+written, sound stopped). The floor, \`bench_floor\`, is a bare QMainWindow with
 the same menu bar and a 555 × 446 client area that closes after its first paint. Peak RSS is the
 child's \`ru_maxrss\`.
 
