@@ -24,6 +24,7 @@
 #include <map>
 
 class QAction;
+class QKeyEvent;
 class SoundService;
 
 // The platform seams of the main window, wired in one place by the program's main().
@@ -154,6 +155,7 @@ private:
     void MoveOnBoard(int key);
     void TurnTile(int32_t index, Qt::KeyboardModifiers shift);
     bool PressChoice(QWidget* stop);
+    bool KeyPressed(QWidget* w, QKeyEvent* k);
     int32_t TileIndexOf(const QObject* o) const;
     void UpdateRing();
     void SetScanning(bool on);

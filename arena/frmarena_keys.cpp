@@ -190,10 +190,13 @@ bool frmArena::eventFilter(QObject* watched, QEvent* e) {
         return QMainWindow::eventFilter(watched, e);
     }
 
-    auto* k = static_cast<QKeyEvent*>(e);
+    return KeyPressed(w, static_cast<QKeyEvent*>(e)) || QMainWindow::eventFilter(watched, e);
+}
+
+// A key on a control of the window; true when it was a key of keyboard play, and so used up.
+bool frmArena::KeyPressed(QWidget* w, QKeyEvent* k) {
     const int key = k->key();
-    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
-        return QMainWindow::eventFilter(watched, e);
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta) return false;
     if (!blnKeysSeen) {
         blnKeysSeen = true;
         UpdateRing();
@@ -202,10 +205,10 @@ bool frmArena::eventFilter(QObject* watched, QEvent* e) {
     const int32_t tile = TileIndexOf(w);
     QList<QWidget*> stops = TabStops();
     const bool onStop = tile >= 0 || stops.contains(w) || w == picFunPears || w == client;
-    if (!onStop) return QMainWindow::eventFilter(watched, e);
+    if (!onStop) return false;
 
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        if (mods & ~Qt::ShiftModifier) return QMainWindow::eventFilter(watched, e);
+        if (mods & ~Qt::ShiftModifier) return false;
         const bool back = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
         const qsizetype at = tile >= 0 || w == picFunPears || w == client ? 0 : stops.indexOf(w);
         const qsizetype n = stops.size();
@@ -218,7 +221,7 @@ bool frmArena::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     const bool activate = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (activate && (mods & ~Qt::ShiftModifier)) return QMainWindow::eventFilter(watched, e);
+    if (activate && (mods & ~Qt::ShiftModifier)) return false;
     if (tile >= 0) {
         switch (key) {
         case Qt::Key_Left:
@@ -236,7 +239,7 @@ bool frmArena::eventFilter(QObject* watched, QEvent* e) {
             if (!k->isAutoRepeat()) TurnTile(tile, mods & Qt::ShiftModifier);
             return true;
         }
-        return QMainWindow::eventFilter(watched, e);
+        return false;
     }
     if (activate) {
         if (!k->isAutoRepeat() && mods == Qt::NoModifier) {
@@ -245,7 +248,7 @@ bool frmArena::eventFilter(QObject* watched, QEvent* e) {
         }
         return true;
     }
-    return QMainWindow::eventFilter(watched, e);
+    return false;
 }
 
 // The start of every game: the board takes the focus on its first tile, and a screen reader hears
