@@ -3,6 +3,7 @@
 #include "accessible.h"
 #include "catalogue.h"
 #include "controls/fonts.h"
+#include "frameextents.h"
 #include "frmhelp.h"
 #include "sound.h"
 
@@ -14,6 +15,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +47,21 @@ struct LabelRow {
     double Points;
     bool Bold;
     bool Centred;
+};
+
+// Runs its callback whenever the native window it watches is exposed.
+class ExposeWatcher : public QObject {
+public:
+    ExposeWatcher(QObject* owner, std::function<void()> exposed) : QObject(owner), onExposed(std::move(exposed)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Expose) onExposed();
+        return false;
+    }
+
+private:
+    std::function<void()> onExposed;
 };
 
 } // namespace
@@ -85,7 +104,10 @@ frmArena::~frmArena() {
 void frmArena::BuildControls() {
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("frmArenaClient"));
-    client->setFixedSize(TwipsToPixels(8325), TwipsToPixels(6690));
+    // The frame is sizable: the client area follows it, showing the yellow background beyond
+    // the design area, and no control moves or scales.
+    client->setMinimumSize(0, 0);
+    client->resize(TwipsToPixels(8325), TwipsToPixels(6690));
     client->setAutoFillBackground(true);
     QPalette pal = client->palette();
     pal.setColor(QPalette::Window, ColourFromBgr(Yellow));
@@ -283,6 +305,9 @@ void frmArena::BuildMenus() {
     // Check marks belong to ShowChoice alone: a click never toggles one by itself.
     const auto wire = [this](QAction* a, int16_t number, void (frmArena::*handler)()) {
         connect(a, &QAction::triggered, this, [this, a, number, handler] {
+            // A command is a use of the main window, which closes the pop-up: a shortcut pressed
+            // while the pop-up has the focus closes it first, as a click on the menu does.
+            if (handler) CloseHelpForCommand();
             if (a->isCheckable()) {
                 QSignalBlocker quiet(a);
                 a->setChecked(!a->isChecked());
@@ -324,24 +349,58 @@ QAction* frmArena::MenuItem(int16_t number) const {
 
 // Start-up: the first game is laid out and dealt before the player first sees the window.
 void frmArena::Form_Load() {
-    resize(client->width(), client->height() + menuBar()->sizeHint().height());
-    winId(); // the frame's size is known once the native window exists
+    resize(TwipsToPixels(8325), TwipsToPixels(6690) + menuBar()->sizeHint().height());
+    winId(); // the frame's size is known once the native window exists, where the platform knows it early
     CentreOnScreen();
+    // Where the window manager draws the frame, its size is known once the window is shown.
+    windowHandle()->installEventFilter(new ExposeWatcher(this, [this] { PlaceOnceFramed(); }));
     ThisGame.Speed = 500;
     ReadSettings();
     NewGame();
 }
 
+// The outer window, frame and title bar included, is centred on the screen. A window larger
+// than the screen keeps its frame's top-left corner on the screen's free area, so that its title
+// bar and menus can always be reached.
 void frmArena::CentreOnScreen() {
     QSize screen;
     if (seams.ScreenSize)
         screen = seams.ScreenSize();
     else if (const QScreen* s = QGuiApplication::primaryScreen())
         screen = s->size();
-    const QSize outer = frameGeometry().size();
+    // The top-left corner of the screen's free area, below or beside any panel of the desktop.
+    QPoint free(0, 0);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) free = s->availableGeometry().topLeft();
+    const QSize outer = OuterRect().size();
     const int left = (PixelsToTwips(screen.width()) - PixelsToTwips(outer.width())) / 2;
     const int top = (PixelsToTwips(screen.height()) - PixelsToTwips(outer.height())) / 2;
-    move(TwipsToPixels(left), TwipsToPixels(top));
+    const QPoint corner(std::max(TwipsToPixels(left), free.x()), std::max(TwipsToPixels(top), free.y()));
+    // move() places the frame as Qt knows it; where Qt knows less of it than the window manager
+    // reports, the difference is made up.
+    move(corner - (OuterRect().topLeft() - frameGeometry().topLeft()));
+}
+
+QRect frmArena::OuterRect() const {
+    const QRect known = frameGeometry();
+    if (known != geometry()) return known;
+    const QMargins frame = WindowManagerFrame(this);
+    return frame.isNull() ? known : geometry().marginsAdded(frame);
+}
+
+// The window manager's frame is only known once the window is mapped: the window is centred again,
+// once, with the frame as drawn. Asked any earlier, the platform would only know a frame of nothing.
+void frmArena::PlaceOnceFramed() {
+    if (!blnAwaitingFrame || !isVisible()) return;
+    if (OuterRect() == geometry()) return;
+    blnAwaitingFrame = false;
+    CentreOnScreen();
+}
+
+void frmArena::CloseHelpForCommand() {
+    if (!frmHelpWindow || frmHelpWindow->Unloading() || !frmHelpWindow->isVisible()) return;
+    const bool hadFocus = frmHelpWindow->isActiveWindow();
+    frmHelpWindow->Form_Unload(0);
+    if (hadFocus) activateWindow();
 }
 
 void frmArena::mnuGameNew_Click() { NewGame(); }

@@ -92,6 +92,8 @@ public:
     const ControlArray<ImageControl>& TileControls() const { return imgTile; }
     QAction* MenuItem(int16_t number) const;
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
+    // The window's outer rectangle, frame and title bar included, in pixels.
+    QRect OuterRect() const;
     bool Scanning() const { return blnScanning; }
     const TimerControl* ScanTimer() const { return tmrScan; }
     const FocusRing* Ring() const { return ringFocus; }
@@ -122,6 +124,8 @@ private:
     void StackControls();
     void Form_Load();
     void CentreOnScreen();
+    void PlaceOnceFramed();
+    void CloseHelpForCommand();
     void ReadSettings();
     void SaveSettings();
     void CloseSequence();
@@ -175,6 +179,7 @@ private:
     ArenaSeams seams;
     Board board;
     bool blnClosed = false;
+    bool blnAwaitingFrame = true;   // centred before the window manager's frame was known
 
     QWidget* client = nullptr;
     PictureBox* picFunPears = nullptr;

@@ -21,7 +21,7 @@ void frmArena::ShowHelp(int16_t topic) {
         if (!type) return;
         text = ThisGame.Help(*type);
     }
-    const QRect outer = frameGeometry();
+    const QRect outer = OuterRect();
     const QPoint place = HelpPlacement(PixelsToTwips(outer.top()), PixelsToTwips(outer.left()),
                                        PixelsToTwips(outer.height()), PixelsToTwips(outer.width()));
     if (!frmHelpWindow || frmHelpWindow->Unloading()) frmHelpWindow = new frmHelp(this);

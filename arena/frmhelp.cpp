@@ -3,25 +3,31 @@
 #include "catalogue.h"
 #include "controls/fonts.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QTimer>
+#include <QPainter>
 
 frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmHelp"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(TwipsToPixels(4545), TwipsToPixels(1080));
+    const QSize inner(TwipsToPixels(4545), TwipsToPixels(1080));
+    setFixedSize(inner + QSize(2 * EdgeWidth, 2 * EdgeWidth));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ColourFromBgr(0xC0C0C0));
     setPalette(pal);
     setFont(DefaultDesignFont());
 
-    Image1 = new ImageControl(this, QStringLiteral("Image1"));
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("frmHelpClient"));
+    client->setGeometry(QRect(QPoint(EdgeWidth, EdgeWidth), inner));
+
+    Image1 = new ImageControl(client, QStringLiteral("Image1"));
     Image1->SetTwips({0, 0, 975, 1080});
     Image1->SetPicture(LoadWindowPicture(QStringLiteral("frmHelpImage1")));
 
-    lblHelp = new LabelControl(this, QStringLiteral("lblHelp"));
+    lblHelp = new LabelControl(client, QStringLiteral("lblHelp"));
     lblHelp->setFont(DefaultDesignFont());
     lblHelp->SetTwips({990, 15, 3538, 1050});
     lblHelp->SetOpaque(false);
@@ -29,6 +35,8 @@ frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindow
     lblHelp->SetAutoSize(true);
     // The text takes the focus when the pop-up opens, so that a screen reader reads it at once.
     lblHelp->setFocusPolicy(Qt::StrongFocus);
+
+    qApp->installEventFilter(this);
 }
 
 void frmHelp::ShowMsg(const QString& strMsg, int16_t intTop, int16_t intLeft) {
@@ -43,6 +51,7 @@ void frmHelp::ShowMsg(const QString& strMsg, int16_t intTop, int16_t intLeft) {
 void frmHelp::Form_Unload(int16_t) {
     if (blnUnloading) return;
     blnUnloading = true;
+    qApp->removeEventFilter(this);
     close();
 }
 
@@ -55,4 +64,29 @@ bool frmHelp::event(QEvent* e) {
         return true;
     }
     return QWidget::event(e);
+}
+
+// A press on the main window uses it, and closes the pop-up before the press is handled: a press
+// that asks for a new text then gets a fresh pop-up, even when the focus change of the same click
+// reaches the game after the press.
+bool frmHelp::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        const auto* target = qobject_cast<QWidget*>(watched);
+        if (target && target->window() != this) Form_Unload(0);
+    }
+    return false;
+}
+
+// A raised edge: light on the top and left, dark on the bottom and right, two pixels wide.
+void frmHelp::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    const auto edge = [&p](const QRect& box, const QColor& light, const QColor& dark) {
+        p.fillRect(box.left(), box.top(), box.width() - 1, 1, light);
+        p.fillRect(box.left(), box.top(), 1, box.height() - 1, light);
+        p.fillRect(box.left(), box.bottom(), box.width(), 1, dark);
+        p.fillRect(box.right(), box.top(), 1, box.height(), dark);
+    };
+    edge(r, QColor(0xFF, 0xFF, 0xFF), QColor(0x40, 0x40, 0x40));
+    edge(r.adjusted(1, 1, -1, -1), QColor(0xDF, 0xDF, 0xDF), QColor(0x80, 0x80, 0x80));
 }

@@ -1,11 +1,18 @@
 #include "speedbar.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 SpeedBar::SpeedBar(QWidget* parent, const QString& name) : QScrollBar(Qt::Horizontal, parent) {
     setObjectName(name);
     setTracking(false);
     setFocusPolicy(Qt::NoFocus);
+    // A standard scroll bar: its arrows and thumb take the desktop's own colours, not the yellow
+    // fore colour of the window it stands on.
+    QPalette standard = QApplication::palette(this);
+    standard.setResolveMask(~QPalette::ResolveMask(0));
+    setPalette(standard);
     connect(this, &QScrollBar::valueChanged, this, &SpeedBar::Change);
 }
 

@@ -215,6 +215,32 @@ TEST_F(SpeedBarClicks, ArrowsAndTrackMoveThePauseWithinItsBounds) {
     EXPECT_TRUE(h.A().centralWidget()->hasFocus() || !bar->hasFocus()) << "the bar kept the keyboard focus";
 }
 
+// A standard scroll bar: its arrows and thumb are drawn in the desktop's own colours, dark on
+// light, not in the window's yellow fore colour.
+TEST_F(SpeedBarClicks, ArrowsAndThumbTakeTheDesktopsColoursNotTheWindowsYellow) {
+    const QPalette desktop = QApplication::palette(bar);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Button,
+                                           QPalette::Window, QPalette::Text, QPalette::Base}) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(bar->palette().color(role), desktop.color(role));
+    }
+    const QImage shot = bar->grab().toImage();
+    for (const QStyle::SubControl part : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+        SCOPED_TRACE(part == QStyle::SC_ScrollBarSubLine ? "left arrow" : "right arrow");
+        const QRect arrow = Part(part) & shot.rect();
+        ASSERT_FALSE(arrow.isEmpty());
+        int dark = 0, yellow = 0;
+        for (int y = arrow.top(); y <= arrow.bottom(); ++y)
+            for (int x = arrow.left(); x <= arrow.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.lightness() < 0x70) ++dark;
+                if (c.red() > 0xC0 && c.green() > 0xC0 && c.blue() < 0x80) ++yellow;
+            }
+        EXPECT_EQ(yellow, 0) << "the arrow is drawn in the window's yellow";
+        EXPECT_GT(dark, 0) << "no dark arrow glyph";
+    }
+}
+
 TEST_F(SpeedBarClicks, DraggingTheThumbChangesThePauseOnlyWhenItIsReleased) {
     const QRect thumb = Part(QStyle::SC_ScrollBarSlider);
     const QPoint from = thumb.center();

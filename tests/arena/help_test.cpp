@@ -57,13 +57,13 @@ TEST_F(HelpPopUp, CopyrightOnTheMenuBarShowsItsNoticeAtOnce) {
     EXPECT_EQ(Popup()->Label()->Caption(), h.A().ThisGame.Help(60));
 }
 
-TEST_F(HelpPopUp, ThePopUpIsAGreyFramelessToolWithWrappedLines) {
+TEST_F(HelpPopUp, ThePopUpIsAGreyToolWithoutTitleBarAndWithWrappedLines) {
     h.A().MenuItem(54)->trigger();
     ASSERT_TRUE(Shown());
     const frmHelp* p = Popup();
     EXPECT_TRUE(p->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(p->windowFlags() & Qt::WindowType_Mask, Qt::Tool) << "the pop-up would show in the task bar";
-    EXPECT_EQ(p->size(), QSize(303, 72));
+    EXPECT_EQ(p->ClientArea()->size(), QSize(303, 72));
     EXPECT_EQ(p->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(p->Label()->DrawnText().count(u'\n'), 1) << "the carriage return does not start a new line";
     EXPECT_EQ(p->Label()->Width(), 3538);
@@ -75,6 +75,138 @@ TEST_F(HelpPopUp, ThePopUpIsAGreyFramelessToolWithWrappedLines) {
     EXPECT_EQ(Popup(), first);
     EXPECT_EQ(Popup()->Label()->Caption(), h.A().ThisGame.Help(51));
 }
+
+// A thin raised edge on every side of the client area, which keeps its size; the outer corner
+// stands where the main window's outer rectangle puts it.
+TEST_F(HelpPopUp, ThePopUpHasAThinRaisedEdgeRoundItsClientArea) {
+    h.A().MenuItem(53)->trigger();
+    ASSERT_TRUE(Shown());
+    const frmHelp* p = Popup();
+    const QRect client = p->ClientArea()->geometry();
+    EXPECT_EQ(client.size(), QSize(303, 72)) << "the client area is not 4545 x 1080 twips";
+    EXPECT_EQ(p->size(), client.size() + QSize(4, 4));
+    EXPECT_EQ(client.topLeft(), QPoint(2, 2)) << "the edge is not 2 pixels on every side";
+    EXPECT_EQ(p->minimumSize(), p->maximumSize()) << "the pop-up can be resized";
+    const QRect outer = h.A().frameGeometry();
+    const QPoint at = frmArena::HelpPlacement(outer.top() * 15, outer.left() * 15, outer.height() * 15, outer.width() * 15);
+    EXPECT_EQ(p->frameGeometry().topLeft(), QPoint(qRound(at.x() / 15.0), qRound(at.y() / 15.0)));
+    const QImage shot = const_cast<frmHelp*>(p)->grab().toImage();
+    const int w = shot.width(), hgt = shot.height();
+    for (const int i : {0, 1}) {
+        SCOPED_TRACE(i == 0 ? "outer line of the edge" : "inner line of the edge");
+        EXPECT_GT(shot.pixelColor(i, hgt / 2).lightness(), 0xC8) << "the left edge is not light";
+        EXPECT_GT(shot.pixelColor(w / 2, i).lightness(), 0xC8) << "the top edge is not light";
+        EXPECT_LT(shot.pixelColor(w - 1 - i, hgt / 2).lightness(), 0x90) << "the right edge is not dark";
+        EXPECT_LT(shot.pixelColor(w / 2, hgt - 1 - i).lightness(), 0x90) << "the bottom edge is not dark";
+    }
+    EXPECT_EQ(shot.pixelColor(w - 3, hgt - 3), QColor(0xC0, 0xC0, 0xC0)) << "the client area is not grey up to the edge";
+}
+
+// A second text asked for while the pop-up is up, by a click on the main window: the click's focus
+// change closes the pop-up first, and the request brings up a fresh one that keeps the focus.
+// (When the press reaches the game before the focus change, the window-manager tests show it.)
+struct SecondText {
+    const char* Case;
+    const char* Request;   // "tile" (Shift-click on tile 2), "sound-on" (with Pictures) or "menu" (Copyright on the menu bar)
+    bool FocusChange;      // the click also moves the focus to the main window, as under a window manager
+};
+void PrintTo(const SecondText& c, std::ostream* os) { *os << c.Case; }
+
+class SecondTexts : public ::testing::TestWithParam<SecondText> {};
+
+TEST_P(SecondTexts, TheSecondTextStaysUpInThePopUp) {
+    const SecondText& c = GetParam();
+    ArenaHarness h;
+    h.Open();
+    const std::string request = c.Request;
+    h.A().MenuItem(42)->trigger();               // Type Match
+    if (request == "sound-on") h.A().MenuItem(33)->trigger(); // sound off, so that the icon turns it on
+    h.A().MenuItem(57)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000));
+    if (c.FocusChange) QApplication::setActiveWindow(&h.A());
+    QString expected;
+    if (request == "tile") {
+        h.Press(2, Qt::LeftButton, Qt::ShiftModifier);
+        h.Release(2, Qt::LeftButton, Qt::ShiftModifier);
+        expected = h.A().ThisGame.Help(h.A().ThisGame.Tiles.Item(3)->MatchKey);
+    } else if (request == "sound-on") {
+        h.ClickControl(h.Image(QStringLiteral("imgSound(0)")));
+        expected = h.A().ThisGame.Help(61);
+    } else {
+        QMenuBar* bar = h.A().menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(h.A().MenuItem(60)).center());
+        expected = h.A().ThisGame.Help(60);
+    }
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const frmHelp* p = h.A().HelpWindow();
+    ASSERT_TRUE(p && p->isVisible() && !p->Unloading()) << "no pop-up with the second text";
+    EXPECT_EQ(p->Label()->Caption(), expected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000))
+        << "the pop-up with the second text does not have the focus";
+    // The next use of the main window closes it, with a focus change or without one.
+    h.ClickTile(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.A().HelpWindow() == nullptr || h.A().HelpWindow()->Unloading(); }, 2000))
+        << "a press on the main window left the pop-up up";
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, 1) << "the click on the board was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClickOnTheMainWindow, SecondTexts,
+    ::testing::Values(SecondText{"ShiftClickOnAnotherTile", "tile", true},
+                      SecondText{"ShiftClickWithoutFocusChange", "tile", false},
+                      SecondText{"SoundOnWithPictures", "sound-on", true},
+                      SecondText{"SoundOnWithoutFocusChange", "sound-on", false},
+                      SecondText{"Copyright", "menu", true},
+                      SecondText{"CopyrightWithoutFocusChange", "menu", false}),
+    [](const auto& info) { return std::string(info.param.Case); });
+
+// A menu shortcut pressed while the pop-up has the focus closes the pop-up, then runs its command.
+struct Shortcut {
+    const char* Case;
+    Qt::Key Key;
+};
+void PrintTo(const Shortcut& c, std::ostream* os) { *os << c.Case; }
+
+class Shortcuts : public ::testing::TestWithParam<Shortcut> {};
+
+TEST_P(Shortcuts, AShortcutInThePopUpClosesItThenRunsItsCommand) {
+    const Shortcut& c = GetParam();
+    ArenaHarness h;
+    h.Open();
+    h.ClickTile(0);
+    ASSERT_EQ(h.A().ThisBoard().Play().lngFirstPick, 1);
+    h.A().MenuItem(51)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000));
+    QPointer<frmHelp> popup(h.A().HelpWindow());
+    QTest::keyClick(popup.data(), c.Key, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popup.isNull() || !popup->isVisible()) << "the pop-up stayed up over the command";
+    switch (c.Key) {
+    case Qt::Key_N:
+        EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1) << "no new game was dealt";
+        EXPECT_EQ(h.Tag(0), FaceDownTag);
+        break;
+    case Qt::Key_P:
+        EXPECT_EQ(h.A().ThisBoard().Play().intPreviews, 1) << "no preview started";
+        break;
+    default:
+        EXPECT_FALSE(h.A().isVisible()) << "the game did not quit";
+        break;
+    }
+    if (c.Key != Qt::Key_Q) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &h.A(); }, 2000))
+            << "the main window did not get the focus back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameMenu, Shortcuts,
+                         ::testing::Values(Shortcut{"NewGame", Qt::Key_N}, Shortcut{"PreviewTiles", Qt::Key_P},
+                                           Shortcut{"QuitPlaying", Qt::Key_Q}),
+                         [](const auto& info) { return std::string(info.param.Case); });
 
 struct ShiftClick {
     const char* Case;

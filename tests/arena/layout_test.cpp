@@ -2,6 +2,7 @@
 #include "arena_harness.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -18,7 +19,8 @@ struct Place {
 const Place DesignPlaces[] = {
     {"picFunPears", 1335, 1800, 1080, 1080}, {"imgChosen(3)", 6135, 800, 600, 600},
     {"imgChosen(2)", 4725, 800, 600, 600},   {"imgChosen(1)", 3330, 800, 600, 600},
-    {"imgChosen(0)", 1935, 800, 600, 600}, // under Pictures, the image set of the design    {"imgPreview(7)", 7530, 135, 600, 600},
+    {"imgChosen(0)", 1935, 800, 600, 600}, // under Pictures, the image set of the design
+    {"imgPreview(7)", 7530, 135, 600, 600},
     {"imgStrategy(1)", 6720, 135, 600, 600}, {"imgStrategy(0)", 6135, 135, 600, 600},
     {"imgImage(4)", 2520, 135, 600, 600},    {"imgImage(3)", 1935, 135, 600, 600},
     {"imgImage(2)", 1350, 135, 600, 600},    {"imgImage(1)", 765, 135, 600, 600},
@@ -146,6 +148,65 @@ TEST(ArenaDesign, WindowHasAMinimizeBoxNoMaximizeBoxAndIsCentred) {
     const QRect tile = h.Tile(3)->geometry();
     h.A().resize(800, 700);
     EXPECT_EQ(h.Tile(3)->geometry(), tile);
+}
+
+// The frame is sizable both ways: the client area follows it with the yellow background beyond
+// the design area, and no control moves or scales.
+TEST(ArenaDesign, TheFrameIsSizableAndTheYellowBackgroundShowsBeyondTheDesignArea) {
+    ArenaHarness h;
+    h.Open();
+    QWidget* client = h.A().centralWidget();
+    const int menuBar = h.A().height() - client->height();
+    const auto snapshot = [&h] {
+        QList<QRect> places;
+        for (const Place& p : DesignPlaces) places.append(h.Find<QWidget>(QString::fromLatin1(p.Name))->geometry());
+        for (int i = 0; i < h.TileCount(); ++i) places.append(h.Tile(i)->geometry());
+        places.append(h.Find<SpeedBar>(QStringLiteral("hsbSpeed"))->geometry());
+        return places;
+    };
+    const QList<QRect> before = snapshot();
+    for (const QSize wanted : {QSize(760, 640), QSize(300, 220), QSize(555, 465)}) {
+        SCOPED_TRACE(QStringLiteral("the window sized to %1 x %2").arg(wanted.width()).arg(wanted.height()).toStdString());
+        h.A().resize(wanted);
+        QApplication::processEvents();
+        EXPECT_EQ(h.A().size(), wanted) << "the window cannot take that size";
+        EXPECT_EQ(client->size(), wanted - QSize(0, menuBar)) << "the client area does not fill the frame";
+        EXPECT_EQ(snapshot(), before) << "a control moved or was scaled";
+    }
+    h.A().resize(760, 640);
+    const QImage shot = client->grab().toImage();
+    for (const QPoint p : {QPoint(700, 300), QPoint(300, 560), QPoint(759, 620)}) {
+        SCOPED_TRACE(QStringLiteral("at %1, %2").arg(p.x()).arg(p.y()).toStdString());
+        EXPECT_EQ(shot.pixelColor(p), QColor(255, 255, 0)) << "beyond the design area is not yellow";
+    }
+    EXPECT_EQ(shot.pixelColor(700, 50), QColor(255, 255, 0)) << "the red band grew with the frame";
+}
+
+// Centred on the screen; where the screen is too small for the window, its top-left corner stays
+// on the screen, so that the title bar and the menus can be reached.
+struct ScreenCase {
+    const char* Case;
+    QSize Screen;
+    bool CentredAcross, CentredDown;
+};
+
+TEST(ArenaDesign, AWindowLargerThanTheScreenKeepsItsTopLeftCornerOnIt) {
+    const ScreenCase cases[] = {
+        {"a large screen", {1280, 1024}, true, true},
+        {"a screen just large enough", {640, 480}, true, true},
+        {"a screen too small both ways", {400, 300}, false, false},
+        {"a screen too low", {1280, 400}, true, false},
+        {"a screen too narrow", {500, 1024}, false, true},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.Case);
+        ArenaHarness h;
+        h.Screen = c.Screen;
+        h.Open();
+        const QRect outer = h.A().frameGeometry();
+        EXPECT_NEAR(outer.left(), c.CentredAcross ? (c.Screen.width() - outer.width()) / 2 : 0, 1);
+        EXPECT_NEAR(outer.top(), c.CentredDown ? (c.Screen.height() - outer.height()) / 2 : 0, 1);
+    }
 }
 
 // The level's board: first place, row length.

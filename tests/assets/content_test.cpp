@@ -1,5 +1,5 @@
 // What the pictures and sounds hold: the Patterns variants, the pitches of the notes and chords,
-// and rhythms that pair up by ear.
+// rhythms that pair up by ear, and one loudness for every sound.
 #include "asset_table.h"
 #include "catalogue.h"
 
@@ -147,7 +147,8 @@ TEST_P(Note, IsASteadyPlainToneAtItsPitchWithItsOctaveAbove) {
         const double fundamental = Power(w, hz);
         EXPECT_LT(Power(w, 2 * hz) + Power(w, 3 * hz), fundamental * 0.01) << says << " is not a plain tone";
 
-        // An even level, about 70 % of full scale, from just after the fade-in to just before the fade-out.
+        // An even level, about 52 % of full scale (as loud as the rest of the catalogue), from just
+        // after the fade-in to just before the fade-out.
         const size_t frame = 331, from = 220, to = s.size() - 220;
         double low = 1e9, high = 0, peak = 0;
         for (size_t start = from; start + frame <= to; start += frame) {
@@ -157,8 +158,8 @@ TEST_P(Note, IsASteadyPlainToneAtItsPitchWithItsOctaveAbove) {
             low = std::min(low, rms), high = std::max(high, rms);
         }
         EXPECT_LT(high / low, 1.05) << says << " swells or fades while it sounds";
-        EXPECT_GT(peak, 0.6) << says << " is too quiet";
-        EXPECT_LT(peak, 0.8) << says << " is too loud";
+        EXPECT_GT(peak, 0.47) << says << " is too quiet";
+        EXPECT_LT(peak, 0.57) << says << " is too loud";
     }
 }
 
@@ -269,6 +270,61 @@ TEST(Rhythms, EachSoundIsNearestToItsPartnerByEar) {
                 << rhythms[j].Says.toStdString() << ") as like its partner";
         }
     }
+}
+
+// --- Loudness -------------------------------------------------------------------------------
+
+// One second-order filter section, run over the samples in place.
+void Biquad(std::vector<double>& x, double b0, double b1, double b2, double a0, double a1, double a2) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& v : x) {
+        const double y = (b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+        x2 = x1, x1 = v, y2 = y1, y1 = y;
+        v = y;
+    }
+}
+
+// How loud a sound is to the ear: its loudest 0.4 s (the whole sound when shorter) through the K
+// curve of broadcast loudness meters (+4 dB above about 1.7 kHz, a cut below 38 Hz), in dB.
+double Loudness(std::vector<double> s) {
+    const double pi = std::numbers::pi;
+    double w = 2 * pi * 1681.974450955533 / Rate, c = std::cos(w);
+    const double a = std::pow(10.0, 3.99984385397 / 40), r = 2 * std::sqrt(a) * std::sin(w) / (2 * 0.7071752369554193);
+    Biquad(s, a * ((a + 1) + (a - 1) * c + r), -2 * a * ((a - 1) + (a + 1) * c), a * ((a + 1) + (a - 1) * c - r),
+           (a + 1) - (a - 1) * c + r, 2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - r);
+    w = 2 * pi * 38.13547087613982 / Rate, c = std::cos(w);
+    const double alpha = std::sin(w) / (2 * 0.5003270373253953);
+    Biquad(s, (1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    const size_t width = std::min(s.size(), static_cast<size_t>(0.4 * Rate)), hop = 110;
+    double most = 0;
+    for (size_t start = 0; start + width <= s.size(); start += hop) {
+        double sum = 0;
+        for (size_t i = start; i < start + width; ++i) sum += s[i] * s[i];
+        most = std::max(most, sum / static_cast<double>(width));
+    }
+    return 10 * std::log10(std::max(most, 1e-12));
+}
+
+// A child who sets the volume for a letter name is not startled by the next note or drum beat.
+TEST(Loudness, EverySoundIsAsLoudAsTheOthersWithPeaksBelowFullScale) {
+    std::string quietest, loudest;
+    double low = 1e9, high = -1e9;
+    for (const WaveCase& w : CatalogueWaves()) {
+        const std::string name = w.Name.toStdString() + " (" + w.Says.toStdString() + ")";
+        const QByteArray d = LoadAssetWave(w.Name);
+        ASSERT_GT(d.size(), 2044) << name << " is missing";
+        std::vector<double> s;
+        for (int i = 44; i < d.size(); ++i) {
+            const int v = static_cast<uint8_t>(d[i]);
+            EXPECT_TRUE(v > 0 && v < 255) << name << " reaches full scale at sample " << i - 44;
+            s.push_back((v - 128) / 127.0);
+        }
+        const double level = Loudness(s);
+        if (level < low) low = level, quietest = name;
+        if (level > high) high = level, loudest = name;
+    }
+    // Within 2 dB either side of one level.
+    EXPECT_LE(high - low, 4.0) << loudest << " at " << high << " dB is much louder than " << quietest << " at " << low << " dB";
 }
 
 } // namespace

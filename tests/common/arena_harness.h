@@ -28,6 +28,7 @@ struct ArenaHarness {
     int32_t Clock = 10 * 3600;
     std::vector<int> Pauses;
     std::function<void(int)> OnPause;
+    QSize Screen{1280, 1024};   // the screen the window is centred on, in pixels
     std::unique_ptr<frmArena> Arena;
 
     QString SettingsPath() const { return QDir(Dir.path()).filePath(QStringLiteral("Twindle.ini")); }
@@ -51,7 +52,7 @@ struct ArenaHarness {
         };
         seams.Sound = &Sound;
         seams.SettingsPath = SettingsPath();
-        seams.ScreenSize = [] { return QSize(1280, 1024); };
+        seams.ScreenSize = [this] { return Screen; };
         Arena = std::make_unique<frmArena>(std::move(seams));
         Arena->show();
         Arena->activateWindow();

@@ -32,6 +32,7 @@ TEST_P(SoundModuleTest, TheProgramPlaysThroughItOrRunsOnSilently) {
     environment.insert("XDG_RUNTIME_DIR", folder.path());
     environment.insert("PULSE_SERVER", "unix:" + folder.path() + "/nobody-here");
     environment.remove("TWINDLE_SOUND_MODULE");
+    environment.insert("QT_LOGGING_RULES", "twindle.sound.info=true");
     const QString named = GetParam().named ? GetParam().named(folder.path()) : QString();
     if (!named.isEmpty()) environment.insert("TWINDLE_SOUND_MODULE", named);
 
@@ -49,6 +50,9 @@ TEST_P(SoundModuleTest, TheProgramPlaysThroughItOrRunsOnSilently) {
 
     const auto module = QRegularExpression(R"(sound module: ([^\n]*)\n)").match(output);
     ASSERT_TRUE(module.hasMatch()) << output.toStdString();
+    // Silence without a module is no error to the player, only a line under twindle.sound.
+    const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_EQ(errors.contains("twindle.sound: no sound module could be loaded"), !GetParam().loads) << errors.toStdString();
     if (!GetParam().loads) {
         EXPECT_EQ(module.captured(1), "none") << "a module that cannot play was taken for the sound module";
     } else if (!named.isEmpty()) {

@@ -24,7 +24,7 @@ PICTURES = [
     "red wagon", "biplane", "cowboy on a horse", "gold dollar coin", "pink piggy bank", "standing brown bear",
     "spotted big cat", "donkey with a star", "elephant with a star", "the Earth", "dark red ringed planet",
     "red rose", "pink flower", "bunch of carrots", "pea pod and peas", "surgeon, cap and mask",
-    "worker against fire", "heron among reeds", "white gull in flight", "map of Australia", "map of Africa",
+    "welder at work", "heron among reeds", "white gull in flight", "map of Australia", "map of Africa",
     "map of North America", "map of South America", "skyscrapers", "grey factory", "violin",
     "drum with sticks", "calico cat", "goldfish in a bowl", "glasses, green lenses", "jar of jam",
     "mop and bucket", "orange, whole and halved", "queen with a crown", "hand saw", "red umbrella",

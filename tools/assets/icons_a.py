@@ -456,7 +456,9 @@ def pic22():  # head of a spotted big cat (a leopard)
     # the stripes are the first four subpaths of the dark path; eyes, nose and mouth stay
     keep = L.join_subpaths(subs[4:])
     tb = L.map_paths(tb, lambda i, e: e.replace(d, keep) if i == 5 else e)
-    tb = L.recolour(tb, {"#ff822d": (240, 180, 50), "#ff6723": (200, 120, 40)})
+    # the muzzle in the fur's own pale cream, so that it reads as fur and not as a white mask
+    tb = L.recolour(tb, {"#ff822d": (240, 180, 50), "#ff6723": (200, 120, 40), "#e1d8ec": (246, 214, 150),
+                         "#f3eef8": (252, 232, 188), "#cdc4d6": (214, 160, 84)})
     cx0, cy0, cw, ch = L.content_box(tb, box("tiger-face"))
     s = min(70 / cw, 68 / ch)
     x0, y0 = 36 - cw * s / 2, 36 - ch * s / 2

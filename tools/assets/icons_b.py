@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import lib_icons_b as L  # noqa: E402
 from lib_icons_b import bmp8  # noqa: E402
-from PIL import Image, ImageDraw  # noqa: E402
+from PIL import Image, ImageDraw, ImageFilter  # noqa: E402
 
 BITMAPS = os.path.join(L.ROOT, "assets", "bitmaps")
 WINDOW = os.path.join(L.ROOT, "assets", "window")
@@ -89,44 +89,23 @@ def pic31():
 
 
 def pic32():
-    """A welder in black silhouette before a blaze and its sparks."""
-    fire = els("fire")
-    spark = els("sparkles")
-    bang = els("collision")
-    ink = "#0b0b0b"
-    worker = [
-        # hard hat: dome, ridge and brim
-        path("M15.5 26 C15.5 14.5 36.5 13 38.5 25 Z", fill=ink),
-        path("M26 14.6 V19", stroke=ink, width=3),
-        path("M12.5 25 H42.5 Q44 25 44 26.6 Q44 28 42.5 28 H12.5 Q11 28 11 26.5 Q11 25 12.5 25 Z", fill=ink),
-        # head, with the welding mask jutting forward, and the neck
-        ellipse(26, 33, 8, 8.6, ink),
-        path("M30 27 L38.5 29.5 L37 39 L29 40 Z", fill=ink),
-        rect(21, 38, 10, 6, ink),
-        # the upper body and the arm reaching out with the torch
-        path("M2 72 C2 58 8 46 24 44 C34 44 40 52 42 62 L44 72 Z", fill=ink),
-        path("M35 48.5 Q44 50.5 52 49.5", stroke=ink, width=7),
-        ellipse(53.5, 49, 3.8, 3.4, ink),
-        # the torch and its hose
-        path("M53 49 L62.5 43.5", stroke=ink, width=3),
-        path("M62 43.8 L65.8 41.8", stroke=ink, width=1.6),
-        path("M52.5 52 Q57 62 53 72", stroke=ink, width=2),
-    ]
-    flare = [circle(67, 41, 5.5, "#fff27a", ' fill-opacity="0.75"'), circle(67, 41, 3, "#ffffff")]
-    for k in range(10):
-        a = 2 * math.pi * k / 10 + 0.3
-        r0, r1 = 4.5, 9 + 3 * (k % 3)
-        flare.append(line(67 + r0 * math.cos(a), 41 + r0 * math.sin(a),
-                          67 + r1 * math.cos(a), 41 + r1 * math.sin(a), "#fff6b0", 0.9))
-    parts = [
-        L.fit(fire, (5, 2, 26, 30), (-4, -10, 76, 80), "cover"),
-        L.fit(bang, (2, 2, 30, 30), (48, 2, 70, 24)),
-        L.fit(spark, (2, 2, 30, 30), (2, 4, 22, 24)),
-        circle(14, 34, 1.5, "#fff27a"), circle(60, 28, 1.3, "#fff27a"), circle(42, 8, 1.4, "#fff27a"),
-        circle(30, 6, 1.1, "#ffe14a"), circle(6, 46, 1.2, "#ffe14a"),
-    ] + worker + flare
-    full("PIC32", parts, "#3a0d08")
-
+    """A welder at work: the flat worker with the visor up, the torch's flame throwing sparks on a
+    bright workshop wall, and the steel bar being joined on the bench."""
+    worker = els("factory-worker")
+    tip = (48.5, 31)                # where the torch's flame sits once the worker is placed
+    glow = [circle(tip[0] + 2, tip[1], 14, "#fff4c2"), circle(tip[0] + 1, tip[1], 8.5, "#fffbe6")]
+    sparks = []
+    for k in range(9):
+        a = math.radians(-80 + 24 * k)
+        r0, r1 = 5, 11 + 4 * ((k * 7) % 3)
+        sparks.append(line(tip[0] + r0 * math.cos(a), tip[1] + r0 * math.sin(a),
+                           tip[0] + r1 * math.cos(a), tip[1] + r1 * math.sin(a), "#ff9d2e" if k % 2 else "#ffc93c", 1.6))
+    sparks += [circle(64, 17, 1.3, "#ffb02e"), circle(70, 30, 1.2, "#ffc93c"), circle(66, 46, 1.3, "#ff9d2e"),
+               circle(55, 14, 1.1, "#ffc93c")]
+    bench = [rect(0, 62, 72, 10, "#b07a4f"), rect(0, 62, 72, 2.2, "#c99066"),
+             rect(44, 55.5, 28, 6.5, "#8e9aa6", 1.5), rect(44, 55.5, 28, 2, "#b9c3cc", 1)]
+    parts = glow + sparks + bench + [L.fit(worker, (2, 2, 30, 30), (-6, 6, 56, 68))]
+    full("PIC32", parts, "#ffe2b8")
 
 def pic33():
     """A grey heron standing in the shallows among reeds and cattails."""
@@ -172,12 +151,12 @@ def pic33():
 
 
 def pic34():
-    """A white gull in flight against the sky, close up."""
+    """A white gull in flight against the sky, the whole bird with sky all round it."""
     dove = pick(els("dove"), [0, 1, 3, 4])
     gull = L.recolour(dove, {"#9b9b9b": "#8d99a6", "#f9c23c": "#f7b500"})
-    clouds = [ellipse(12, 60, 14, 6, "#ffffff"), ellipse(22, 56, 10, 7, "#ffffff"),
-              ellipse(62, 14, 10, 4, "#ffffff")]
-    parts = clouds + [L.fit(gull, (2, 2, 30.1, 30), (-4, -4, 76, 76))]
+    clouds = [ellipse(14, 62, 15, 5.5, "#ffffff"), ellipse(25, 58, 9, 6, "#ffffff"),
+              ellipse(60, 12, 10, 3.6, "#ffffff"), ellipse(53, 10, 6, 3.2, "#ffffff")]
+    parts = clouds + [L.fit(gull, (2, 2, 30.1, 30), (7, 8, 66, 64))]
     full("PIC34", parts, "#7ec3f0")
 
 
@@ -290,11 +269,21 @@ def pic48():
 
 
 def pic49():
-    """A queen: a woman's head wearing a golden crown set with jewels."""
-    woman = L.icon("fluent", "woman")[0]
-    crown = L.icon("fluent", "crown")[0]
-    parts = [L.fit(woman, (2, 2, 30, 30), (6, 20, 66, 80)),
-             L.fit(crown, (2, 7, 30, 29.9), (12, 0, 60, 35))]
+    """A queen: an older woman with grey hair under a large jewelled crown, in a red robe with an
+    ermine collar, holding a golden orb."""
+    face = els("old-woman")
+    crown = els("crown")
+    robe = [path("M4 72 C5 62 13 56 26 55 L46 55 C59 56 67 62 68 72 Z", fill="#b8202f"),
+            path("M14 72 C17 65 23 61.5 30 61 L42 61 C49 61.5 55 65 58 72 Z", fill="#d43545")]
+    ermine = [path("M10 63 C16 55.5 26 53.5 36 53.5 C46 53.5 56 55.5 62 63 C54 60.5 46 60 36 60 C26 60 18 60.5 10 63 Z",
+                   fill="#ffffff")]
+    ermine += [ellipse(x, y, 0.9, 1.4, "#2b2b2b") for x, y in ((18, 59.6), (27, 57.4), (36, 57), (45, 57.4), (54, 59.6))]
+    orb = [circle(56, 62, 7.5, "#ffb02e"), path("M48.6 62 H63.4", stroke="#e19747", width=1.6),
+           path("M56 54.5 V69.5", stroke="#e19747", width=1.6), circle(56, 62, 1.8, "#00a6ed"),
+           path("M56 54.6 V49.8 M53.8 51.9 H58.2", stroke="#ffb02e", width=1.7),
+           ellipse(53.3, 59, 2, 1.4, "#ffe08a"), ellipse(49.5, 66.5, 3.2, 2.4, "#ffc83d")]
+    parts = robe + ermine + [L.fit(face, (2, 2, 30, 30), (15, 12, 57, 56))] + \
+        [L.fit(crown, (2, 7, 30, 29.9), (11, -1, 61, 27))] + orb
     full("PIC49", parts, "#c9b3ea")
 
 
@@ -360,6 +349,36 @@ REGIONS = {
 CENTRES = {"australia": (134, -26), "africa": (18, 2), "north_america": (-98, 50), "south_america": (-60, -22)}
 
 
+MIN_PIXELS = 6      # land or lake smaller than this at tile size is a speck, not a coast
+
+
+def without_specks(cells, size, least):
+    """The land/sea grid with every patch of land or of enclosed sea smaller than `least` cells
+    given to what surrounds it."""
+    cells = list(cells)
+    for value in (True, False):
+        seen = [False] * len(cells)
+        for start in range(len(cells)):
+            if seen[start] or cells[start] != value:
+                continue
+            patch, todo, edge = [], [start], False
+            seen[start] = True
+            while todo:
+                i = todo.pop()
+                patch.append(i)
+                x, y = i % size, i // size
+                edge = edge or x in (0, size - 1) or y in (0, size - 1)
+                for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                    j = ny * size + nx
+                    if 0 <= nx < size and 0 <= ny < size and not seen[j] and cells[j] == value:
+                        seen[j] = True
+                        todo.append(j)
+            if len(patch) < least and not (edge and not value):
+                for i in patch:
+                    cells[i] = not value
+    return cells
+
+
 def continent_map(name, region, size=72, margin=3, factor=4):
     polys = L.topo_polygons(os.path.join(L.NODE, "world-atlas", "countries-50m.json"))
     # rings that run round the globe (Antarctica, islands cut by the date line) have no
@@ -375,24 +394,29 @@ def continent_map(name, region, size=72, margin=3, factor=4):
     s = span / max(x1 - x0, y1 - y0)
     ox = (size * factor - (x1 - x0) * s) / 2
     oy = (size * factor - (y1 - y0) * s) / 2
-    sea, land, coast = bmp8.C27["skyblue"], bmp8.C27["green"], bmp8.C27["green"]
-    img = Image.new("L", (size * factor, size * factor), sea)
+    sea, land = bmp8.C27["skyblue"], bmp8.C27["green"]
+    img = Image.new("L", (size * factor, size * factor), 0)
     draw = ImageDraw.Draw(img)
     for r in rings:
         pts = [(ox + (x - x0) * s, oy + (y1 - y) * s) for x, y in r]
         if len(pts) >= 3:
-            draw.polygon(pts, fill=land, outline=coast)
-    idx = L.majority(list(img.getdata()), size, size, factor)
+            draw.polygon(pts, fill=255)
+    # A smooth coast at tile size: blur the drawing by about a pixel of the tile, take it back to
+    # land and sea at the half-way grey, then keep only land and lakes of a few pixels or more.
+    img = img.filter(ImageFilter.GaussianBlur(factor * 0.9)).resize((size, size), Image.BOX)
+    is_land = [v >= 128 for v in img.getdata()]
+    is_land = without_specks(is_land, size, MIN_PIXELS)
+    idx = [land if v else sea for v in is_land]
     bmp8.write_bmp(os.path.join(BITMAPS, name + ".bmp"), size, size, idx, bmp8.PALETTE27)
 
 
 def pic40():
-    """A grey factory with smoking chimneys."""
-    f = L.recolour(els("factory"), {"#d3d3d3": P("silver"), "#9b9b9b": P("grey"), "#83cbff": P("cyan"),
+    """A grey factory with two chimneys and white smoke, standing on grass."""
+    f = L.recolour(els("factory"), {"#d3d3d3": P("silver"), "#9b9b9b": P("grey"), "#83cbff": P("skyblue"),
                                     "#1c1c1c": P("darkgrey"), "#f8312f": P("red")})
-    smoke = [circle(12, 8, 5, P("white")), circle(20, 5, 4, P("white")), circle(29, 9, 5, P("white")),
-             circle(36, 4, 4, P("white"))]
-    parts = smoke + [L.fit(f, (2, 6, 30, 30), (0, 6, 72, 72), "cover")]
+    smoke = [circle(15, 9, 4.5, P("white")), circle(22, 6, 3.5, P("white")), circle(30, 10, 4, P("white")),
+             circle(37, 6, 3.5, P("white"))]
+    parts = [rect(0, 63, 72, 9, P("green"))] + smoke + [L.fit(f, (2, 4, 30, 30), (4, 10, 68, 66))]
     pal27(os.path.join(BITMAPS, "PIC40.bmp"), parts, P("skyblue"))
 
 
@@ -405,9 +429,9 @@ def pic42():
 
 
 def pic45():
-    """Glasses with green lenses."""
-    g = L.recolour(els("glasses"), {"#533566": P("black"), "#83cbff": P("lime"), "#fff": P("white")})
-    pal27(os.path.join(BITMAPS, "PIC45.bmp"), [L.fit(g, (2, 10, 30, 21), (0, 16, 72, 56))], P("paleyellow"))
+    """A pair of glasses: a dark frame and pale green lenses with a gleam."""
+    g = L.recolour(els("glasses"), {"#533566": P("navy"), "#83cbff": P("moneygreen"), "#fff": P("white")})
+    pal27(os.path.join(BITMAPS, "PIC45.bmp"), [L.fit(g, (2, 10, 30, 21), (1, 17, 71, 55))], P("paleyellow"))
 
 
 def pic50():
@@ -444,20 +468,18 @@ def pic54():
     # the long head, pointing down to the muzzle
     shape.append('<ellipse rx="5.2" ry="11.5" transform="translate(11 17.5) rotate(28)"/>')
     joined = "".join(shape)
-    outline = '<g fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round">%s</g>' % (black, black, joined)
+    outline = '<g fill="%s" stroke="%s" stroke-width="2.4" stroke-linejoin="round">%s</g>' % (black, black, joined)
     coat = '<g fill="%s">%s</g>' % (white, joined)
     clip = '<clipPath id="zebra">%s</clipPath>' % joined
+    # few broad bands, each wider than a pixel row can break up at tile size, curving with the body
     bands = []
-    for x, bend in [(29, -1.5), (35, -1), (41, 0), (47, 0.5), (53, 1)]:
-        bands.append(path("M%g 20 Q%g 34 %g 48" % (x, x + 2 * bend, x + bend), stroke=black, width=2.6))
-    bands += [path("M58 23 Q61 28 67 27", stroke=black, width=2.4),
-              path("M58.5 32 Q62 35 68 35", stroke=black, width=2.4)]
-    for t in (0.2, 0.42, 0.64, 0.86):       # across the neck
+    for x, bend in [(30, -2), (39.5, -0.5), (49, 1), (57.5, 2)]:
+        bands.append(path("M%g 19 Q%g 34 %g 49" % (x, x + 2 * bend, x + bend), stroke=black, width=4.2))
+    for t in (0.42, 0.82):           # across the neck
         cx, cy = 14 + 16 * t, 13 + 21 * t
-        bands.append(line(cx - 9, cy + 7.2, cx + 9, cy - 7.2, black, 2.3))
-    bands += [line(4, 19, 16, 24, black, 1.6)]   # across the nose
-    for y in (49, 54.5):                        # round the legs
-        bands.append(line(18, y, 66, y - 1, black, 2.2))
+        bands.append(line(cx - 9, cy + 7.2, cx + 9, cy - 7.2, black, 3.6))
+    for y in (51.5,):                # round the legs
+        bands.append(line(18, y, 66, y - 1, black, 3.6))
     stripes = '<g clip-path="url(#zebra)">%s</g>' % "".join(bands)
     face = [ellipse(0, 0, 4.4, 3.9, black, ' transform="translate(6.3 26.4) rotate(28)"'),
             circle(11.6, 14.6, 1.6, black)]
@@ -470,30 +492,28 @@ def pic54():
 
 
 def pic56():
-    """The numeral nine on light blue."""
-    pal27(os.path.join(BITMAPS, "PIC56.bmp"), [text(36, 63, "9", 76, P("black"))], P("skyblue"))
+    """The numeral nine, in the Math set's serif face inside a white disc, on light blue."""
+    parts = [circle(36, 36, 31, P("white")),
+             text(36, 58, "9", 62, P("black"), family="Liberation Serif")]
+    pal27(os.path.join(BITMAPS, "PIC56.bmp"), parts, P("skyblue"))
 
 
 def pic57():
-    """A table lamp, switched on, glowing in the dark room."""
-    rays = []
-    for k in range(9):
-        a = math.radians(180 + 22.5 * k)
-        rays.append(line(36 + 31 * math.cos(a), 24 + 24 * math.sin(a), 36 + 39 * math.cos(a), 24 + 31 * math.sin(a),
-                         P("yellow"), 2.6))
-    parts = rays + [
+    """A table lamp, switched on, its warm light on a soft wall."""
+    parts = [
+        circle(36, 30, 33, P("paleyellow")),
         rect(0, 62, 72, 10, P("brown")),
-        ellipse(36, 63, 32, 4, P("paleyellow")),
-        path("M14 35 L6 62 H66 L58 35 Z", fill=P("paleyellow")),
-        path("M26 62 Q20 52 28 44 H44 Q52 52 46 62 Z", fill=P("teal")),
-        path("M29 50 Q28 54 30 58", stroke=P("cyan"), width=1.6),
-        rect(33.5, 34, 5, 11, P("silver")),
-        circle(36, 37, 5.5, P("white")),
-        path("M23 8 H49 L59 34 H13 Z", fill=P("yellow")),
-        path("M13 32 H59 L60 35 H12 Z", fill=P("orange")),
-        path("M23 8 H49 L49.8 10 H22.2 Z", fill=P("orange")),
+        ellipse(36, 62.5, 20, 2.6, P("tan")),
+        path("M27 62 Q21 53 29 45 H43 Q51 53 45 62 Z", fill=P("teal")),
+        path("M30 50 Q29 54 31 58", stroke=P("moneygreen"), width=1.6),
+        rect(33.5, 35, 5, 11, P("silver")),
+        ellipse(36, 38, 9, 4.5, P("cream")),
+        circle(36, 37.5, 4.5, P("white")),
+        path("M22 9 H50 L60 35 H12 Z", fill=P("gold")),
+        path("M12.5 33 H59.5 L60.5 36 H11.5 Z", fill=P("orange")),
+        path("M22 9 H50 L50.8 11 H21.2 Z", fill=P("orange")),
     ]
-    pal27(os.path.join(BITMAPS, "PIC57.bmp"), parts, P("navy"))
+    pal27(os.path.join(BITMAPS, "PIC57.bmp"), parts, P("tan"))
 
 
 def sound():

@@ -14,8 +14,11 @@ import struct
 import subprocess
 import sys
 import tempfile
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ProcessPoolExecutor
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import loudness  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "waves"
@@ -23,7 +26,7 @@ RATE = 11025
 MIN_SECONDS = 0.37
 MAX_SAMPLES = 14332          # 1.30 s; with the header at most 14,376 bytes
 MAX_TEMPO = 1.15             # speech is never hurried more than this
-NOTE_LEVEL = 0.70            # of full scale
+NOTE_LEVEL = 0.52            # of full scale: a plain tone is as loud as the rest at this level
 RHYTHM_PEAK = 0.80
 
 # Letter names as the voice should say them, with each letter sound's length in seconds.
@@ -134,7 +137,10 @@ def tone(notes, seconds=TONE_SECONDS):
     freqs = [pitch(n) for n in notes.split()]
     n = even_samples(seconds)
     wave = [sum(math.sin(2 * math.pi * f * i / RATE) for f in freqs) / len(freqs) * NOTE_LEVEL for i in range(n)]
-    return faded(wave, TONE_FADE, TONE_FADE)
+    wave = faded(wave, TONE_FADE, TONE_FADE)
+    # A single note stays at its level (a plain tone has no peaks to spare); a chord, whose notes
+    # share the level, is brought to the common loudness.
+    return wave if len(freqs) == 1 else loudness.leveled(wave, LOUDNESS, CEILING)
 
 
 def kick(kit, level):
@@ -211,22 +217,91 @@ def seconds_of(path):
     return float(out)
 
 
-def spoken(name, text, secs, work):
-    raw, trimmed = work / f"{name}-raw.wav", work / f"{name}-trim.wav"
-    run("flite", "-voice", "rms", "-t", text, "-o", str(raw))
+# The ways the voice may say an item: each the same flite "rms" voice, with (slower or faster
+# speech, its mean pitch in Hz or None for the voice's own, the presence lift in dB at 4.2 kHz
+# (6 dB keeps the voice warm; 9 or 12 for a few items), dB more on the first 60 ms (the
+# consonant a letter name starts with: b, d, p, t, k ...), dB more on the last 150 ms (the one
+# it ends with: f, s, x ...)). Rendering 0 is the plain one; the others give a few items a
+# clearer consonant or vowel at 11025 Hz.
+RENDERINGS = [
+    (1.00, None, 6, 0, 0),
+    (1.00, None, 9, 0, 0),
+    (1.00, None, 12, 0, 0),
+    (1.12, None, 6, 0, 0),
+    (0.92, None, 6, 0, 0),
+    (1.00, 88, 6, 0, 0),
+    (1.00, 112, 6, 0, 0),
+    (1.12, 88, 9, 0, 0),
+    (1.00, None, 6, 6, 0),
+    (1.00, None, 9, 10, 0),
+    (1.00, None, 6, 0, 6),
+    (1.12, 88, 9, 6, 0),
+]
+ONSET, CODA, EMPHASIS_RAMP = 0.060, 0.150, 0.015       # seconds
+
+# Every sound comes out at this loudness (see loudness.py), its peaks held under the ceiling.
+LOUDNESS = -11.0
+CEILING = 0.95
+DRUM_HOLD = 0.002           # drums may have their peaks held down faster than a voice
+
+
+def rendering_of(name):
+    """Which of RENDERINGS a spoken sound uses: chosen once by choose_speech.py, kept as data."""
+    try:
+        from speech_choice import CHOICE
+    except ImportError:
+        return 0
+    return CHOICE.get(name, 0)
+
+
+def emphasised(wave, onset_db, coda_db):
+    """The speech with its first ONSET or last CODA seconds raised, easing back over EMPHASIS_RAMP."""
+    n, ramp = len(wave), EMPHASIS_RAMP * RATE
+    out = list(wave)
+    for db, span, at in ((onset_db, ONSET * RATE, lambda i: i), (coda_db, CODA * RATE, lambda i: n - 1 - i)):
+        if not db:
+            continue
+        extra = 10 ** (db / 20) - 1
+        for i in range(min(n, int(span + ramp))):
+            share = 1.0 if i < span else 1.0 - (i - span) / ramp
+            out[at(i)] *= 1 + extra * share
+    return out
+
+
+def spoken(name, text, secs, work, rendering=None):
+    """A spoken sound's samples, 8-bit unsigned, padded with silence to its tile's length."""
+    stretch, f0, lift, onset, coda = RENDERINGS[rendering_of(name) if rendering is None else rendering]
+    raw, trimmed = work / f"{name}-{rendering}-raw.wav", work / f"{name}-{rendering}-trim.wav"
+    voice = ["flite", "-voice", "rms", "--setf", f"duration_stretch={stretch}"]
+    if f0:
+        voice += ["--setf", f"int_f0_target_mean={f0}"]
+    run(*voice, "-t", text, "-o", str(raw))
     # Normalise before trimming, so quiet fricatives at the ends stay above the threshold.
     run("sox", "-R", str(raw), str(trimmed), "highpass", "80", "norm", "-1",
         "silence", "1", "0.005", "-48d", "reverse", "silence", "1", "0.005", "-48d", "reverse")
     speed = min(MAX_TEMPO, seconds_of(trimmed) / secs)
     tempo = ["tempo", "-s", f"{speed:.4f}"] if speed > 1.0 else []
-    pcm = subprocess.run(["sox", "-R", str(trimmed), "-D", "-t", "raw", "-e", "unsigned", "-b", "8", "-c", "1", "-r", str(RATE), "-",
-                          *tempo, "fade", "t", "0.005", "-0", "0.010", "rate", "-v", str(RATE), "norm", "-1"],
-                         check=True, capture_output=True).stdout
+    # A few all-pass stages spread each glottal pulse in time, so that the voice reaches the common
+    # loudness with lower peaks; the presence lift at 4.2 kHz keeps consonants apart once the
+    # rate is down to 11025 Hz.
+    phase = [w for hz in (120, 200, 350, 600) for w in ("allpass", str(hz), "0.7q")]
+    data = subprocess.run(["sox", "-R", str(trimmed), "-t", "raw", "-e", "float", "-b", "32", "-c", "1", "-r", str(RATE), "-",
+                           *tempo, *phase, "equalizer", "4200", "1500h", f"+{lift}",
+                           "fade", "t", "0.005", "-0", "0.010", "rate", "-v", str(RATE), "norm", "-1"],
+                          check=True, capture_output=True).stdout
+    wave = emphasised(list(struct.unpack(f"<{len(data) // 4}f", data)), onset, coda)
+    pcm = to_u8(loudness.leveled(wave, LOUDNESS, CEILING))
     target = max(even_samples(secs), even_samples(MIN_SECONDS))
     if len(pcm) > MAX_SAMPLES:
         raise SystemExit(f"{name} ({text!r}) lasts {len(pcm) / RATE:.2f} s, longer than the longest tile sound")
     pad = max(target, len(pcm) + len(pcm) % 2) - len(pcm)
     return pcm + b"\x80" * pad
+
+
+def spoken_row(job):
+    """spoken() for one (row of spoken_table(), work folder, rendering) in a worker process."""
+    (name, text, secs), work, rendering = job
+    return spoken(name, text, secs, Path(work), rendering)
 
 
 def fft(values):
@@ -289,11 +364,15 @@ def main():
         sounds[f"WAV{number}"] = to_u8(tone(odd))
         sounds[f"WAV{number + 1}"] = to_u8(tone(even))
     for number, _, pattern, odd_secs, even_secs in RHYTHMS:
-        sounds[f"WAV{number}"] = to_u8(rhythm(pattern, odd_secs, KITS[0]))
-        sounds[f"WAV{number + 1}"] = to_u8(rhythm(pattern, even_secs, KITS[1]))
-    with tempfile.TemporaryDirectory(prefix="twindle-sounds-") as tmp, ThreadPoolExecutor() as pool:
+        # Both sounds of a rhythm type get one gain, the one between their own: the pair stays
+        # alike by ear, and each lands close to the common loudness.
+        pair = rhythm(pattern, odd_secs, KITS[0]), rhythm(pattern, even_secs, KITS[1])
+        gain = sum(loudness.gain_to(w, LOUDNESS, CEILING, hold=DRUM_HOLD) for w in pair) / 2
+        sounds[f"WAV{number}"], sounds[f"WAV{number + 1}"] = (
+            to_u8(loudness.louder(w, gain, CEILING, hold=DRUM_HOLD)) for w in pair)
+    with tempfile.TemporaryDirectory(prefix="twindle-sounds-") as tmp, ProcessPoolExecutor() as pool:
         table = spoken_table()
-        done = pool.map(lambda row: spoken(*row, Path(tmp)), table)
+        done = pool.map(spoken_row, [(row, tmp, None) for row in table])
         for (name, _, _), pcm in zip(table, done):
             sounds[name] = pcm
 
