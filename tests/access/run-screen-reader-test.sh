@@ -35,6 +35,8 @@ pids+=($!)
 for _ in $(seq 100); do [[ -s $WORK/display ]] && break; sleep 0.1; done
 [[ -s $WORK/display ]] || { echo "Xvfb did not start: $(cat "$WORK/xvfb.log")" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$WORK/display")
+# The server takes connections once it answers a client.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
 pids+=($!)
 # The bus launcher answers on the session bus once it is up.
@@ -42,15 +44,22 @@ for _ in $(seq 100); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
     sleep 0.1
 done
-(cd "$WORK" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb exec ./twindle >"$WORK/game.out" 2>&1) &
-game=$!
-pids+=($game)
+# On a loaded machine the game is given a second start when the first shows no window.
 wid=
-for _ in $(seq 200); do
-    wid=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n1) && [[ -n $wid ]] && break
-    sleep 0.1
+for attempt in 1 2; do
+    (cd "$WORK" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb exec ./twindle >"$WORK/game.out" 2>&1) &
+    game=$!
+    pids+=($game)
+    for _ in $(seq 300); do
+        wid=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n1) && [[ -n $wid ]] && break
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -n $wid ]] && break
+    echo "start $attempt of the game showed no window: $(tail -20 "$WORK/game.out")" >&2
+    kill "$game" 2>/dev/null
 done
-[[ -n $wid ]] || { echo "the game showed no window: $(tail -5 "$WORK/game.out")" >&2; exit 1; }
+[[ -n $wid ]] || exit 1
 # Without a window manager a mapped window is not active until it is given the focus.
 xdotool windowfocus --sync "$wid"
 timeout -k 5 240 /usr/bin/python3 "$HERE/screen-reader-check.py"
