@@ -419,6 +419,8 @@ void frmArena::closeEvent(QCloseEvent* e) {
 void frmArena::CloseSequence() {
     if (blnClosed) return;
     blnClosed = true;
+    // A close that comes during the pause before a pair is judged does not wait for its end.
+    if (seams.EndPause) seams.EndPause();
     SaveSettings();
     if (seams.Sound) seams.Sound->StopWave();
     if (frmHelpWindow) frmHelpWindow->Form_Unload(0);

@@ -31,6 +31,7 @@ class SoundService;
 struct ArenaSeams {
     std::function<int32_t()> TimeOfDay;      // seconds since midnight
     std::function<void(int)> Pause;          // suspend the window thread for that many ms
+    std::function<void()> EndPause;          // cut a pause under way short: the window is closing
     SoundService* Sound = nullptr;
     QString SettingsPath;
     std::function<QSize()> ScreenSize;       // pixels; the primary screen's when not given
@@ -83,6 +84,10 @@ public:
     void mnuOptScan_Click();
     void tmrScan_Timer();
 
+    // Saves the five choices unless the window's close has: for a program that ends without the
+    // close (the display went away). Reads the game's state only, touching no widget.
+    void SaveSettingsUnlessClosed();
+
     // Where the help pop-up goes for a main window at that outer place and size, in twips.
     static QPoint HelpPlacement(int top, int left, int height, int width);
 
@@ -127,7 +132,7 @@ private:
     void PlaceOnceFramed();
     void CloseHelpForCommand();
     void ReadSettings();
-    void SaveSettings();
+    void SaveSettings() const;
     void CloseSequence();
 
     ImageControl* LoadTile(int16_t index);

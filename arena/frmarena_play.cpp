@@ -3,7 +3,9 @@
 #include "catalogue.h"
 
 // Every button counts alike; a press with Shift, Ctrl or Alt asks for the tile's type instead.
+// Clicks still queued when the window has closed are not played: the program is ending.
 void frmArena::imgTile_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers shift) {
+    if (blnClosed) return;
     if (shift != Qt::NoModifier)
         ShowHelp(index);
     else
@@ -11,7 +13,7 @@ void frmArena::imgTile_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardMod
 }
 
 void frmArena::imgTile_MouseUp(int16_t, Qt::MouseButton, Qt::KeyboardModifiers shift) {
-    if (shift == Qt::NoModifier) JudgePair();
+    if (shift == Qt::NoModifier && !blnClosed) JudgePair();
 }
 
 void frmArena::RevealTile(int16_t index) {
@@ -34,6 +36,7 @@ void frmArena::JudgePair() {
     if (board.PairUp()) {
         client->repaint();
         if (seams.Pause) seams.Pause(ThisGame.Speed);
+        if (blnClosed) return; // the window closed during the pause
     }
     const PairJudgement j = board.JudgePair();
     switch (j.Outcome) {

@@ -42,13 +42,21 @@ void frmArena::ReadSettings() {
     if (ReadBool(file, "Scanning", false)) SetScanning(true);
 }
 
-void frmArena::SaveSettings() {
-    const Settings file(seams.SettingsPath);
+// The five choices and switch scanning go into the file as one update, so that the file never
+// holds some of them.
+void frmArena::SaveSettings() const {
     const auto flag = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
-    file.WriteSetting(QStringLiteral("Image"), QString::number(ThisGame.Image));
-    file.WriteSetting(QStringLiteral("Level"), QString::number(ThisGame.Level));
-    file.WriteSetting(QStringLiteral("Strategy"), QString::number(ThisGame.Strategy));
-    file.WriteSetting(QStringLiteral("Scoring"), flag(ThisGame.ShowScore));
-    file.WriteSetting(QStringLiteral("Sound"), flag(ThisGame.Sound));
-    file.WriteSetting(QStringLiteral("Scanning"), flag(blnScanning));
+    Settings(seams.SettingsPath)
+        .WriteSettings({{QStringLiteral("Image"), QString::number(ThisGame.Image)},
+                        {QStringLiteral("Level"), QString::number(ThisGame.Level)},
+                        {QStringLiteral("Strategy"), QString::number(ThisGame.Strategy)},
+                        {QStringLiteral("Scoring"), flag(ThisGame.ShowScore)},
+                        {QStringLiteral("Sound"), flag(ThisGame.Sound)},
+                        {QStringLiteral("Scanning"), flag(blnScanning)}});
+}
+
+void frmArena::SaveSettingsUnlessClosed() {
+    if (blnClosed) return;
+    blnClosed = true;
+    SaveSettings();
 }

@@ -9,11 +9,131 @@
 #include <QLoggingCategory>
 #include <QMediaDevices>
 
+#include <pulse/pulseaudio.h>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcSound, "twindle.sound", QtWarningMsg)
 
-// Each sound plays on a new QAudioSink of the default output device, from memory.
+// When the sound server ends under the running game, Qt's connection to it is lost, and Qt makes
+// only one more try a few seconds later: a server that is back only after that try is never
+// reached through Qt again. The sounds then go over a connection of the module's own, made afresh
+// whenever the last one failed; while the server is away the try fails at once and the sound is
+// skipped.
+class FreshConnection {
+public:
+    ~FreshConnection() { Disconnect(); }
+
+    void Silence() {
+        if (!pLoop) return;
+        pa_threaded_mainloop_lock(pLoop);
+        EndStream();
+        pa_threaded_mainloop_unlock(pLoop);
+    }
+
+    void Play(const QByteArray& image, const WaveSamples& wave) {
+        Silence();
+        if (!Connected() && !Connect()) {
+            qCInfo(lcSound) << "no sound server reached: the sound is skipped";
+            return;
+        }
+        pa_sample_spec samples{};
+        samples.format = wave.intBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        samples.rate = static_cast<uint32_t>(wave.intSampleRate);
+        samples.channels = static_cast<uint8_t>(wave.intChannels);
+        if (!pa_sample_spec_valid(&samples)) return;
+        // A short buffer at the server, so that the sound starts at once; the whole sound is
+        // handed over in one write all the same.
+        pa_buffer_attr buffer{};
+        buffer.maxlength = buffer.minreq = buffer.prebuf = buffer.fragsize = static_cast<uint32_t>(-1);
+        buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(50000, &samples));
+
+        pa_threaded_mainloop_lock(pLoop);
+        pStream = pa_stream_new(pContext, "tile", &samples, nullptr);
+        if (pStream) {
+            pa_stream_set_state_callback(pStream, Wake, pLoop);
+            if (pa_stream_connect_playback(pStream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) == 0) {
+                pa_stream_state_t state;
+                while ((state = pa_stream_get_state(pStream)) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(pLoop);
+                if (state == PA_STREAM_READY)
+                    pa_stream_write(pStream, image.constData() + wave.lngOffset, static_cast<size_t>(wave.lngLength),
+                                    nullptr, 0, PA_SEEK_RELATIVE);
+                else
+                    Refused();
+            } else {
+                Refused();
+            }
+        }
+        pa_threaded_mainloop_unlock(pLoop);
+    }
+
+private:
+    void Refused() {
+        qCInfo(lcSound) << "the sound server refused the sound";
+        EndStream();
+    }
+
+    static void Wake(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+    static void Wake(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+
+    bool Connected() const { return pContext && pa_context_get_state(pContext) == PA_CONTEXT_READY; }
+
+    bool Connect() {
+        Disconnect();
+        pLoop = pa_threaded_mainloop_new();
+        if (!pLoop || pa_threaded_mainloop_start(pLoop) < 0) {
+            Disconnect();
+            return false;
+        }
+        pa_threaded_mainloop_lock(pLoop);
+        pContext = pa_context_new(pa_threaded_mainloop_get_api(pLoop), "Twindle");
+        bool ready = false;
+        if (pContext) {
+            pa_context_set_state_callback(pContext, Wake, pLoop);
+            if (pa_context_connect(pContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0) {
+                pa_context_state_t state;
+                while ((state = pa_context_get_state(pContext)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
+                    pa_threaded_mainloop_wait(pLoop);
+                ready = state == PA_CONTEXT_READY;
+            }
+        }
+        pa_threaded_mainloop_unlock(pLoop);
+        if (!ready) Disconnect();
+        return ready;
+    }
+
+    // Called with the loop locked; the server drops what the stream has not played yet.
+    void EndStream() {
+        if (!pStream) return;
+        pa_stream_set_state_callback(pStream, nullptr, nullptr);
+        pa_stream_disconnect(pStream);
+        pa_stream_unref(pStream);
+        pStream = nullptr;
+    }
+
+    void Disconnect() {
+        if (!pLoop) return;
+        pa_threaded_mainloop_lock(pLoop);
+        EndStream();
+        if (pContext) {
+            pa_context_set_state_callback(pContext, nullptr, nullptr);
+            pa_context_disconnect(pContext);
+            pa_context_unref(pContext);
+            pContext = nullptr;
+        }
+        pa_threaded_mainloop_unlock(pLoop);
+        pa_threaded_mainloop_stop(pLoop);
+        pa_threaded_mainloop_free(pLoop);
+        pLoop = nullptr;
+    }
+
+    pa_threaded_mainloop* pLoop = nullptr;
+    pa_context* pContext = nullptr;
+    pa_stream* pStream = nullptr;
+};
+
+// Each sound plays on a new QAudioSink of the default output device, from memory, or over a fresh
+// connection of its own when Qt has lost the sound server.
 class AudioSinkPlayer final : public SinkPlayer {
 public:
     void Silence() override {
@@ -23,13 +143,14 @@ public:
         }
         pSource.reset();
         pImage.reset();
+        fresh.Silence();
     }
 
     void Play(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) override {
         Silence();
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull()) {
-            qCInfo(lcSound) << "no audio output device: the sound is not played";
+            fresh.Play(*image, wave);
             return;
         }
         QAudioFormat format;
@@ -44,8 +165,8 @@ public:
         pSink = std::make_unique<QAudioSink>(device, format);
         pSink->start(pSource.get());
         if (pSink->error() != QAudio::NoError) {
-            qCInfo(lcSound) << "the audio output refused the sound:" << pSink->error();
             Silence();
+            fresh.Play(*image, wave);
         }
     }
 
@@ -53,6 +174,7 @@ private:
     std::shared_ptr<const QByteArray> pImage; // kept while the sink may read it
     std::unique_ptr<QBuffer> pSource;
     std::unique_ptr<QAudioSink> pSink;
+    FreshConnection fresh;
 };
 
 } // namespace

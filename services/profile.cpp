@@ -19,6 +19,11 @@ struct ParsedLine {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Some editors start a UTF-8 file with a byte-order mark: it belongs to no line, and stays where it is.
+constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
+
+qsizetype FirstLine(QByteArrayView content) { return content.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0; }
+
 QByteArrayView Trimmed(QByteArrayView text) {
     qsizetype from = 0;
     qsizetype to = text.size();
@@ -91,7 +96,7 @@ QByteArrayView LineEnding(QByteArrayView content) {
 // What ends the text before a new line is added after it: nothing after a complete line, the
 // missing LF after a lone CR, the file's line ending otherwise.
 QByteArrayView BreakBefore(QByteArrayView text, QByteArrayView eol) {
-    if (text.isEmpty() || text.back() == '\n') return {};
+    if (text.size() == FirstLine(text) || text.back() == '\n') return {};
     if (text.back() == '\r') return "\n";
     return eol;
 }
@@ -103,7 +108,7 @@ std::optional<QByteArray> FindProfileValue(QByteArrayView content, QByteArrayVie
     const QByteArrayView wantedKey = Trimmed(key);
     bool inSection = false;
     Line line;
-    for (qsizetype from = 0; NextLine(content, from, line); from = line.next) {
+    for (qsizetype from = FirstLine(content); NextLine(content, from, line); from = line.next) {
         const ParsedLine parsed = Parse(content, line);
         if (parsed.kind == LineKind::Section) {
             if (inSection) return std::nullopt;
@@ -124,7 +129,7 @@ QByteArray SetProfileValue(QByteArrayView content, QByteArrayView section, QByte
     bool sectionSeen = false;
     Line anchor; // the section's line, then its last key line
     Line line;
-    for (qsizetype from = 0; NextLine(content, from, line); from = line.next) {
+    for (qsizetype from = FirstLine(content); NextLine(content, from, line); from = line.next) {
         const ParsedLine parsed = Parse(content, line);
         if (parsed.kind == LineKind::Section) {
             if (inSection) break;

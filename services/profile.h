@@ -8,7 +8,8 @@
 // Section and key names match without regard to case, and the first matching section, and in it
 // the first matching key, is the one that counts. Lines end in CR LF or LF; a line that is neither
 // a section nor a key (a comment starting with ';', a stray word) is skipped. Bytes are text in
-// Latin-1, so every byte of a file keeps its place through a read and a write.
+// Latin-1, so every byte of a file keeps its place through a read and a write. A UTF-8 byte-order
+// mark at the very start is skipped by both, and kept by the writer.
 
 // The value of key in section, with the blanks around it and one pair of matching quotes removed;
 // nullopt when the section or the key is missing.

@@ -7,7 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -120,13 +121,50 @@ std::optional<QString> Settings::ReadSetting(const QString& key) const {
     return QString::fromLatin1(value->left(MaxValueLength));
 }
 
-void Settings::WriteSetting(const QString& key, const QString& value) const {
-    const auto fileKey = FileKey(key);
-    const auto fileValue = FileText(value);
-    const auto notWritten = [&](const char* why) { qCInfo(lcSettings) << "setting" << key << "not written to" << strPath << why; };
-    if (!fileKey || !fileValue) return notWritten("(a name or value the file cannot hold)");
+void Settings::WriteSetting(const QString& key, const QString& value) const { WriteSettings({{key, value}}); }
 
+void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& values) const {
+    QStringList keys;
+    for (const auto& [key, value] : values) keys << key;
+    const auto notWritten = [&](const char* why) {
+        qCInfo(lcSettings) << "settings" << keys << "not written to" << strPath << why;
+    };
+    std::vector<std::pair<QByteArray, QByteArray>> lines;
+    for (const auto& [key, value] : values) {
+        const auto fileKey = FileKey(key);
+        const auto fileValue = FileText(value);
+        if (fileKey && fileValue)
+            lines.emplace_back(*fileKey, *fileValue);
+        else
+            qCInfo(lcSettings) << "setting" << key << "not written to" << strPath << "(a name or value the file cannot hold)";
+    }
+    if (lines.empty()) return;
+
+    // The player's configuration folder may not exist before the first save; the lock lives in it.
     const QFileInfo info(strPath);
+    if (!info.dir().exists() && !QDir().mkpath(info.path())) return notWritten("(its folder cannot be made)");
+
+    // Two copies of the game closing at once take turns, each reading the file the other one left.
+    // A copy that cannot have the lock at all (a folder it may not write) has nothing to save into.
+    QLockFile lock(strPath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(LockStaleAfter);
+    if (!lock.tryLock(LockWait)) return notWritten("(the lock beside it cannot be had)");
+    // Taking over a lock goes through a second lock file of Qt's, which a save killed at that
+    // moment leaves behind; it goes the same way once its process is gone.
+    const QString takeover = strPath + QStringLiteral(".lock.rmlock");
+    if (QFileInfo::exists(takeover)) {
+        QLockFile left(takeover);
+        if (left.tryLock(0)) left.unlock();
+    }
+
+    // A link to the settings keeps pointing at them: the file it names is the one replaced.
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : strPath;
+    // The new file is written beside the old one and then takes its place in one step, so the file
+    // is always either the old one or the new one whole. Under the lock the new file's name is
+    // always the same: what a killed save left there goes with the next save.
+    const QString fresh = (target.isEmpty() ? strPath : target) + QStringLiteral(".saving");
+    if (QFileInfo::exists(fresh)) QFile::remove(fresh);
+
     const bool exists = info.exists() || info.isSymLink();
     QByteArray old;
     if (exists) {
@@ -134,22 +172,21 @@ void Settings::WriteSetting(const QString& key, const QString& value) const {
         if (!content) return notWritten("(the file cannot be read)");
         old = std::move(*content);
     }
-    const QByteArray updated = SetProfileValue(old, SectionName, *fileKey, *fileValue);
+    QByteArray updated = old;
+    for (const auto& [key, value] : lines) updated = SetProfileValue(updated, SectionName, key, value);
     if (exists && updated == old) return;
 
-    // The player's configuration folder may not exist before the first save.
-    if (!exists && !info.dir().exists() && !QDir().mkpath(info.path())) return notWritten("(its folder cannot be made)");
-    QSaveFile file(strPath);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return notWritten("(the new file cannot be made)");
-    if (exists) file.setPermissions(info.permissions());
-    // QSaveFile would still rename a file whose buffered tail failed to reach the disk, so the
-    // flush is checked here, before the new file may replace the old one.
-    if (file.write(updated) != updated.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return notWritten("(the new file could not be written in full)");
+    if (target.isEmpty()) return notWritten("(the file it links to cannot be found)");
+    QFile file(fresh);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return notWritten("(the new file cannot be made)");
+    if (exists) file.setPermissions(QFileInfo(target).permissions());
+    const bool written = file.write(updated) == updated.size() && file.flush() && ::fsync(file.handle()) == 0 &&
+                         file.error() == QFileDevice::NoError;
+    file.close();
+    if (!written || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(fresh);
+        notWritten(written ? "(the new file could not replace the old one)" : "(the new file could not be written in full)");
     }
-    if (!file.commit()) notWritten("(the new file could not replace the old one)");
 }
 
 std::optional<int16_t> SettingToInt16(const QString& text) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
-// The settings file "Twindle.ini", section "Game Settings", read and written one key at a time.
-// The file is Latin-1 text in the profile format (see profile.h); both operations open it afresh.
+// The settings file "Twindle.ini", section "Game Settings". The file is Latin-1 text in the
+// profile format (see profile.h); every operation opens it afresh.
 class Settings {
 public:
     explicit Settings(QString strPath);
@@ -17,6 +20,15 @@ public:
     // the old one only once it is completely written; a failure leaves the old file as it was and
     // is otherwise ignored.
     void WriteSetting(const QString& key, const QString& value) const;
+    // Stores several values as one update of the file: one read, one replace of the whole file,
+    // every other line kept byte for byte. The update waits for another copy's update of the same
+    // file (a lock file beside it, held for a few milliseconds): a lock left by a process that is
+    // gone is taken over at once, one that names no owner (its update was killed as it made it)
+    // once it is older than LockStaleAfter, and the update is dropped when it still has no lock
+    // after LockWait (a live copy stuck in its update). A killed update leaves the old file, and
+    // the next update removes the unfinished new file it left.
+    // Keys or values that cannot stand in the file are left out.
+    void WriteSettings(const std::vector<std::pair<QString, QString>>& values) const;
 
     const QString& Path() const { return strPath; }
     // "Twindle.ini" beside the running program, or in the player's configuration folder when
@@ -32,6 +44,8 @@ public:
     // Only this much of a settings file is read; a larger file is never rewritten.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
     static constexpr qsizetype MaxValueLength = 127;
+    static constexpr std::chrono::milliseconds LockWait{2000};
+    static constexpr std::chrono::milliseconds LockStaleAfter{1000};
 
 private:
     QString strPath;

@@ -122,6 +122,24 @@ TEST(EndRequest, AHangupIgnoredFromTheStartStaysIgnored) {
     running.ExpectACleanEndWithTheSettingsSaved();
 }
 
+// Started with no display to open, the game says so and ends with code 1 instead of aborting.
+TEST(StartWithoutADisplay, TheGameSaysWhyAndEndsWithCode1) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), folder.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.setWorkingDirectory(folder.path());
+    game.start(QStringLiteral(TWINDLE_PROGRAM), {});
+    ASSERT_TRUE(game.waitForFinished(30000)) << "the game did not end";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "the game aborted";
+    EXPECT_EQ(game.exitCode(), 1);
+    EXPECT_TRUE(game.readAllStandardError().contains("display")) << "the game did not say why";
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, EndRequestTest,
                          ::testing::Values(EndCase{"the session logging out (SIGTERM)", SIGTERM},
                                            EndCase{"its terminal closing (SIGHUP)", SIGHUP},

@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Pictures", "Not Scoring", "Silent", "Direct", {14, 21, 41}},
         Startup{"CodesOutOfRangeAreKeptButNotShown", "[Game Settings]\nImage=9\nLevel=7\nStrategy=5\n", 9, 7, 5, true, true,
                 "Pictures", "Scoring", "Sound On", "Direct", {14, 21, 32, 33, 41}},
+        Startup{"AByteOrderMarkBeforeTheSectionIsSkipped", "\xEF\xBB\xBF[Game Settings]\r\nImage=1\r\nLevel=2\r\n", 1, 2, 1,
+                true, true, "Alphabet", "Scoring", "Sound On", "Direct", {11, 22, 32, 33, 41}},
         Startup{"GarbageGivesTheDesign", "[Game Settings]\nImage=abc\nLevel=\nStrategy=two\nScoring=maybe\nSound=?\n", 4, 1, 1,
                 true, true, "Pictures", "Scoring", "Sound On", "Direct", {14, 21, 32, 33, 41}}),
     [](const auto& info) { return std::string(info.param.Case); });
@@ -124,6 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Closing{"CtrlQ", [](frmArena& a) { QTest::keyClick(&a, Qt::Key_Q, Qt::ControlModifier); }},
                       Closing{"TheWindowsCloseBox", [](frmArena& a) { a.close(); }}),
     [](const auto& info) { return std::string(info.param.Case); });
+
+// A file saved by an editor that starts it with a byte-order mark keeps the mark and one section.
+TEST(SaveAtClose, AFileWithAByteOrderMarkKeepsItAndItsOneSection) {
+    ArenaHarness h;
+    h.WriteSettings("\xEF\xBB\xBF[Game Settings]\r\nImage=1\r\nLevel=2\r\n");
+    h.Open();
+    h.A().MenuItem(23)->trigger(); // Three
+    h.A().close();
+    EXPECT_EQ(h.ReadSettingsFile(),
+              QByteArray("\xEF\xBB\xBF[Game Settings]\r\nImage=1\r\nLevel=3\r\nStrategy=1\r\nScoring=True\r\nSound=True\r\nScanning=False\r\n"));
+}
 
 TEST(SaveAtClose, CodesOutOfRangeAreWrittenBackUnchanged) {
     ArenaHarness h;

@@ -5,6 +5,8 @@
 #include "testname.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -362,6 +365,99 @@ TEST(SettingsDiagnostics, ASettingThatCannotBeWrittenLeavesAQuietLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("Image"))) << lines[0].toStdString();
     EXPECT_EQ(Contents(blocked), "not a folder");
+}
+
+constexpr char Bom[] = "\xEF\xBB\xBF";
+
+// Some editors save the file with a UTF-8 byte-order mark before its first line.
+TEST_F(SettingsFileTest, AByteOrderMarkAtTheStartIsSkippedWhenReadingAndKeptWhenSaving) {
+    const struct {
+        const char* what;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"a file of the five choices", QByteArray(Bom) + "[Game Settings]\r\nImage=2\r\nLevel=3\r\nStrategy=2\r\n",
+         QByteArray(Bom) + "[Game Settings]\r\nImage=5\r\nLevel=1\r\nStrategy=1\r\nScoring=True\r\nSound=False\r\n"},
+        {"a file with another section first", QByteArray(Bom) + "[Other]\nImage=9\n[Game Settings]\nImage=2\n",
+         QByteArray(Bom) + "[Other]\nImage=9\n[Game Settings]\nImage=5\nLevel=1\nStrategy=1\nScoring=True\nSound=False\n"},
+        {"a file of nothing but the mark", QByteArray(Bom),
+         QByteArray(Bom) + "[Game Settings]\r\nImage=5\r\nLevel=1\r\nStrategy=1\r\nScoring=True\r\nSound=False\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(path, c.before);
+        if (c.before.contains("Image=2")) EXPECT_EQ(settings.ReadSetting("Image"), "2") << "the stored choice was not read";
+        EXPECT_EQ(settings.ReadSetting("Other"), std::nullopt);
+        SaveChoices(settings, "5", "1", "1", "True", "False");
+        EXPECT_EQ(Contents(path), c.after) << "the save did not keep the mark or added a second section";
+        EXPECT_EQ(settings.ReadSetting("Image"), "5");
+    }
+}
+
+// A mark anywhere but at the very start is part of the line it stands in.
+TEST_F(SettingsFileTest, AByteOrderMarkInsideTheFileIsNoMark) {
+    Put(path, QByteArray("[Other]\n") + Bom + "[Game Settings]\nImage=2\n");
+    EXPECT_EQ(settings.ReadSetting("Image"), std::nullopt);
+}
+
+// A close killed in the middle of its save leaves the unfinished new file beside the settings;
+// the next save removes it, so nothing is left lying about.
+TEST_F(SettingsFileTest, TheUnfinishedFileOfAKilledSaveGoesWithTheNextSave) {
+    Put(path, "; mine\r\n[Game Settings]\r\nImage=2\r\n");
+    Put(path + ".saving", "[Game Settings]\r\nImage=3\r\nLev");
+    SaveChoices(settings, "4", "2", "1", "False", "True");
+    EXPECT_EQ(Contents(path), "; mine\r\n[Game Settings]\r\nImage=4\r\nLevel=2\r\nStrategy=1\r\nScoring=False\r\nSound=True\r\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Twindle.ini"})
+        << "the killed save's file is still there";
+    // Also when the next save finds nothing to change.
+    Put(path + ".saving", "[Game Settings]\r\nImage=3\r\nLev");
+    SaveChoices(settings, "4", "2", "1", "False", "True");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Twindle.ini"})
+        << "the killed save's file is still there after a save that changed nothing";
+}
+
+// A copy of the game killed while it held the lock of the settings file does not keep the next
+// copy from saving: a lock whose process is gone is taken over at once.
+TEST_F(SettingsFileTest, ALockLeftByAKilledCopyIsTakenOver) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* lock = new QLockFile(path + ".lock");
+        _exit(lock->tryLock(0) ? 0 : 1); // ends holding the lock, as a killed copy does
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy could not take the lock";
+    ASSERT_TRUE(QFile::exists(path + ".lock"));
+    QElapsedTimer timer;
+    timer.start();
+    settings.WriteSettings({{"Image", "3"}, {"Level", "2"}});
+    EXPECT_LT(timer.elapsed(), Settings::LockWait.count()) << "the save waited for a copy that is gone";
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\nLevel=2\r\n");
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
+}
+
+// While another live copy holds the lock, a save waits for it briefly and then leaves the file to it.
+TEST_F(SettingsFileTest, ASaveWaitsBrieflyForAnotherCopysSaveAndThenLeavesTheFileToIt) {
+    Put(path, "[Game Settings]\r\nImage=2\r\n");
+    QLockFile other(path + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+    QElapsedTimer timer;
+    timer.start();
+    settings.WriteSettings({{"Image", "3"}});
+    EXPECT_GE(timer.elapsed(), Settings::LockWait.count() / 2) << "the save did not wait for the other copy";
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=2\r\n");
+    other.unlock();
+    settings.WriteSettings({{"Image", "3"}});
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\n");
+}
+
+// A lock file that names no owner (its copy was killed as it made it) holds a save up only briefly.
+TEST_F(SettingsFileTest, AnEmptyLockFileIsTakenOverOnceItIsOld) {
+    Put(path + ".lock", "");
+    settings.WriteSettings({{"Image", "3"}});
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\n");
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
 }
 
 } // namespace

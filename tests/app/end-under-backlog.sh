@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# A child hammering the board at the slowest speed, then the desktop or the player ends the game:
+# the real program on a private X server (its own display, picked by Xvfb) with a window manager,
+# the speed bar set to 1900 ms, a backlog of clicks on the tiles, then the end request. Checks that
+# the game ends within LIMIT seconds with code 0 and that the choice changed in this run was saved,
+# and prints how long the end took.
+#
+# Usage: end-under-backlog.sh PROGRAM WAY [CLICKS] [SECONDS-BETWEEN-CLICKS] [LIMIT]
+#   WAY: logout (SIGTERM), hangup (SIGHUP), ctrl-c (SIGINT; a background job started by a script
+#   ignores it from the start, and so does the game then) or close-box (the window manager's close
+#   request, which Qt keeps queued behind the clicks: measured, not held to the limit by the tests)
+set -euo pipefail
+program=$1
+way=$2
+clicks=${3:-60}
+gap=${4:-0.02}
+limit=${5:-10}
+
+for tool in Xvfb openbox xdotool wmctrl; do
+    command -v "$tool" >/dev/null || { echo "end-under-backlog.sh: $tool is not installed (make deps)" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/twindle-backlog.XXXXXX")
+pids=()
+finish() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap finish EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "the private X server did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+# The window manager must be up before the game maps its window, or the window waits unmapped.
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || { echo "the window manager did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+
+mkdir "$work/game"
+ln "$program" "$work/game/twindle" 2>/dev/null || cp "$program" "$work/game/twindle"
+printf '[Game Settings]\r\nImage=1\r\nLevel=1\r\nStrategy=1\r\nScoring=True\r\nSound=False\r\n' >"$work/game/Twindle.ini"
+# No sound server: the game stays silent and keeps off the one the other tests listen to.
+cd "$work/game"
+QT_QPA_PLATFORM=xcb PULSE_SERVER="unix:$work/no-sound-server" HOME="$work" XDG_CONFIG_HOME="$work/config" \
+    ./twindle >"$work/out.txt" 2>"$work/err.txt" &
+game=$!
+cd - >/dev/null
+pids+=($game)
+
+wid=
+for _ in $(seq 300); do
+    wid=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n1) || true
+    [[ -n $wid ]] && break
+    sleep 0.1
+done
+[[ -n $wid ]] || { echo "the game's window never appeared (pid $game)" >&2; cat "$work/openbox.log" >&2; for w in $(xdotool search --name Twindle); do xwininfo -id $w | grep -E "Map State|xwininfo" >&2; xprop -id $w _NET_WM_PID >&2; done; cat "$work/err.txt" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+bar=$((HEIGHT - 446)) # the client area is 446 pixels high, under the menu bar
+at() { echo mousemove --window "$wid" "$1" $((bar + $2)); }
+
+# Sound on (the speaker icon), then the speed bar's left arrow until the slowest speed.
+xdotool $(at 335 29) click 1 sleep 0.2
+xdotool $(at 307 438) click --repeat 18 --delay 40 1
+sleep 0.3
+# The backlog: clicks on the twelve tiles of Level One in turn, each row of four 71 pixels apart.
+chain=()
+for ((i = 0; i < clicks; i++)); do
+    t=$((i % 12))
+    chain+=($(at $((131 + 71 * (t % 4) + 36)) $((173 + 71 * (t / 4) + 36))) click 1 sleep "$gap")
+done
+xdotool "${chain[@]}"
+# By now the game works through the clicks that came during its first pauses, one pause per pair.
+sleep 4
+
+start=$(date +%s.%N)
+case $way in
+logout) kill -TERM "$game" ;;
+hangup) kill -HUP "$game" ;;
+ctrl-c) kill -INT "$game" ;;
+close-box) wmctrl -i -c "$wid" ;;
+*) echo "unknown way to end: $way" >&2; exit 2 ;;
+esac
+rc=0
+for _ in $(seq $((limit * 10 + 1200))); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then
+    echo "the game had not ended $((limit + 120)) s after the request ($way)" >&2
+    kill -9 "$game"
+fi
+wait "$game" || rc=$?
+took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+printf 'ended %s s after the request (%s) under a backlog of %d clicks at the slowest speed, code %d\n' "$took" "$way" "$clicks" "$rc"
+status=0
+if awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t > l) }'; then echo "FAIL: the end took longer than $limit s" >&2; status=1; fi
+if ((rc != 0)); then echo "FAIL: the game ended with code $rc" >&2; tail -n 5 "$work/err.txt" >&2; status=1; fi
+if ! grep -q '^Sound=True' "$work/game/Twindle.ini"; then
+    echo "FAIL: the choice made in this run was not saved:" >&2
+    cat "$work/game/Twindle.ini" >&2
+    status=1
+fi
+exit $status
