@@ -1,3 +1,3 @@
-#include "rungame.h"
+#include "app/rungame.h"
 
 int main(int argc, char** argv) { return RunGame(argc, argv); }

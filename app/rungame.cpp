@@ -1,11 +1,11 @@
-#include "rungame.h"
+#include "app/rungame.h"
 
-#include "desktopseams.h"
-#include "endprogram.h"
-#include "endrequests.h"
-#include "frmarena.h"
-#include "settings.h"
-#include "sound.h"
+#include "app/desktopseams.h"
+#include "services/endprogram.h"
+#include "app/endrequests.h"
+#include "arena/frmarena.h"
+#include "services/settings.h"
+#include "services/sound.h"
 
 #include <QApplication>
 #include <QGuiApplication>

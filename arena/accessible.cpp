@@ -1,10 +1,10 @@
-#include "accessible.h"
+#include "arena/accessible.h"
 
-#include "controls/imagecontrol.h"
-#include "controls/labelcontrol.h"
-#include "controls/picturebox.h"
-#include "controls/speedbar.h"
-#include "frmarena.h"
+#include "arena/controls/imagecontrol.h"
+#include "arena/controls/labelcontrol.h"
+#include "arena/controls/picturebox.h"
+#include "arena/controls/speedbar.h"
+#include "arena/frmarena.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frameextents.h"
+#include "arena/frameextents.h"
 
 #include <QGuiApplication>
 

@@ -1,11 +1,11 @@
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "accessible.h"
-#include "catalogue.h"
-#include "controls/fonts.h"
-#include "frameextents.h"
-#include "frmhelp.h"
-#include "sound.h"
+#include "arena/accessible.h"
+#include "assets/catalogue.h"
+#include "arena/controls/fonts.h"
+#include "arena/frameextents.h"
+#include "arena/frmhelp.h"
+#include "services/sound.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "controls/controlarray.h"
-#include "controls/focusring.h"
-#include "controls/imagecontrol.h"
-#include "controls/labelcontrol.h"
-#include "controls/picturebox.h"
-#include "controls/shapecontrol.h"
-#include "controls/speedbar.h"
-#include "controls/timercontrol.h"
-#include "board.h"
-#include "codes.h"
-#include "frmhelp.h"
-#include "game.h"
+#include "arena/controls/controlarray.h"
+#include "arena/controls/focusring.h"
+#include "arena/controls/imagecontrol.h"
+#include "arena/controls/labelcontrol.h"
+#include "arena/controls/picturebox.h"
+#include "arena/controls/shapecontrol.h"
+#include "arena/controls/speedbar.h"
+#include "arena/controls/timercontrol.h"
+#include "model/board.h"
+#include "model/codes.h"
+#include "arena/frmhelp.h"
+#include "model/game.h"
 
 #include <QAccessible>
 #include <QHash>

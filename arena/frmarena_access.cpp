@@ -1,9 +1,9 @@
 // What a screen reader hears of the window. This file alone reads the board for it: the state of
 // each tile and the face it shows, and the outcome of each judgement.
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "accessible.h"
-#include "picturenames.h"
+#include "arena/accessible.h"
+#include "assets/picturenames.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "rules.h"
+#include "model/rules.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "frmhelp.h"
-#include "rounding.h"
+#include "arena/frmhelp.h"
+#include "model/rounding.h"
 
 void frmArena::mnuHelp_Click(int16_t topic) { ShowHelp(topic); }
 

@@ -1,10 +1,10 @@
 // Play without a mouse: the keyboard over the board and the choice panel, the focus ring, and
 // switch scanning. Every key, switch and screen reader's action reaches the game through the very
 // handlers a mouse click reaches, so it behaves exactly as the click does, pause and all.
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "accessible.h"
-#include "rules.h"
+#include "arena/accessible.h"
+#include "model/rules.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "rules.h"
-#include "sound.h"
+#include "model/rules.h"
+#include "services/sound.h"
 
 namespace {
 

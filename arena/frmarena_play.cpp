@@ -1,6 +1,6 @@
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "catalogue.h"
+#include "assets/catalogue.h"
 
 // Every button counts alike; a press with Shift, Ctrl or Alt asks for the tile's type instead.
 // Clicks still queued when the window has closed are not played: the program is ending.

@@ -1,6 +1,6 @@
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "catalogue.h"
+#include "assets/catalogue.h"
 
 void frmArena::mnuOptPreview_Click() { PreviewTiles(); }
 

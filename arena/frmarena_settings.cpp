@@ -1,6 +1,6 @@
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
-#include "settings.h"
+#include "services/settings.h"
 
 #include <optional>
 

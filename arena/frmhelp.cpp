@@ -1,7 +1,7 @@
-#include "frmhelp.h"
+#include "arena/frmhelp.h"
 
-#include "catalogue.h"
-#include "controls/fonts.h"
+#include "assets/catalogue.h"
+#include "arena/controls/fonts.h"
 
 #include <QApplication>
 #include <QEvent>

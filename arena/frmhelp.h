@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/imagecontrol.h"
-#include "controls/labelcontrol.h"
+#include "arena/controls/imagecontrol.h"
+#include "arena/controls/labelcontrol.h"
 
 #include <QWidget>
 

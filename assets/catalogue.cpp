@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "assets/catalogue.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "picturenames.h"
+#include "assets/picturenames.h"
 
 #include <QHash>
 

@@ -3,10 +3,10 @@
 // machine's slow and fast moments; each figure is the median over the rounds.
 //   bench_actions [--rounds=N] [--table=FILE] [Google Benchmark flags]
 // The table file gets one Markdown row per benchmark: name, median, goal, verdict.
-#include "bench_common.h"
-#include "catalogue.h"
-#include "endprogram.h"
-#include "sound.h"
+#include "bench/bench_common.h"
+#include "assets/catalogue.h"
+#include "services/endprogram.h"
+#include "services/sound.h"
 
 #include <QApplication>
 #include <QAudioSink>

@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmark programs share beyond the test-support library: the real pause and medians.
 
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QDir>
 #include <QFile>

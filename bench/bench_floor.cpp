@@ -1,6 +1,6 @@
 // The floor of start-up: a bare Qt Widgets window with the game's menu bar and a client area of
 // the game's size, which closes itself right after its first paint.
-#include "firstpaint.h"
+#include "bench/firstpaint.h"
 
 #include <QAction>
 #include <QApplication>

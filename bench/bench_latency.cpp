@@ -5,10 +5,10 @@
 // of the pipe, less the samples after it in the block. Leading quiet samples of the sound itself
 // are subtracted, so every figure is the delay before the sound's own start is heard.
 //   bench_latency [TRIALS] [TABLE-FILE]
-#include "bench_common.h"
-#include "catalogue.h"
-#include "endprogram.h"
-#include "sound.h"
+#include "bench/bench_common.h"
+#include "assets/catalogue.h"
+#include "services/endprogram.h"
+#include "services/sound.h"
 
 #include <QApplication>
 #include <QAudioSink>

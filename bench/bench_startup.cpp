@@ -2,9 +2,9 @@
 // with the real clock, pause, sound and settings, closed right after the in-play screen's first
 // paint, and the process ended as the program ends it. The settings file is the first argument,
 // so that a run never touches the player's own.
-#include "firstpaint.h"
-#include "frmarena.h"
-#include "rungame.h"
+#include "bench/firstpaint.h"
+#include "arena/frmarena.h"
+#include "app/rungame.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 // the judged pause, the preview sweep's ticks and the game-over dance. Each is measured beside its
 // floor, a bare QThread::msleep or QTimer of the same length, in the same run.
 //   bench_timing [TABLE-FILE]   one Markdown row per figure: median and worst error, goal, floor
-#include "bench_common.h"
-#include "controls/imagecontrol.h"
-#include "controls/timercontrol.h"
+#include "bench/bench_common.h"
+#include "arena/controls/imagecontrol.h"
+#include "arena/controls/timercontrol.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

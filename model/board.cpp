@@ -1,7 +1,7 @@
-#include "board.h"
+#include "model/board.h"
 
-#include "codes.h"
-#include "rules.h"
+#include "model/codes.h"
+#include "model/rules.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game.h"
-#include "score.h"
+#include "model/game.h"
+#include "model/score.h"
 
 #include <QString>
 

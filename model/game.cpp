@@ -1,6 +1,6 @@
-#include "game.h"
+#include "model/game.h"
 
-#include "catalogue.h"
+#include "assets/catalogue.h"
 
 QImage Game::PictureInPlay() const { return LoadAssetPicture(QStringLiteral("InPlay")); }
 QImage Game::PictureMatched() const { return QImage(); }

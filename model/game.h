@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tiles.h"
+#include "model/tiles.h"
 
 #include <QImage>
 #include <QString>

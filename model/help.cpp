@@ -1,4 +1,4 @@
-#include "game.h"
+#include "model/game.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "rules.h"
+#include "model/rules.h"
 
-#include "tiles.h"
+#include "model/tiles.h"
 
 #include <array>
 

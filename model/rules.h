@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codes.h"
+#include "model/codes.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "score.h"
+#include "model/score.h"
 
-#include "codes.h"
-#include "rounding.h"
-#include "rules.h"
+#include "model/codes.h"
+#include "model/rounding.h"
+#include "model/rules.h"
 
 #include <algorithm>
 #include <array>

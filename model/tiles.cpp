@@ -1,6 +1,6 @@
-#include "tiles.h"
+#include "model/tiles.h"
 
-#include "rules.h"
+#include "model/rules.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "randomsource.h"
-#include "tile.h"
+#include "model/randomsource.h"
+#include "model/tile.h"
 
 #include <cstdint>
 #include <memory>

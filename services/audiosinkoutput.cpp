@@ -1,6 +1,6 @@
-#include "audiosinkoutput.h"
+#include "services/audiosinkoutput.h"
 
-#include "soundmodule.h"
+#include "services/soundmodule.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound.h"
+#include "services/sound.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The sound module: the only code that uses Qt Multimedia, loaded by the sound thread after
 // start-up, so that its libraries and the sound server's client stay out of the program's launch.
-#include "sinkplayer.h"
+#include "services/sinkplayer.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,6 +1,6 @@
-#include "endprogram.h"
+#include "services/endprogram.h"
 
-#include "audiosinkoutput.h"
+#include "services/audiosinkoutput.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "logging.h"
+#include "services/logging.h"
 
 Q_LOGGING_CATEGORY(lcSound, "twindle.sound", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcSettings, "twindle.settings", QtWarningMsg)

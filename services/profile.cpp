@@ -1,4 +1,4 @@
-#include "profile.h"
+#include "services/profile.h"
 
 namespace {
 

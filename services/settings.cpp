@@ -1,7 +1,7 @@
-#include "settings.h"
+#include "services/settings.h"
 
-#include "logging.h"
-#include "profile.h"
+#include "services/logging.h"
+#include "services/profile.h"
 
 #include <QCoreApplication>
 #include <QDir>

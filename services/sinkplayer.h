@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wavesamples.h"
+#include "services/wavesamples.h"
 
 #include <QByteArray>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "services/sound.h"
 
 AudioSinkSound::AudioSinkSound(WaveLoader loader, std::unique_ptr<AudioOutput> output)
     : fnLoader(std::move(loader)), pOutput(output ? std::move(output) : MakeAudioSinkOutput()) {}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue.h"
-#include "wavesamples.h"
+#include "assets/catalogue.h"
+#include "services/wavesamples.h"
 
 #include <QByteArray>
 #include <QString>

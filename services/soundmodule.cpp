@@ -1,6 +1,6 @@
-#include "soundmodule.h"
+#include "services/soundmodule.h"
 
-#include "logging.h"
+#include "services/logging.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sinkplayer.h"
+#include "services/sinkplayer.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "wavesamples.h"
+#include "services/wavesamples.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "control.h"
+#include "arena/controls/control.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "focusring.h"
+#include "arena/controls/focusring.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "arena/controls/fonts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "imagecontrol.h"
+#include "arena/controls/imagecontrol.h"
 
 #include <QPainter>
 

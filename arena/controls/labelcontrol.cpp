@@ -1,6 +1,6 @@
-#include "labelcontrol.h"
+#include "arena/controls/labelcontrol.h"
 
-#include "fonts.h"
+#include "arena/controls/fonts.h"
 
 #include <QAccessible>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "picturebox.h"
+#include "arena/controls/picturebox.h"
 
 #include <QPainter>
 

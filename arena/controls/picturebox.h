@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control.h"
+#include "arena/controls/control.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "shapecontrol.h"
+#include "arena/controls/shapecontrol.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control.h"
+#include "arena/controls/control.h"
 
 // A rectangle or oval shape: an outline, a fill and a background, each on or off. Shapes take
 // no mouse input: a press on a shape goes to whatever lies behind it.

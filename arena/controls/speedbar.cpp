@@ -1,4 +1,4 @@
-#include "speedbar.h"
+#include "arena/controls/speedbar.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "twips.h"
+#include "arena/controls/twips.h"
 
 #include <QScrollBar>
 

@@ -1,4 +1,4 @@
-#include "timercontrol.h"
+#include "arena/controls/timercontrol.h"
 
 #include <algorithm>
 

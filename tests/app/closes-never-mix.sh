@@ -25,7 +25,17 @@ first='Image=1 Level=1 Strategy=1 Scoring=True Sound=True Scanning=False'
 second='Image=3 Level=2 Strategy=2 Scoring=False Sound=False Scanning=True'
 under='Image=4 Level=3 Strategy=7 Scoring=0 Sound=0' # what the file holds when the copies close
 put() { { printf '[Game Settings]\r\n'; printf '%s\r\n' $1; } >"$ini"; }
-values() { tr -d '\r' <"$ini" | grep '=' | tr '\n' ' ' | sed 's/ $//'; }
+# A file that is gone is a lost file: say what the folder holds instead, and what the copies printed.
+values() {
+    if [[ ! -f $ini ]]; then
+        echo "the settings file is gone; the folder holds:" >&2
+        ls -la "$work" >&2
+        cat "$work/err.txt" >&2 2>/dev/null || true
+        echo "(no file)"
+        return 0
+    fi
+    tr -d '\r' <"$ini" | grep '=' | tr '\n' ' ' | sed 's/ $//'
+}
 
 # Starts a copy in the folder and waits until it listens for the desktop's requests: by then it
 # has read the file.

@@ -3,7 +3,7 @@
 // then closes as when the player quits: the settings are saved and the process ends cleanly.
 // Each case runs the real program, a copy of its own in a folder of its own, so that its
 // settings file is written there.
-#include "settings.h"
+#include "services/settings.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // The window as a screen reader meets it, through Qt's accessibility interfaces: names, roles,
 // checked states, actions, and no face of a face-down tile. The events a listening reader hears
 // need a real accessibility bus: tests/access plays there.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
-#include "picturenames.h"
+#include "assets/picturenames.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The choice panel: menus and icons, check marks, status labels, markers, notices, the speed bar.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Whole games played through the real tile controls to the game-over screen, and its animation.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
-#include "catalogue.h"
+#include "assets/catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The help pop-up: where it goes, what it shows, and when it goes away.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -1,6 +1,6 @@
 // The window on a screen scaled by one and a half, where the edges of controls fall inside
 // device pixels: the board still reads as one grid of tiles, with no background between them.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The window on a screen with twice the pixels: twice as large in device pixels, the same in
 // logical pixels (twips keep their meaning), captions drawn at the finer resolution and
 // pictures resampled smoothly rather than doubled in blocks.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QApplication>
 #include <QSet>

@@ -1,7 +1,7 @@
 // Play without a mouse: the keyboard over the board and the choice panel, and the focus ring.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
-#include "catalogue.h"
+#include "assets/catalogue.h"
 
 #include <QApplication>
 #include <QKeyEvent>

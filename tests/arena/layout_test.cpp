@@ -1,5 +1,5 @@
 // The window as designed, and the board laid out for every level change.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QAction>
 #include <QApplication>

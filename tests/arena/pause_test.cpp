@@ -1,10 +1,10 @@
 // The real pause before a pair is judged, as the desktop's seams make it: timer ticks wait for its
 // end as they would behind a sleeping thread, and a request to end the program cuts it short.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
-#include "desktopseams.h"
-#include "endrequests.h"
-#include "settings.h"
+#include "app/desktopseams.h"
+#include "app/endrequests.h"
+#include "services/settings.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

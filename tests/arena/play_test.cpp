@@ -1,7 +1,7 @@
 // Tile play through the real tile controls: reveals, judging, the pause and its waiting input.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
-#include "catalogue.h"
+#include "assets/catalogue.h"
 
 #include <QApplication>
 #include <QMouseEvent>

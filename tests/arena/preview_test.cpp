@@ -1,7 +1,7 @@
 // The preview sweep, tick by tick.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
-#include "catalogue.h"
+#include "assets/catalogue.h"
 
 #include <gtest/gtest.h>
 

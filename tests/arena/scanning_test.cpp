@@ -1,5 +1,5 @@
 // Switch scanning: the ring steps by itself over the face-down tiles, and one switch turns the tile.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QAction>
 #include <QApplication>

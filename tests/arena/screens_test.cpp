@@ -1,6 +1,6 @@
 // Pictures of both screens and of the help pop-up, for looking at. With TWINDLE_SCREENS_DIR set,
 // the in-play and game-over screens are also written there as inplay.png and gameover.png.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QApplication>
 #include <QDir>

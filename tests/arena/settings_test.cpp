@@ -1,7 +1,7 @@
 // The settings step of start-up and the save at close, through a real settings file.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
-#include "settings.h"
+#include "services/settings.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 // The window under a real window manager (openbox on a private Xvfb, started by the test runner,
 // its display in TWINDLE_WM_DISPLAY): where the frame stands, how it is sized, and what a player's
 // clicks and keys, sent through the X server as a person sends them, do to the help pop-up.
-#include "arena_harness.h"
+#include "tests/common/arena_harness.h"
 
 #include <QApplication>
 #include <QMenu>

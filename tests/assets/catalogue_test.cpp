@@ -1,10 +1,10 @@
 // Finding built-in pictures and sounds by the names the deals form.
-#include "asset_table.h"
-#include "catalogue.h"
-#include "picturenames.h"
-#include "logcapture.h"
-#include "randomsource.h"
-#include "tiles.h"
+#include "tests/assets/asset_table.h"
+#include "assets/catalogue.h"
+#include "assets/picturenames.h"
+#include "tests/common/logcapture.h"
+#include "model/randomsource.h"
+#include "model/tiles.h"
 
 #include <QDir>
 #include <QHash>

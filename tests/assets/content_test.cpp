@@ -1,7 +1,7 @@
 // What the pictures and sounds hold: the Patterns variants, the pitches of the notes and chords,
 // rhythms that pair up by ear, and one loudness for every sound.
-#include "asset_table.h"
-#include "catalogue.h"
+#include "tests/assets/asset_table.h"
+#include "assets/catalogue.h"
 
 #include <gtest/gtest.h>
 

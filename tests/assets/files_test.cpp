@@ -1,6 +1,6 @@
 // The bytes of every built-in bitmap and WAVE file, read as a player's computer would read them.
-#include "asset_table.h"
-#include "catalogue.h"
+#include "tests/assets/asset_table.h"
+#include "assets/catalogue.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

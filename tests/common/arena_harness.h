@@ -1,8 +1,8 @@
 #pragma once
 
-#include "frmarena.h"
-#include "sounds.h"
-#include "tilestates.h"
+#include "arena/frmarena.h"
+#include "tests/common/sounds.h"
+#include "tests/common/tilestates.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "decks.h"
+#include "tests/common/decks.h"
 
 #include <random>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 // Random sources for the deck that tests can replay.
 
-#include "randomsource.h"
+#include "model/randomsource.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // Sound services for tests and benchmarks: one that writes down what it was asked, one that
 // only counts.
 
-#include "sound.h"
+#include "services/sound.h"
 
 #include <QString>
 

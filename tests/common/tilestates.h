@@ -1,7 +1,7 @@
 #pragma once
 // The tile states as the tests read them off the board or off the tile controls' tags.
 
-#include "board.h"
+#include "model/board.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // Settings files of any shape through the profile reader and writer. An input is a settings
 // file, or "section NUL key NUL value NUL" followed by one to set that key instead of the level.
-#include "profile.h"
+#include "services/profile.h"
 
 #include <QByteArray>
 #include <QList>

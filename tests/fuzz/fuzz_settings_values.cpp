@@ -1,6 +1,6 @@
 // Stored values of any shape through the conversions the start-up applies to them, checked
 // against a plain reading of decimal text: a sign, digits, a point and more digits.
-#include "settings.h"
+#include "services/settings.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // WAVE images of any shape: what ParseWave accepts must be a sample range that lies inside the
 // image, starts right after a "data" chunk header and holds whole frames of a playable format.
-#include "wavesamples.h"
+#include "services/wavesamples.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The rules of play on the board alone, without a window: reveals, judging, the pending release,
 // the preview's order and counter, and the end of the game feeding the score and the verdict.
-#include "board.h"
-#include "codes.h"
-#include "decks.h"
-#include "rules.h"
-#include "testname.h"
-#include "tilestates.h"
+#include "model/board.h"
+#include "model/codes.h"
+#include "tests/common/decks.h"
+#include "model/rules.h"
+#include "tests/common/testname.h"
+#include "tests/common/tilestates.h"
 
 #include <gtest/gtest.h>
 

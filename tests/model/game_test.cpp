@@ -1,6 +1,6 @@
 // The game's stored choices and its two fixed tile pictures.
-#include "catalogue.h"
-#include "game.h"
+#include "assets/catalogue.h"
+#include "model/game.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The help pop-up's texts: every topic word for word, and the default text everywhere else.
-#include "game.h"
+#include "model/game.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The rows of the levels and image sets, and the codes compared by name.
-#include "codes.h"
-#include "rules.h"
-#include "tiles.h"
+#include "model/codes.h"
+#include "model/rules.h"
+#include "model/tiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Scoring a finished game and judging it against the scores of the current series.
-#include "score.h"
+#include "model/score.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The deck: what each image set deals at each level and strategy, and how chance orders it.
-#include "decks.h"
-#include "tiles.h"
+#include "tests/common/decks.h"
+#include "model/tiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Inputs kept from fuzzing the settings file, the stored values and WAVE headers, each with the
 // property it checks: odd files and headers that once reached new ground or broke a rule.
-#include "profile.h"
-#include "settings.h"
-#include "testname.h"
-#include "wavesamples.h"
+#include "services/profile.h"
+#include "services/settings.h"
+#include "tests/common/testname.h"
+#include "services/wavesamples.h"
 
 #include <gtest/gtest.h>
 

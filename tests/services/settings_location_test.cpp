@@ -1,6 +1,6 @@
 // Where the settings file lives: beside a portable copy of the game, or in the player's
 // configuration folder when the game is installed in a folder the player may not write.
-#include "settings.h"
+#include "services/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The settings file on real files in temporary folders: what a save writes, what a read gives,
 // the conversions of stored values, and files and folders that are not what they should be.
-#include "logcapture.h"
-#include "settings.h"
-#include "testname.h"
+#include "tests/common/logcapture.h"
+#include "services/settings.h"
+#include "tests/common/testname.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -386,7 +386,9 @@ TEST_F(SettingsFileTest, AByteOrderMarkAtTheStartIsSkippedWhenReadingAndKeptWhen
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Put(path, c.before);
-        if (c.before.contains("Image=2")) EXPECT_EQ(settings.ReadSetting("Image"), "2") << "the stored choice was not read";
+        if (c.before.contains("Image=2")) {
+            EXPECT_EQ(settings.ReadSetting("Image"), "2") << "the stored choice was not read";
+        }
         EXPECT_EQ(settings.ReadSetting("Other"), std::nullopt);
         SaveChoices(settings, "5", "1", "1", "True", "False");
         EXPECT_EQ(Contents(path), c.after) << "the save did not keep the mark or added a second section";

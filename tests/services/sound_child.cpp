@@ -2,11 +2,11 @@
 // the slowest call held it and which sound module it loaded, optionally saves a setting, and ends
 // through EndProgram.
 // Arguments: the exit code, then optionally the path of a settings file to write "Sound=True" to.
-#include "endprogram.h"
-#include "settings.h"
-#include "sound.h"
-#include "soundmodule.h"
-#include "wavetools.h"
+#include "services/endprogram.h"
+#include "services/settings.h"
+#include "services/sound.h"
+#include "services/soundmodule.h"
+#include "tests/services/wavetools.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // A small program for the sound-server restart test: turns up a tile with a 440 Hz note every
 // 400 ms for as many seconds as its argument says, on the desktop's output, then ends through
 // EndProgram as the game does.
-#include "endprogram.h"
-#include "sound.h"
-#include "wavetools.h"
+#include "services/endprogram.h"
+#include "services/sound.h"
+#include "tests/services/wavetools.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

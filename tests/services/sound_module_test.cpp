@@ -1,8 +1,8 @@
 // Finding and loading the sound module. The module is loaded once per process, so each case runs
 // the small sound program in a process of its own, without a sound server, and reads which module
 // it loaded; a module that is missing or broken leaves the game silent and nothing waits.
-#include "soundmodule.h"
-#include "testname.h"
+#include "services/soundmodule.h"
+#include "tests/common/testname.h"
 
 #include <QFile>
 #include <QFileInfo>

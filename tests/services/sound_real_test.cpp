@@ -1,10 +1,10 @@
 // The real sound service on a real sound server: what reaches the loudspeaker is recorded from the
 // server's monitor of its output and analysed here. Runs through tests/run-tests.sh, which starts
 // a private server with a null sink; without a reachable server these tests fail and say why.
-#include "catalogue.h"
-#include "settings.h"
-#include "sound.h"
-#include "wavetools.h"
+#include "assets/catalogue.h"
+#include "services/settings.h"
+#include "services/sound.h"
+#include "tests/services/wavetools.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Without a working sound server the game stays silent and nothing waits: each case runs a small
 // program that plays and stops sounds and ends through EndProgram, in its own process, because
 // the sound server connection is made once per process.
-#include "testname.h"
+#include "tests/common/testname.h"
 
 #include <QProcess>
 #include <QRegularExpression>

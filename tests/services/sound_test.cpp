@@ -1,7 +1,7 @@
 // The sound service against a recording stand-in of the audio output: what it fetches, what it
 // starts and stops, in which order, and how long each sound's buffer lives.
-#include "sound.h"
-#include "wavetools.h"
+#include "services/sound.h"
+#include "tests/services/wavetools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading the samples out of WAVE images, good and broken.
-#include "wavesamples.h"
-#include "testname.h"
-#include "wavetools.h"
+#include "services/wavesamples.h"
+#include "tests/common/testname.h"
+#include "tests/services/wavetools.h"
 
 #include <gtest/gtest.h>
 

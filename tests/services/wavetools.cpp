@@ -1,4 +1,4 @@
-#include "wavetools.h"
+#include "tests/services/wavetools.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 // show what EndProgram saves the game from.
 // Exit codes: 0 after a clean quit; 3 when there is no audio output (no sound server reached);
 // 4 when the game started without its application and desktop-file names.
-#include "controls/speedbar.h"
-#include "frmarena.h"
-#include "rungame.h"
+#include "arena/controls/speedbar.h"
+#include "arena/frmarena.h"
+#include "app/rungame.h"
 
 #include <QAction>
 #include <QApplication>

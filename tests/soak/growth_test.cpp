@@ -1,11 +1,11 @@
 // Long play leaves nothing behind: after many games, and after a tour of the levels or image sets,
 // the window holds as many widgets, objects and timers as it did before.
-#include "arena_harness.h"
-#include "object_census.h"
-#include "testname.h"
+#include "tests/common/arena_harness.h"
+#include "tests/soak/object_census.h"
+#include "tests/common/testname.h"
 
-#include "controls/picturebox.h"
-#include "controls/timercontrol.h"
+#include "arena/controls/picturebox.h"
+#include "arena/controls/timercontrol.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,16 +2,16 @@
 // speed-bar moves, preview and animation ticks and help requests for each seed, with the rules of
 // the board checked after every one of them. Part of every run is steered towards finishing games,
 // so that the game-over screen, the scores and the dancing pears come up again and again.
-#include "arena_harness.h"
-#include "decks.h"
-#include "testname.h"
+#include "tests/common/arena_harness.h"
+#include "tests/common/decks.h"
+#include "tests/common/testname.h"
 
-#include "catalogue.h"
-#include "controls/picturebox.h"
-#include "controls/speedbar.h"
-#include "controls/timercontrol.h"
-#include "randomsource.h"
-#include "settings.h"
+#include "assets/catalogue.h"
+#include "arena/controls/picturebox.h"
+#include "arena/controls/speedbar.h"
+#include "arena/controls/timercontrol.h"
+#include "model/randomsource.h"
+#include "services/settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frmarena.h"
+#include "arena/frmarena.h"
 
 // The seams of the real desktop: the clock's time of day, a pause of the window's thread that
 // leaves input and timer ticks for after it but gives way at once to a request to end the program

@@ -1,4 +1,4 @@
-#include "endrequests.h"
+#include "app/endrequests.h"
 
 #include <QSocketNotifier>
 

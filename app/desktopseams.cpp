@@ -1,4 +1,4 @@
-#include "desktopseams.h"
+#include "app/desktopseams.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
