@@ -150,7 +150,7 @@ $(startup_rows "Xvfb" "$startup_xvfb")
 
 The same runs under Xvfb inside a private D-Bus session with the AT-SPI bus launcher up, as on a
 desktop where a screen reader may run: the floor and the game as they start for every player (Qt
-joins the accessibility bus only when asked, so the game pays nothing for its accessible controls),
+joins the accessibility bus only when asked, and the game then never makes its accessible classes),
 and both again with \`QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1\`, when Qt registers the window on the bus
 and answers for its controls. All four alternate in one session.
 
