@@ -336,6 +336,9 @@ void frmArena::BuildMenus() {
             wire(a, row.Number, row.Action);
         }
     }
+    // Quit Playing is the command that ends the program: its shortcut is never kept waiting
+    // behind the input queued during the pause before a pair is judged.
+    mnuItems[2]->setMenuRole(QAction::QuitRole);
     QAction* copyright = menuBar()->addAction(QStringLiteral("Copyright"));
     copyright->setObjectName(QStringLiteral("mnuCopyright"));
     mnuItems[60] = copyright;

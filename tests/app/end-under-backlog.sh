@@ -7,8 +7,8 @@
 #
 # Usage: end-under-backlog.sh PROGRAM WAY [CLICKS] [SECONDS-BETWEEN-CLICKS] [LIMIT]
 #   WAY: logout (SIGTERM), hangup (SIGHUP), ctrl-c (SIGINT; a background job started by a script
-#   ignores it from the start, and so does the game then) or close-box (the window manager's close
-#   request, which Qt keeps queued behind the clicks: measured, not held to the limit by the tests)
+#   ignores it from the start, and so does the game then), close-box (the window manager's close
+#   request) or quit-key (Ctrl+Q, the shortcut of Quit Playing, typed on the keyboard)
 set -euo pipefail
 program=$1
 way=$2
@@ -82,6 +82,7 @@ logout) kill -TERM "$game" ;;
 hangup) kill -HUP "$game" ;;
 ctrl-c) kill -INT "$game" ;;
 close-box) wmctrl -i -c "$wid" ;;
+quit-key) xdotool key ctrl+q ;;
 *) echo "unknown way to end: $way" >&2; exit 2 ;;
 esac
 rc=0

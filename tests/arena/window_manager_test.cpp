@@ -2,6 +2,7 @@
 // its display in TWINDLE_WM_DISPLAY): where the frame stands, how it is sized, and what a player's
 // clicks and keys, sent through the X server as a person sends them, do to the help pop-up.
 #include "tests/common/arena_harness.h"
+#include "app/desktopseams.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -11,6 +12,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -54,12 +57,20 @@ void Settle() {
     }
 }
 
-// The real main window on the window manager's display, on the whole real screen.
+// The real main window on the window manager's display, on the whole real screen; with the
+// desktop's real pause when asked, before whose next run the player's input given is sent.
 struct WmArena : ArenaHarness {
-    frmArena& OpenOnScreen() {
+    std::function<void()> BeforeNextPause;
+
+    frmArena& OpenOnScreen(bool realPause = false) {
         ArenaSeams seams;
+        if (realPause) seams = DesktopSeams(Sound, SettingsPath());
         seams.TimeOfDay = [this] { return Clock; };
-        seams.Pause = [this](int ms) { Pauses.push_back(ms); };
+        seams.Pause = [this, real = seams.Pause](int ms) {
+            Pauses.push_back(ms);
+            if (auto input = std::exchange(BeforeNextPause, nullptr)) input();
+            if (real) real(ms);
+        };
         seams.Sound = &Sound;
         seams.SettingsPath = SettingsPath();
         Arena = std::make_unique<frmArena>(std::move(seams));
@@ -275,6 +286,44 @@ INSTANTIATE_TEST_SUITE_P(GameMenu, Shortcuts,
                          ::testing::Values(ShortcutCase{"NewGame", "ctrl+n"}, ShortcutCase{"PreviewTiles", "ctrl+p"},
                                            ShortcutCase{"QuitPlaying", "ctrl+q"}),
                          [](const auto& info) { return std::string(info.param.Case); });
+
+// Clicks the player makes through the X server while the real pause of a mismatch is under way
+// (sent while the window's thread is held in the pause, then the pause runs its course) wait for
+// its end, then are handled in their order: a pair is cleared and the last tile is the next first
+// pick.
+class RealPause : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NEED_WINDOW_MANAGER();
+        h.OpenOnScreen(true);
+    }
+    WmArena h;
+};
+
+TEST_F(RealPause, ClicksThroughTheXServerDuringThePauseAreHandledAfterItInOrder) {
+    const auto pairs = h.Pairs();
+    ASSERT_GE(pairs.size(), 4u);
+    const int a = pairs[0].first, b = pairs[1].first;
+    const auto [c, d] = pairs[2];
+    const int e = pairs[3].first;
+    h.A().ThisGame.Speed = 300;
+    ClickAt(h.Tile(a), QPoint(20, 20));
+    ASSERT_TRUE(WaitFor([&] { return h.A().ThisBoard().Play().lngFirstPick == a + 1; })) << "the first tile did not turn up";
+    h.BeforeNextPause = [&] {
+        QStringList clicks;
+        for (const int tile : {c, d, e}) clicks << At(h.Tile(tile), QPoint(20, 20)) << QStringLiteral("click") << QStringLiteral("1");
+        Xdo(clicks);
+    };
+    ClickAt(h.Tile(b), QPoint(20, 20));
+    ASSERT_TRUE(WaitFor([&] { return h.A().ThisBoard().Play().lngFirstPick == e + 1; }, 20000))
+        << "the last tile clicked during the pause did not become the next first pick";
+    EXPECT_EQ(h.Pauses.size(), 2u) << "not two pairs judged";
+    EXPECT_EQ(h.Tag(a), FaceDownTag);
+    EXPECT_EQ(h.Tag(b), FaceDownTag);
+    EXPECT_EQ(h.Tag(c), ClearedTag) << "the pair clicked during the pause was not cleared";
+    EXPECT_EQ(h.Tag(d), ClearedTag) << "the pair clicked during the pause was not cleared";
+    EXPECT_EQ(h.Tag(e), FaceUpTag);
+}
 
 } // namespace
 
