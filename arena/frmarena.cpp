@@ -1,5 +1,6 @@
 #include "arena/frmarena.h"
 
+#include "arena/accessible.h"
 #include "assets/catalogue.h"
 #include "arena/controls/fonts.h"
 #include "arena/frameextents.h"
@@ -7,11 +8,13 @@
 #include "services/sound.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -68,16 +71,33 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       seams(std::move(s)),
       board(ThisGame, seams.TimeOfDay) {
+    // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
+    InstallAccessibleControls();
+    // A screen reader's action that arrives while the pause runs waits for the judgement's end,
+    // as a click does, whatever way the pause lets the window's other work go on.
+    if (seams.Pause) {
+        seams.Pause = [this, pause = std::move(seams.Pause)](int ms) {
+            blnPausing = true;
+            pause(ms);
+            blnPausing = false;
+            if (!pendingPresses.isEmpty()) QTimer::singleShot(0, this, &frmArena::PressPending);
+        };
+    }
     setWindowTitle(QStringLiteral("Twindle"));
     setObjectName(QStringLiteral("frmArena"));
     setWindowIcon(QIcon(QPixmap::fromImage(LoadWindowPicture(QStringLiteral("twindle")))));
     BuildControls();
     BuildMenus();
     StackControls();
+    BuildKeyboard();
     Form_Load();
 }
 
 frmArena::~frmArena() {
+    // The controls go after the window's own members: nothing may call back into the window then.
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    imgTile.ForEach([this](int16_t, ImageControl* t) { t->disconnect(this); });
     if (frmHelpWindow) delete frmHelpWindow.data();
 }
 
@@ -270,6 +290,7 @@ void frmArena::BuildMenus() {
          &frmArena::mnuOptPreview_Click},
         {30, "Show Score", "mnuOptShwScr", 32, {}, true, &frmArena::mnuOptShwScr_Click},
         {30, "Play Sound", "mnuOptSound", 33, {}, true, &frmArena::mnuOptSound_Click},
+        {30, "Switch Scanning", "mnuOptScan", 34, {}, false, &frmArena::mnuOptScan_Click},
         {40, "Direct Match", "mnuStratDirect", 41, {}, true, &frmArena::mnuStratDirect_Click},
         {40, "Type Match", "mnuStratType", 42, {}, false, &frmArena::mnuStratType_Click},
         {50, "Overview", "mnuHelpOverview", 51, {}, false, nullptr},

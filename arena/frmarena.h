@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arena/controls/controlarray.h"
+#include "arena/controls/focusring.h"
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/labelcontrol.h"
 #include "arena/controls/picturebox.h"
@@ -12,6 +13,8 @@
 #include "arena/frmhelp.h"
 #include "model/game.h"
 
+#include <QAccessible>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -21,6 +24,7 @@
 #include <map>
 
 class QAction;
+class QKeyEvent;
 class SoundService;
 
 // The platform seams of the main window, wired in one place by the program's main().
@@ -77,6 +81,8 @@ public:
     void mnuStratDirect_Click();
     void mnuStratType_Click();
     void mnuHelp_Click(int16_t topic);
+    void mnuOptScan_Click();
+    void tmrScan_Timer();
 
     // Saves the five choices unless the window's close has: for a program that ends without the
     // close (the display went away). Reads the game's state only, touching no widget.
@@ -93,9 +99,29 @@ public:
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
     // The window's outer rectangle, frame and title bar included, in pixels.
     QRect OuterRect() const;
+    bool Scanning() const { return blnScanning; }
+    const TimerControl* ScanTimer() const { return tmrScan; }
+    const FocusRing* Ring() const { return ringFocus; }
+    PictureBox* FunPears() const { return picFunPears; }
+    SpeedBar* SpeedControl() const { return hsbSpeed; }
+
+    // What a screen reader learns of a control of this window, and what its default action does.
+    struct AccessFacts {
+        QAccessible::Role Role = QAccessible::Graphic;
+        QString Name;
+        QString Description;
+        bool Checkable = false;
+        bool Checked = false;
+        bool Pressable = false;
+    };
+    AccessFacts AccessFactsOf(const QWidget* control) const;
+    void AccessPress(QWidget* control);
+    // The name of a tile as a screen reader says it: "Tile 3 of 12, face down".
+    QString TileSpokenName(int32_t index) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void BuildControls();
@@ -127,6 +153,33 @@ private:
     void ToggleScore();
     void ToggleSound();
     void SetChecks(std::initializer_list<int16_t> group, int16_t chosen);
+
+    // Keyboard play and switch scanning (frmarena_keys.cpp).
+    void BuildKeyboard();
+    void WatchTile(ImageControl* tile);
+    QList<QWidget*> TabStops() const;
+    QWidget* BoardStop() const;
+    void FocusTile(int32_t index);
+    void FocusBoard();
+    void MoveOnBoard(int key);
+    void TurnTile(int32_t index, Qt::KeyboardModifiers shift);
+    bool PressChoice(QWidget* stop);
+    bool KeyPressed(QWidget* w, QKeyEvent* k);
+    int32_t TileIndexOf(const QObject* o) const;
+    void UpdateRing();
+    void SetScanning(bool on);
+    void RestartScan();
+    int32_t NextFaceDown(int32_t after) const;
+    void GameDealt();
+
+    // What a screen reader hears (frmarena_access.cpp): the one place that reads the tiles for it.
+    enum class TileLook { FaceDown, FaceUp, Cleared };
+    TileLook TileStateAt(int32_t index) const;
+    QString TileFaceName(int32_t index) const;
+    void PairJudged(bool matched, int32_t first, int32_t second);
+    void TileTurned(int16_t index, const QString& tag);
+    void SpeakChanges();
+    void QueueSpeakChanges();
 
     ArenaSeams seams;
     Board board;
@@ -160,4 +213,26 @@ private:
 
     std::map<int16_t, QAction*> mnuItems;
     QPointer<frmHelp> frmHelpWindow;
+
+    TimerControl* tmrScan = nullptr;
+    FocusRing* ringFocus = nullptr;
+    bool blnScanning = false;
+    bool blnKeysSeen = false;      // a key was pressed since the last mouse click
+    bool blnAltAlone = false;      // Alt is down with no other key or click since
+    int32_t lngFocusTile = 0;      // the board's focused tile, 0-based
+    QString strOutcome;            // said before the name of the tile that was focused at the judgement
+    int32_t lngOutcomeTile = -1;
+    bool blnSpeechQueued = false;
+    struct Spoken {
+        QString Name;
+        QString Description;
+        bool Checked = false;
+    };
+    QHash<const QObject*, Spoken> spoken;
+    // A screen reader's actions, done one after the other and never inside the judging pause.
+    QList<QPointer<QWidget>> pendingPresses;
+    bool blnPausing = false;
+    bool blnPressing = false;
+    void PressPending();
+    void PressNow(QWidget* control);
 };

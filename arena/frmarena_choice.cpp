@@ -66,6 +66,7 @@ void frmArena::ShowChoice(int16_t code) {
         lblStrategy->SetCaption(QString::fromLatin1(r->Caption));
         imgChosen(3)->SetLeft(imgStrategy(r->Icon)->Left());
     }
+    SpeakChanges();
 }
 
 void frmArena::ChooseImage(ImageSet image) {
@@ -140,5 +141,5 @@ void frmArena::imgStrategy_Click(int16_t index) {
 
 void frmArena::hsbSpeed_Change() {
     ThisGame.Speed = hsbSpeed->Value();
-    client->setFocus();
+    FocusBoard();
 }

@@ -18,9 +18,11 @@ void frmArena::NewGame() {
 
     // An image set outside the table comes from a damaged settings file: no board and no deal.
     const ImageSetRow& set = ImageSetOf(ThisGame.Image);
-    if (!set.Init) return;
-    InitImages(ThisGame.Level);
-    (ThisGame.Tiles.*set.Init)(ThisGame.Level, ThisGame.Strategy);
+    if (set.Init) {
+        InitImages(ThisGame.Level);
+        (ThisGame.Tiles.*set.Init)(ThisGame.Level, ThisGame.Strategy);
+    }
+    GameDealt();
 }
 
 void frmArena::ResetTile(ImageControl* tile, const QImage& faceDown) {
@@ -74,6 +76,7 @@ ImageControl* frmArena::LoadTile(int16_t index) {
     tile->SetStretch(model->Stretch());
     if (ImageControl* before = TileImage(index - 1)) tile->stackUnder(before);
     imgTile.Add(index, tile);
+    WatchTile(tile);
     connect(tile, &Control::Pressed, this, [this](int16_t i, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint) {
         imgTile_MouseDown(i, b, m);
     });

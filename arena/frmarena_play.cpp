@@ -49,6 +49,8 @@ void frmArena::JudgePair() {
         EndGame();
         break;
     }
+    if (j.Outcome == JudgeOutcome::Match || j.Outcome == JudgeOutcome::Mismatch || j.Outcome == JudgeOutcome::GameOver)
+        PairJudged(j.Outcome != JudgeOutcome::Mismatch, j.First, j.Second);
 }
 
 void frmArena::HidePair(int32_t first, int32_t second) {

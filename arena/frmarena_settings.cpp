@@ -38,9 +38,12 @@ void frmArena::ReadSettings() {
     if (!ThisGame.Sound) ShowChoice(33);
     ThisGame.Strategy = ReadInt16(file, "Strategy", Code(MatchStrategy::Direct));
     ShowChoice(ChoiceCode(ThisGame.Strategy, 40));
+    // Switch scanning came later than the five choices: a file without it means off.
+    if (ReadBool(file, "Scanning", false)) SetScanning(true);
 }
 
-// The five choices go into the file as one update, so that the file never holds some of them.
+// The five choices and switch scanning go into the file as one update, so that the file never
+// holds some of them.
 void frmArena::SaveSettings() const {
     const auto flag = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
     Settings(seams.SettingsPath)
@@ -48,7 +51,8 @@ void frmArena::SaveSettings() const {
                         {QStringLiteral("Level"), QString::number(ThisGame.Level)},
                         {QStringLiteral("Strategy"), QString::number(ThisGame.Strategy)},
                         {QStringLiteral("Scoring"), flag(ThisGame.ShowScore)},
-                        {QStringLiteral("Sound"), flag(ThisGame.Sound)}});
+                        {QStringLiteral("Sound"), flag(ThisGame.Sound)},
+                        {QStringLiteral("Scanning"), flag(blnScanning)}});
 }
 
 void frmArena::SaveSettingsUnlessClosed() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
@@ -32,6 +33,8 @@ frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindow
     lblHelp->SetOpaque(false);
     lblHelp->SetForeColor(0x000000);
     lblHelp->SetAutoSize(true);
+    // The text takes the focus when the pop-up opens, so that a screen reader reads it at once.
+    lblHelp->setFocusPolicy(Qt::StrongFocus);
 
     qApp->installEventFilter(this);
 }
@@ -42,6 +45,7 @@ void frmHelp::ShowMsg(const QString& strMsg, int16_t intTop, int16_t intLeft) {
     show();
     raise();
     activateWindow();
+    lblHelp->setFocus(Qt::OtherFocusReason);
 }
 
 void frmHelp::Form_Unload(int16_t) {
@@ -53,6 +57,12 @@ void frmHelp::Form_Unload(int16_t) {
 
 bool frmHelp::event(QEvent* e) {
     if (e->type() == QEvent::WindowDeactivate) Form_Unload(0);
+    // Without a mouse, Escape puts the pop-up away and the focus goes back to the board.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        Form_Unload(0);
+        if (QWidget* owner = parentWidget()) owner->activateWindow();
+        return true;
+    }
     return QWidget::event(e);
 }
 

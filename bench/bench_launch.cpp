@@ -1,6 +1,7 @@
 // Runs programs alternately, each N times, and reports for each the median and worst time from
-// exec to exit and the median and worst peak resident memory of the child.
-//   bench_launch N NAME PROGRAM [ARGS...] -- NAME PROGRAM [ARGS...] ...
+// exec to exit and the median and worst peak resident memory of the child. Words of the form
+// VAR=VALUE between a name and its program are set in that program's environment only.
+//   bench_launch N NAME [VAR=VALUE...] PROGRAM [ARGS...] -- NAME [VAR=VALUE...] PROGRAM [ARGS...] ...
 // One line per program: NAME median_ms=... worst_ms=... median_rss_mb=... worst_rss_mb=...
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,8 @@ namespace {
 
 struct Arm {
     std::string Name;
+    std::vector<std::string> Env;   // VAR=VALUE set for this program
+    std::vector<char*> Envp;
     std::vector<char*> Argv;
     std::vector<double> Ms;
     std::vector<double> RssMb;
@@ -33,7 +36,7 @@ double Median(std::vector<double> v) {
 bool RunOnce(Arm& arm) {
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, arm.Argv[0], nullptr, nullptr, arm.Argv.data(), environ) != 0) return false;
+    if (posix_spawn(&pid, arm.Argv[0], nullptr, nullptr, arm.Argv.data(), arm.Envp.data()) != 0) return false;
     int status = 0;
     rusage use{};
     if (wait4(pid, &status, 0, &use) != pid) return false;
@@ -61,12 +64,27 @@ int main(int argc, char** argv) {
             arms.emplace_back();
             continue;
         }
-        if (arms.back().Name.empty())
-            arms.back().Name = argv[i];
+        Arm& arm = arms.back();
+        if (arm.Name.empty())
+            arm.Name = argv[i];
+        else if (arm.Argv.empty() && std::strchr(argv[i], '=') && argv[i][0] != '/')
+            arm.Env.push_back(argv[i]);
         else
-            arms.back().Argv.push_back(argv[i]);
+            arm.Argv.push_back(argv[i]);
     }
-    for (Arm& a : arms) a.Argv.push_back(nullptr);
+    // The environment of this program, with each arm's own variables in place of any inherited ones.
+    for (Arm& a : arms) {
+        a.Argv.push_back(nullptr);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string key = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const std::string& own : a.Env) replaced = replaced || own.compare(0, key.size(), key) == 0;
+            if (!replaced) a.Envp.push_back(*e);
+        }
+        for (std::string& own : a.Env) a.Envp.push_back(own.data());
+        a.Envp.push_back(nullptr);
+    }
     // One warm-up run of each, so that the first measured run does not pay for a cold file cache.
     for (Arm& a : arms) {
         if (!RunOnce(a)) return 1;

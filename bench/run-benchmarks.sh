@@ -16,7 +16,7 @@ latency_trials=${LATENCY_TRIALS:-20}
 action_rounds=${ACTION_ROUNDS:-5}
 
 fail() { echo "run-benchmarks.sh: $*" >&2; exit 1; }
-for tool in pulseaudio pactl parecord Xvfb; do
+for tool in pulseaudio pactl parecord Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
 done
 for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency; do
@@ -66,6 +66,25 @@ startup_offscreen=$(startup offscreen "")
 echo "Start-up, Xvfb ($startup_runs runs each)..." >&2
 startup_xvfb=$(startup xcb "$display")
 
+# With a screen reader's accessibility bus up: the game and the floor as they start for everyone
+# (Qt joins the bus only when asked) and with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, when Qt joins it
+# and the game's controls answer a screen reader, all four alternating in one private D-Bus session.
+echo "Start-up, Xvfb with an accessibility bus ($startup_runs runs each)..." >&2
+startup_access=$(rm -f "$settings"; QT_QPA_PLATFORM=xcb DISPLAY=$display BIN=$bin RUNS=$startup_runs SETTINGS=$settings \
+    dbus-run-session -- bash -c '
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    bus=$!
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    on=QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    "$BIN/bench_launch" "$RUNS" floor "$BIN/bench_floor" -- floor_on "$on" "$BIN/bench_floor" \
+        -- game "$BIN/bench_startup" "$SETTINGS" -- game_on "$on" "$BIN/bench_startup" "$SETTINGS"
+    rc=$?
+    kill $bus 2>/dev/null; wait $bus 2>/dev/null
+    exit $rc' 2>"$scratch/access.err") || fail "start-up runs with an accessibility bus failed: $(tail -5 "$scratch/access.err")"
+
 startup_rows() { # LABEL RESULT
     local f g fr gr
     f=$(field floor median_ms "$2"); g=$(field game median_ms "$2")
@@ -75,6 +94,18 @@ startup_rows() { # LABEL RESULT
         r = g / f
         printf "| Start-up, %s: exec → first painted in-play frame → exit | %.1f ms (worst %.1f) | %.2f × floor | ≤ 1.2 × floor | %.1f ms (worst %.1f) | %s |\n", l, g, gw, r, f, fw, (r <= 1.2 ? "met" : "**not met**")
         printf "| Peak RSS, %s | %.1f MB | floor + %.1f MB | ≤ floor + 12 MB | %.1f MB | %s |\n", l, gr, gr - fr, fr, (gr - fr <= 12 ? "met" : "**not met**")
+    }'
+}
+
+access_rows() { # RESULT
+    awk -v f="$(field floor median_ms "$1")" -v fo="$(field floor_on median_ms "$1")" \
+        -v g="$(field game median_ms "$1")" -v go="$(field game_on median_ms "$1")" \
+        -v fr="$(field floor median_rss_mb "$1")" -v fro="$(field floor_on median_rss_mb "$1")" \
+        -v gr="$(field game median_rss_mb "$1")" -v gro="$(field game_on median_rss_mb "$1")" 'BEGIN {
+        printf "| Start-up, Xvfb, bus up, accessibility not asked for | %.1f ms | %.2f × floor | ≤ 1.2 × floor | %.1f ms | %s |\n", g, g / f, f, (g / f <= 1.2 ? "met" : "**not met**")
+        printf "| Start-up, Xvfb, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 | %.1f ms | %.2f × floor with it on (%.2f × floor without) | none set | %.1f ms (with it on) | measured |\n", go, go / fo, go / f, fo
+        printf "| Peak RSS, bus up, accessibility not asked for | %.1f MB | floor + %.1f MB | ≤ floor + 12 MB | %.1f MB | %s |\n", gr, gr - fr, fr, (gr - fr <= 12 ? "met" : "**not met**")
+        printf "| Peak RSS, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 | %.1f MB | floor with it on + %.1f MB | none set | %.1f MB (with it on) | measured |\n", gro, gro - fro, fro
     }'
 }
 
@@ -114,6 +145,18 @@ child's \`ru_maxrss\`.
 |---|---|---|---|---|---|
 $(startup_rows offscreen "$startup_offscreen")
 $(startup_rows "Xvfb" "$startup_xvfb")
+
+### With a screen reader's bus
+
+The same runs under Xvfb inside a private D-Bus session with the AT-SPI bus launcher up, as on a
+desktop where a screen reader may run: the floor and the game as they start for every player (Qt
+joins the accessibility bus only when asked, and the game then never makes its accessible classes),
+and both again with \`QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1\`, when Qt registers the window on the bus
+and answers for its controls. All four alternate in one session.
+
+| Figure | Game | Ratio | Goal | Floor | Verdict |
+|---|---|---|---|---|---|
+$(access_rows "$startup_access")
 
 ## The window thread's cost of each action
 

@@ -9,6 +9,12 @@ void ImageControl::SetPicture(const QImage& picture) {
     update();
 }
 
+void ImageControl::SetTag(const QString& tag) {
+    if (tag == strTag) return;
+    strTag = tag;
+    emit TagChanged(Index(), strTag);
+}
+
 void ImageControl::SetBorderStyle(int16_t style) {
     intBorderStyle = style;
     update();

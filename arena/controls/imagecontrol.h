@@ -16,9 +16,13 @@ public:
     int16_t BorderStyle() const { return intBorderStyle; }
     void SetBorderStyle(int16_t style);
     const QString& Tag() const { return strTag; }
-    void SetTag(const QString& tag) { strTag = tag; }
+    void SetTag(const QString& tag);
     bool Stretch() const { return blnStretch; }
     void SetStretch(bool on) { blnStretch = on; update(); }
+
+signals:
+    // The tag took a new value: a tile turned up, turned back or was cleared.
+    void TagChanged(int16_t index, const QString& tag);
 
 protected:
     void paintEvent(QPaintEvent*) override;

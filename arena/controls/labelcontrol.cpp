@@ -2,15 +2,22 @@
 
 #include "arena/controls/fonts.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
 
 void LabelControl::SetCaption(const QString& caption) {
+    const bool changed = caption != strCaption;
     strCaption = caption;
     Refit();
     update();
+    // A screen reader reads a label by its caption; a listening one hears the new text.
+    if (changed && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LabelControl::SetForeColor(uint32_t bgr) { lngForeColor = bgr; update(); }

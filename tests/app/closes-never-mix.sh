@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Copies of the real game closing at the same instant from one folder, and closes cut off by
-# kill -9 in the middle: the settings file must hold exactly one run's five choices, or the file as
+# kill -9 in the middle: the settings file must hold exactly one run's choices, or the file as
 # it was, and nothing may be left beside it once a later close has saved.
 # Each copy reads the file at its start; the file is then changed under it, so that every key of
 # every run differs from every other and a mixed file shows.
@@ -21,8 +21,8 @@ trap finish EXIT
 
 ln "$program" "$work/twindle" 2>/dev/null || cp "$program" "$work/twindle"
 ini=$work/Twindle.ini
-first='Image=1 Level=1 Strategy=1 Scoring=True Sound=True'
-second='Image=3 Level=2 Strategy=2 Scoring=False Sound=False'
+first='Image=1 Level=1 Strategy=1 Scoring=True Sound=True Scanning=False'
+second='Image=3 Level=2 Strategy=2 Scoring=False Sound=False Scanning=True'
 under='Image=4 Level=3 Strategy=7 Scoring=0 Sound=0' # what the file holds when the copies close
 put() { { printf '[Game Settings]\r\n'; printf '%s\r\n' $1; } >"$ini"; }
 # A file that is gone is a lost file: say what the folder holds instead, and what the copies printed.

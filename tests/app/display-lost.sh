@@ -68,8 +68,8 @@ if ! grep -q '^Sound=True' "$work/game/Twindle.ini"; then
     cat "$work/game/Twindle.ini" >&2
     exit 1
 fi
-if [[ $(grep -c '^\[Game Settings\]' "$work/game/Twindle.ini") != 1 || $(grep -c '=' "$work/game/Twindle.ini") != 5 ]]; then
-    echo "FAIL: the settings file is not one section of the five choices:" >&2
+if [[ $(grep -c '^\[Game Settings\]' "$work/game/Twindle.ini") != 1 || $(grep -c '=' "$work/game/Twindle.ini") != 6 ]]; then
+    echo "FAIL: the settings file is not one section of the five choices and switch scanning:" >&2
     cat "$work/game/Twindle.ini" >&2
     exit 1
 fi

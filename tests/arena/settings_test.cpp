@@ -105,7 +105,7 @@ TEST_P(SaveAtClose, ClosingWritesTheFiveChoicesOnceAndStopsTheSound) {
     EXPECT_FALSE(h.A().isVisible());
     const QByteArray file = h.ReadSettingsFile();
     EXPECT_TRUE(file.contains("[Game Settings]"));
-    EXPECT_EQ(KeysInOrder(file), QStringList({"Image", "Level", "Strategy", "Scoring", "Sound"}));
+    EXPECT_EQ(KeysInOrder(file), QStringList({"Image", "Level", "Strategy", "Scoring", "Sound", "Scanning"}));
     const Settings stored(h.SettingsPath());
     EXPECT_EQ(stored.ReadSetting(QStringLiteral("Image")), QStringLiteral("3"));
     EXPECT_EQ(stored.ReadSetting(QStringLiteral("Level")), QStringLiteral("2"));
@@ -135,7 +135,7 @@ TEST(SaveAtClose, AFileWithAByteOrderMarkKeepsItAndItsOneSection) {
     h.A().MenuItem(23)->trigger(); // Three
     h.A().close();
     EXPECT_EQ(h.ReadSettingsFile(),
-              QByteArray("\xEF\xBB\xBF[Game Settings]\r\nImage=1\r\nLevel=3\r\nStrategy=1\r\nScoring=True\r\nSound=True\r\n"));
+              QByteArray("\xEF\xBB\xBF[Game Settings]\r\nImage=1\r\nLevel=3\r\nStrategy=1\r\nScoring=True\r\nSound=True\r\nScanning=False\r\n"));
 }
 
 TEST(SaveAtClose, CodesOutOfRangeAreWrittenBackUnchanged) {

@@ -1,11 +1,13 @@
 // Finding built-in pictures and sounds by the names the deals form.
 #include "tests/assets/asset_table.h"
 #include "assets/catalogue.h"
+#include "assets/picturenames.h"
 #include "tests/common/logcapture.h"
 #include "model/randomsource.h"
 #include "model/tiles.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -175,6 +177,9 @@ TEST(CatalogueDeals, EveryDealtNameIsBuiltInAndEveryAssetIsDealt) {
                         if (!pictures.contains(picture)) {
                             EXPECT_FALSE(LoadAssetPicture(picture).isNull())
                                 << game << ": a tile shows \"" << picture.toStdString() << "\", which has no picture";
+                            EXPECT_FALSE(PictureSpokenName(picture).isEmpty())
+                                << game << ": a tile shows \"" << picture.toStdString()
+                                << "\", which a screen reader cannot name";
                             pictures.insert(picture);
                         }
                         if (!sound.isEmpty() && !sounds.contains(sound)) {
@@ -201,6 +206,25 @@ TEST(CatalogueDeals, EveryDealtNameIsBuiltInAndEveryAssetIsDealt) {
                                       << Listed(QStringList(neverShown.begin(), neverShown.end())).toStdString();
     EXPECT_TRUE(neverPlayed.isEmpty()) << "sounds no game ever plays: "
                                        << Listed(QStringList(neverPlayed.begin(), neverPlayed.end())).toStdString();
+}
+
+// A listener tells faces apart by their names alone: two pictures with one name would sound like a
+// pair that is none.
+TEST(CatalogueSpokenNames, EveryTilePictureHasANameOfItsOwnFoundWithoutRegardToCase) {
+    QHash<QString, QString> byName;
+    for (const BitmapCase& b : CatalogueBitmaps()) {
+        if (b.Name == QLatin1String("INPLAY") || b.Name.startsWith(QLatin1String("FUNPEAR"))) continue;
+        SCOPED_TRACE(b.Name.toStdString());
+        const QString spoken = PictureSpokenName(b.Name);
+        ASSERT_FALSE(spoken.isEmpty());
+        EXPECT_EQ(PictureSpokenName(b.Name.toLower()), spoken);
+        EXPECT_FALSE(byName.contains(spoken)) << "\"" << spoken.toStdString() << "\" names both "
+                                              << byName.value(spoken).toStdString() << " and " << b.Name.toStdString();
+        byName.insert(spoken, b.Name);
+    }
+    EXPECT_EQ(PictureSpokenName(QStringLiteral("pic101")), QStringLiteral("A and a"));
+    EXPECT_EQ(PictureSpokenName(QStringLiteral("pic11")), QStringLiteral("an apple"));
+    EXPECT_TRUE(PictureSpokenName(QStringLiteral("InPlay")).isEmpty()) << "the face-down picture has no face to name";
 }
 
 namespace {

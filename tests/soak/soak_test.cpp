@@ -138,8 +138,10 @@ private:
         menu.clear();
         for (QAction* bar : A().menuBar()->actions()) {
             if (QMenu* m = bar->menu()) {
+                // Switch scanning makes every click on the board a click on the scanned tile; the
+                // scanning tests play it.
                 for (QAction* a : m->actions())
-                    if (a->objectName() != QLatin1String("mnuGameQuit"))
+                    if (a->objectName() != QLatin1String("mnuGameQuit") && a->objectName() != QLatin1String("mnuOptScan"))
                         menu.push_back({a, bar->text().trimmed() + " > " + a->text()});
             } else {
                 menu.push_back({bar, bar->text()});

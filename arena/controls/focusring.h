@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// The ring that shows which control has the keyboard focus, seen from across a room: a black band
+// outside the control's edge and a white band inside it, each Band pixels wide, drawn over the
+// window without moving or resizing anything. One of the two bands stands out by at least 4.5 : 1
+// against any colour, so the ring shows on the yellow ground, the red band, a face-down tile and
+// every face alike. It lets every mouse click through.
+class FocusRing : public QWidget {
+    Q_OBJECT
+public:
+    explicit FocusRing(QWidget* parent);
+
+    static constexpr int Band = 3;
+
+    // Surrounds that control, a child of the ring's parent; nullptr hides the ring.
+    void Surround(QWidget* control);
+    QWidget* Target() const { return target.data(); }
+    // The rectangle the ring's outer edge follows, in the parent's pixels.
+    QRect RingRect() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPointer<QWidget> target;
+};

@@ -1,0 +1,381 @@
+// Play without a mouse: the keyboard over the board and the choice panel, and the focus ring.
+#include "tests/common/arena_harness.h"
+
+#include "assets/catalogue.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Keys go where a real keyboard sends them: to the widget that has the focus when they arrive.
+void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), static_cast<Qt::Key>(key), m);
+}
+
+class KeyboardPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.Open();
+        h.A().ThisGame.Speed = 7;
+    }
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+    int FocusedTile() const {
+        for (int i = 0; i < h.TileCount(); ++i)
+            if (h.Tile(i) == Focused()) return i;
+        return -1;
+    }
+    int RowLength() const { return h.A().ThisGame.Level > 2 ? 5 : 4; }
+    // The arrows that take the focus from where it is to that tile, and Space or Enter on it.
+    void GoTo(int target) {
+        const int row = RowLength();
+        for (int guard = 0; FocusedTile() != target && guard < 40; ++guard) {
+            const int at = FocusedTile();
+            ASSERT_GE(at, 0) << "the focus left the board";
+            if (at / row < target / row) Key(Qt::Key_Down);
+            else if (at / row > target / row) Key(Qt::Key_Up);
+            else if (at % row < target % row) Key(Qt::Key_Right);
+            else Key(Qt::Key_Left);
+        }
+        ASSERT_EQ(FocusedTile(), target);
+    }
+    void Turn(int target, int key = Qt::Key_Space, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        GoTo(target);
+        Key(key, m);
+    }
+    // Every pair of the board by the keyboard alone, Space and Enter in turn.
+    void PlayByKeys() {
+        bool space = true;
+        for (const auto& [a, b] : h.Pairs()) {
+            Turn(a, space ? Qt::Key_Space : Qt::Key_Return);
+            Turn(b, space ? Qt::Key_Enter : Qt::Key_Space);
+            space = !space;
+        }
+    }
+    QWidget* Icon(const char* name) const { return h.Find<QWidget>(QString::fromLatin1(name)); }
+    ArenaHarness h;
+};
+
+TEST_F(KeyboardPlay, TheBoardHoldsTheFocusOnItsFirstTileAtStartAndAfterEveryNewGame) {
+    EXPECT_EQ(Focused(), h.Tile(0)) << "at start";
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(FocusedTile(), 5);
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Focused(), h.Tile(0)) << "after New Game by its shortcut";
+    h.A().MenuItem(23)->trigger();
+    EXPECT_EQ(Focused(), h.Tile(0)) << "after choosing Level Three";
+    h.ClickControl(Icon("imgStrategy(1)"));
+    EXPECT_EQ(Focused(), h.Tile(0)) << "after a click on an icon";
+}
+
+struct GridCase {
+    const char* What;
+    int16_t Level;
+    int From;
+    int Key;
+    int To;
+};
+
+TEST_F(KeyboardPlay, ArrowsMoveOneColumnOrRowOverTheBoardsOwnGridAndStopAtItsEdges) {
+    const GridCase cases[] = {
+        {"right along a row", 1, 0, Qt::Key_Right, 1},    {"right at a row's end", 1, 3, Qt::Key_Right, 3},
+        {"left at a row's start", 1, 4, Qt::Key_Left, 4}, {"down a column", 1, 1, Qt::Key_Down, 5},
+        {"down on the last row", 1, 9, Qt::Key_Down, 9},  {"up on the first row", 1, 2, Qt::Key_Up, 2},
+        {"up a column", 2, 13, Qt::Key_Up, 9},            {"down to Level Two's last row", 2, 11, Qt::Key_Down, 15},
+        {"right on Level Three's row of five", 3, 3, Qt::Key_Right, 4},
+        {"down by five on Level Three", 3, 4, Qt::Key_Down, 9},
+        {"right at Level Three's row end", 3, 9, Qt::Key_Right, 9},
+        {"Home", 2, 10, Qt::Key_Home, 0},                  {"End", 3, 6, Qt::Key_End, 19},
+        {"End at Level One", 1, 0, Qt::Key_End, 11},
+    };
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (h.A().ThisGame.Level != c.Level) h.A().MenuItem(static_cast<int16_t>(20 + c.Level))->trigger();
+        Key(Qt::Key_Home);
+        GoTo(c.From);
+        Key(c.Key);
+        EXPECT_EQ(FocusedTile(), c.To);
+    }
+}
+
+TEST_F(KeyboardPlay, SpaceOrEnterIsAClickAndShiftSpaceIsAShiftClick) {
+    h.A().MenuItem(42)->trigger(); // Type Match
+    const auto [x, y] = h.Mismatch();
+    Turn(x);
+    EXPECT_EQ(h.Tag(x), QStringLiteral("2"));
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, x + 1);
+    Turn(y, Qt::Key_Return);
+    EXPECT_EQ(h.Pauses, std::vector<int>{7}) << "the pair was not judged after the pause";
+    EXPECT_EQ(h.Tag(x), QStringLiteral("1"));
+    EXPECT_EQ(h.Tag(y), QStringLiteral("1"));
+
+    Turn(x, Qt::Key_Space, Qt::ShiftModifier);
+    ASSERT_TRUE(h.A().HelpWindow() && h.A().HelpWindow()->isVisible()) << "Shift+Space showed no type";
+    EXPECT_EQ(h.A().HelpWindow()->Label()->Caption(), h.A().ThisGame.Help(h.A().ThisGame.Tiles.Item(x + 1)->MatchKey));
+    EXPECT_EQ(h.Tag(x), QStringLiteral("1")) << "Shift+Space turned the tile";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000));
+    QApplication::setActiveWindow(&h.A());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    h.A().MenuItem(41)->trigger(); // Direct Match: Shift+Enter says nothing
+    Turn(0, Qt::Key_Enter, Qt::ShiftModifier);
+    EXPECT_FALSE(h.A().HelpWindow() && h.A().HelpWindow()->isVisible());
+    EXPECT_EQ(h.Tag(0), QStringLiteral("1"));
+}
+
+TEST_F(KeyboardPlay, SpaceOnAClearedTileDoesNothing) {
+    const auto [a, b] = h.Pairs()[0];
+    Turn(a);
+    Turn(b);
+    ASSERT_EQ(h.Tag(a), QStringLiteral("0"));
+    const int64_t clicks = h.A().ThisBoard().Play().intClicks;
+    h.Sound.Calls.clear();
+    Turn(a);
+    EXPECT_EQ(FocusedTile(), a) << "the focus may rest on a cleared tile";
+    EXPECT_EQ(h.A().ThisBoard().Play().intClicks, clicks);
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, -1);
+    EXPECT_TRUE(h.Sound.Calls.empty());
+}
+
+struct SetCase {
+    const char* Set;
+    const char* Icon;
+    int16_t Image;
+};
+
+// A whole game of every image set: the set chosen from the choice panel by Tab and Space, every
+// pair turned by arrows and Space or Enter, and the next game from the dancing picture.
+TEST_F(KeyboardPlay, AWholeGameOfEveryImageSetIsPlayedWithKeysAlone) {
+    const SetCase sets[] = {{"Alphabet", "imgImage(0)", 1}, {"Math", "imgImage(1)", 2}, {"Patterns", "imgImage(2)", 3},
+                            {"Pictures", "imgImage(3)", 4}, {"Sounds", "imgImage(4)", 5}};
+    for (const SetCase& s : sets) {
+        SCOPED_TRACE(s.Set);
+        for (int tabs = 0; Focused() != Icon(s.Icon) && tabs < 20; ++tabs) Key(Qt::Key_Tab);
+        ASSERT_EQ(Focused(), Icon(s.Icon));
+        Key(Qt::Key_Space);
+        ASSERT_EQ(h.A().ThisGame.Image, s.Image);
+        ASSERT_EQ(Focused(), h.Tile(0)) << "the new game did not put the focus on the board";
+        PlayByKeys();
+        EXPECT_EQ(h.A().ThisGame.Status, 0) << "the game did not end";
+        EXPECT_EQ(h.A().ThisBoard().Play().intClicks, h.TileCount());
+        EXPECT_EQ(Focused(), h.A().FunPears()) << "the dancing picture did not take the board's place";
+        Key(Qt::Key_Space);
+        EXPECT_EQ(h.A().ThisGame.Status, 1) << "Space on the dancing picture started no game";
+        EXPECT_EQ(Focused(), h.Tile(0));
+    }
+}
+
+TEST_F(KeyboardPlay, TabGoesFromTheBoardOverEveryIconInOrderAndBack) {
+    const QStringList order = {"imgImage(0)", "imgImage(1)", "imgImage(2)", "imgImage(3)", "imgImage(4)",
+                               "imgLevel(0)", "imgLevel(1)", "imgSound(0)", "imgSound(1)", "imgStrategy(0)",
+                               "imgStrategy(1)", "imgPreview(7)"};
+    Key(Qt::Key_Right);
+    QWidget* board = Focused();
+    for (const QString& name : order) {
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(Focused() ? Focused()->objectName() : QString(), name);
+    }
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), board) << "Tab after the last icon goes back to the board's focused tile";
+    for (qsizetype i = order.size() - 1; i >= 0; --i) {
+        Key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(Focused() ? Focused()->objectName() : QString(), order[i]);
+    }
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focused(), board);
+
+    // Space on an icon is a click on it: sound off keeps the game and the focus.
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(Focused(), Icon("imgSound(1)"));
+    Key(Qt::Key_Space);
+    EXPECT_FALSE(h.A().ThisGame.Sound);
+    EXPECT_EQ(Focused(), Icon("imgSound(1)"));
+
+    // At game over the dancing picture is the board's stop.
+    h.PlayToTheEnd();
+    ASSERT_EQ(h.A().ThisGame.Status, 0);
+    Focused()->setFocus();
+    h.A().FunPears()->setFocus();
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), Icon("imgImage(0)"));
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(Focused(), h.A().FunPears());
+}
+
+// Keys pressed while a pair is judged wait, as clicks do, and are handled after the pause in order.
+TEST_F(KeyboardPlay, KeysDuringTheJudgingPauseAreHandledAfterItInOrder) {
+    // Two tiles that do not match, the second with a third tile right of it.
+    const auto keyOf = [this](int i) { return h.A().ThisGame.Tiles.Item(i + 1)->MatchKey; };
+    int x = -1, y = -1;
+    for (int i = 0; i < h.TileCount() && x < 0; ++i)
+        for (int j = 0; j < h.TileCount() && x < 0; ++j)
+            if (i != j && keyOf(i) != keyOf(j) && j % RowLength() < RowLength() - 1 && j + 1 != i) x = i, y = j;
+    ASSERT_GE(x, 0);
+    const int third = y + 1;
+    Turn(x);
+    GoTo(y);
+    h.OnPause = [&](int) {
+        // Each key waits in the queue and then goes to whatever has the focus by then.
+        for (const int key : {Qt::Key_Right, Qt::Key_Space})
+            QMetaObject::invokeMethod(qApp, [key] { Key(key); }, Qt::QueuedConnection);
+    };
+    Key(Qt::Key_Space);
+    h.OnPause = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(h.Tag(x), QStringLiteral("1"));
+    EXPECT_EQ(h.Tag(y), QStringLiteral("1"));
+    EXPECT_EQ(FocusedTile(), third);
+    EXPECT_EQ(h.Tag(third), QStringLiteral("2")) << "the waiting Space did not turn the tile the waiting Right reached";
+    EXPECT_EQ(h.A().ThisBoard().Play().lngFirstPick, third + 1);
+    EXPECT_EQ(h.Pauses.size(), 1u);
+}
+
+// The ring: hidden in the mouse game, shown from the first key press, hidden again by a click.
+TEST_F(KeyboardPlay, TheRingShowsAfterAKeyPressOnlyAndAClickHidesItAgain) {
+    QWidget* client = h.A().centralWidget();
+    const QImage before = client->grab().toImage();
+    EXPECT_FALSE(h.A().Ring()->isVisible()) << "the ring shows before any key";
+    Key(Qt::Key_Right);
+    ASSERT_TRUE(h.A().Ring()->isVisible());
+    EXPECT_EQ(h.A().Ring()->Target(), h.Tile(1));
+    EXPECT_NE(client->grab().toImage(), before);
+    Key(Qt::Key_Left);
+    h.ClickControl(h.Find<QWidget>(QStringLiteral("lblVeil"))->parentWidget()); // the yellow ground
+    EXPECT_FALSE(h.A().Ring()->isVisible()) << "a mouse click left the ring up";
+    EXPECT_EQ(client->grab().toImage(), before) << "the mouse game's picture changed";
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(h.A().Ring()->Target(), Icon("imgImage(0)"));
+    h.ClickTile(5);
+    EXPECT_FALSE(h.A().Ring()->isVisible());
+}
+
+// WCAG's relative luminance of a colour, and the contrast of two.
+double Luminance(QRgb c) {
+    const auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
+double Contrast(QRgb a, QRgb b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Measures the ring around the focused control on the window's picture: each band at least
+// 3 px of one colour, the two bands far apart, and next to every pixel that borders the ring,
+// inside or out, one band stands out by at least 3 : 1. Outside the ring nothing has changed.
+void ExpectVisibleRing(ArenaHarness& h, const char* what) {
+    SCOPED_TRACE(what);
+    QWidget* client = h.A().centralWidget();
+    const FocusRing* ring = h.A().Ring();
+    ASSERT_TRUE(ring->isVisible());
+    const QRect r = ring->RingRect();
+    const QImage shown = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const_cast<FocusRing*>(ring)->hide();
+    const QImage bare = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const_cast<FocusRing*>(ring)->show();
+    const int band = FocusRing::Band;
+    ASSERT_GE(band, 3);
+    const QRgb outer = shown.pixel(r.left(), r.center().y()), inner = shown.pixel(r.left() + band, r.center().y());
+    EXPECT_GE(Contrast(outer, inner), 3.0) << "the ring's two bands look alike";
+    double worst = 100;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (!shown.rect().contains(x, y)) continue;
+            const int edge = std::min({x - r.left(), r.right() - x, y - r.top(), r.bottom() - y});
+            if (edge < band) EXPECT_EQ(shown.pixel(x, y), outer) << "outer band at " << x << ", " << y;
+            else if (edge < 2 * band) EXPECT_EQ(shown.pixel(x, y), inner) << "inner band at " << x << ", " << y;
+            else EXPECT_EQ(shown.pixel(x, y), bare.pixel(x, y)) << "the ring covers the control at " << x << ", " << y;
+            // What borders the ring: the pixel just outside it and the one just inside it.
+            if (edge == 0 || edge == 2 * band) {
+                QPoint beside(x, y);
+                if (edge == 0) {
+                    if (x == r.left()) beside.rx() -= 1;
+                    else if (x == r.right()) beside.rx() += 1;
+                    else if (y == r.top()) beside.ry() -= 1;
+                    else beside.ry() += 1;
+                }
+                if (!bare.rect().contains(beside)) continue;
+                const QRgb ground = bare.pixel(beside);
+                worst = std::min(worst, std::max(Contrast(ground, outer), Contrast(ground, inner)));
+            }
+        }
+    }
+    EXPECT_GE(worst, 3.0) << "somewhere beside the ring neither band stands out by 3 : 1";
+    for (int y = 0; y < shown.height(); y += 3)
+        for (int x = 0; x < shown.width(); x += 3)
+            if (!r.contains(x, y) && shown.pixel(x, y) != bare.pixel(x, y)) {
+                ADD_FAILURE() << "the ring changed the picture outside itself at " << x << ", " << y;
+                return;
+            }
+}
+
+QStringList TilePictures() {
+    QStringList names{QStringLiteral("Sound")};
+    for (const auto& [from, to] : {std::pair{1, 57}, {101, 126}, {201, 240}, {301, 320}})
+        for (int n = from; n <= to; ++n) names << QStringLiteral("pic%1").arg(n);
+    return names;
+}
+
+TEST_F(KeyboardPlay, TheRingStandsOutOnEveryBackgroundItCanSitOn) {
+    h.A().MenuItem(22)->trigger(); // four rows: a tile with face-down neighbours on every side
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Right);
+    ExpectVisibleRing(h, "a face-down tile among face-down tiles");
+    const int focused = 5;
+    ImageControl* tile = h.Tile(focused);
+    for (const QString& face : TilePictures()) {
+        tile->SetPicture(LoadAssetPicture(face));
+        ExpectVisibleRing(h, qPrintable(QStringLiteral("a tile showing ") + face));
+    }
+    h.A().NewGame();
+    const auto [a, b] = h.Pairs()[0];
+    h.ClickTile(a);
+    h.ClickTile(b);
+    GoTo(a);
+    Key(Qt::Key_Space); // nothing: the tile is cleared, the ring sits on the yellow ground
+    ExpectVisibleRing(h, "a cleared tile");
+    for (const char* icon : {"imgImage(0)", "imgImage(1)", "imgImage(2)", "imgImage(3)", "imgImage(4)", "imgLevel(0)",
+                             "imgLevel(1)", "imgSound(0)", "imgSound(1)", "imgStrategy(0)", "imgStrategy(1)",
+                             "imgPreview(7)"}) {
+        Key(Qt::Key_Tab);
+        ASSERT_EQ(Focused(), Icon(icon));
+        ExpectVisibleRing(h, icon);
+    }
+    h.PlayToTheEnd();
+    ASSERT_EQ(h.A().ThisGame.Status, 0);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Backtab);
+    ASSERT_EQ(Focused(), h.A().FunPears()) << (Focused() ? Focused()->objectName().toStdString() : "nothing");
+    ExpectVisibleRing(h, "the dancing picture");
+}
+
+} // namespace
+
+namespace {
+
+// The menu bar is reached from the keyboard with F10 or Alt, and its shortcuts still work.
+TEST_F(KeyboardPlay, F10OrAltReachesTheMenuBar) {
+    for (const int key : {Qt::Key_Alt, Qt::Key_F10}) {
+        SCOPED_TRACE(key);
+        Key(key);
+        QMenuBar* bar = h.A().menuBar();
+        EXPECT_TRUE(bar->activeAction() != nullptr || QApplication::activePopupWidget() != nullptr)
+            << "the menu bar was not reached";
+        Key(Qt::Key_Escape);
+        if (QApplication::activePopupWidget()) Key(Qt::Key_Escape);
+        h.A().activateWindow();
+    }
+}
+
+} // namespace
