@@ -16,50 +16,24 @@ clicks=${3:-60}
 gap=${4:-0.02}
 limit=${5:-10}
 
-for tool in Xvfb openbox xdotool wmctrl; do
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/window-manager.sh"
+. "$here/app/game-on-display.sh"
+for tool in xdotool wmctrl; do
     command -v "$tool" >/dev/null || { echo "end-under-backlog.sh: $tool is not installed (make deps)" >&2; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/twindle-backlog.XXXXXX")
-pids=()
 finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    stop_game_on_display TERM
     rm -rf "$work"
 }
 trap finish EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "the private X server did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# The window manager must be up before the game maps its window, or the window waits unmapped.
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || { echo "the window manager did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
-
-mkdir "$work/game"
-ln "$program" "$work/game/twindle" 2>/dev/null || cp "$program" "$work/game/twindle"
-printf '[Game Settings]\r\nImage=1\r\nLevel=1\r\nStrategy=1\r\nScoring=True\r\nSound=False\r\n' >"$work/game/Twindle.ini"
-# No sound server: the game stays silent and keeps off the one the other tests listen to.
-cd "$work/game"
-QT_QPA_PLATFORM=xcb PULSE_SERVER="unix:$work/no-sound-server" HOME="$work" XDG_CONFIG_HOME="$work/config" \
-    ./twindle >"$work/out.txt" 2>"$work/err.txt" &
-game=$!
-cd - >/dev/null
-pids+=($game)
-
-wid=
-for _ in $(seq 300); do
-    wid=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n1) || true
-    [[ -n $wid ]] && break
-    sleep 0.1
-done
-[[ -n $wid ]] || { echo "the game's window never appeared (pid $game)" >&2; cat "$work/openbox.log" >&2; for w in $(xdotool search --name Twindle); do xwininfo -id $w | grep -E "Map State|xwininfo" >&2; xprop -id $w _NET_WM_PID >&2; done; cat "$work/err.txt" >&2; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-bar=$((HEIGHT - 446)) # the client area is 446 pixels high, under the menu bar
+start_game_on_display "$work" "$program" || exit 1
+game=$game_pid
+wid=$game_wid
+bar=$game_bar
 at() { echo mousemove --window "$wid" "$1" $((bar + $2)); }
 
 # Sound on (the speaker icon), then the speed bar's left arrow until the slowest speed.

@@ -47,6 +47,19 @@ protected:
     QTemporaryDir folder;
     const QString path = folder.filePath("Twindle.ini");
     const Settings settings{path};
+
+    // A copy of the game that took the lock of the settings file and was killed holding it.
+    void LeaveTheLockOfAKilledCopy() {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* lock = new QLockFile(path + ".lock");
+            _exit(lock->tryLock(0) ? 0 : 1); // ends holding the lock, as a killed copy does
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy could not take the lock";
+    }
 };
 
 TEST_F(SettingsFileTest, TheFirstSaveCreatesTheFileWithTheFiveChoicesInOrder) {
@@ -421,15 +434,7 @@ TEST_F(SettingsFileTest, TheUnfinishedFileOfAKilledSaveGoesWithTheNextSave) {
 // A copy of the game killed while it held the lock of the settings file does not keep the next
 // copy from saving: a lock whose process is gone is taken over at once.
 TEST_F(SettingsFileTest, ALockLeftByAKilledCopyIsTakenOver) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto* lock = new QLockFile(path + ".lock");
-        _exit(lock->tryLock(0) ? 0 : 1); // ends holding the lock, as a killed copy does
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy could not take the lock";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheLockOfAKilledCopy());
     ASSERT_TRUE(QFile::exists(path + ".lock"));
     QElapsedTimer timer;
     timer.start();
@@ -442,15 +447,7 @@ TEST_F(SettingsFileTest, ALockLeftByAKilledCopyIsTakenOver) {
 // A copy killed while it took over a dead copy's lock leaves both behind: the dead copy's lock and
 // Qt's second lock file of the takeover, made but still empty. The next save still gets through.
 TEST_F(SettingsFileTest, ALockLeftByAKilledCopyIsTakenOverWhenATakeoverWasKilledToo) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto* lock = new QLockFile(path + ".lock");
-        _exit(lock->tryLock(0) ? 0 : 1); // ends holding the lock, as a killed copy does
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy could not take the lock";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheLockOfAKilledCopy());
     Put(path + ".lock.rmlock", "");
     settings.WriteSettings({{"Image", "3"}, {"Level", "2"}});
     EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\nLevel=2\r\n") << "the save was dropped";
