@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -114,11 +115,23 @@ protected:
 // title bar and the menus can be reached.
 TEST_F(WindowManager, TheFrameIsCentredOnTheScreenWithItsTopLeftCornerOnIt) {
     const QScreen* screen = h.A().screen();
-    const QRect outer = h.A().OuterRect();
     const QSize size = screen->size();
     const QRect area = screen->availableGeometry();
-    const int left = std::max<int>(area.left(), qRound((size.width() * 15 - outer.width() * 15) / 2 / 15.0));
-    const int top = std::max<int>(area.top(), qRound((size.height() * 15 - outer.height() * 15) / 2 / 15.0));
+    const auto leftFor = [&](const QRect& r) {
+        return std::max<int>(area.left(), qRound((size.width() * 15 - r.width() * 15) / 2 / 15.0));
+    };
+    const auto topFor = [&](const QRect& r) {
+        return std::max<int>(area.top(), qRound((size.height() * 15 - r.height() * 15) / 2 / 15.0));
+    };
+    // On a busy machine the window manager may carry out the game's move a little after the frame
+    // first shows; the place only counts once it has been given that time.
+    WaitFor([&] {
+        const QRect r = h.A().OuterRect();
+        return std::abs(r.left() - leftFor(r)) <= 1 && std::abs(r.top() - topFor(r)) <= 1;
+    }, 5000);
+    const QRect outer = h.A().OuterRect();
+    const int left = leftFor(outer);
+    const int top = topFor(outer);
     SCOPED_TRACE(QStringLiteral("frame %1 x %2 at %3, %4 on a screen of %5 x %6")
                      .arg(outer.width()).arg(outer.height()).arg(outer.left()).arg(outer.top())
                      .arg(size.width()).arg(size.height()).toStdString());
