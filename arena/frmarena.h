@@ -172,9 +172,7 @@ private:
     int32_t NextFaceDown(int32_t after) const;
     void GameDealt();
 
-    // What a screen reader hears (frmarena_access.cpp): the one place that reads the tiles for it.
-    enum class TileLook { FaceDown, FaceUp, Cleared };
-    TileLook TileStateAt(int32_t index) const;
+    // What a screen reader hears (frmarena_access.cpp): the face a tile shows, the outcome of a judgement.
     QString TileFaceName(int32_t index) const;
     void PairJudged(bool matched, int32_t first, int32_t second);
     void TileTurned(int16_t index, const QString& tag);

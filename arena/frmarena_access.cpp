@@ -1,20 +1,11 @@
-// What a screen reader hears of the window. This file alone reads the board for it: the state of
-// each tile and the face it shows, and the outcome of each judgement.
+// What a screen reader hears of the window: each tile by the board's state of it and the face it
+// shows, and the outcome of each judgement.
 #include "arena/frmarena.h"
 
 #include "arena/accessible.h"
 #include "assets/picturenames.h"
 
 #include <QTimer>
-
-frmArena::TileLook frmArena::TileStateAt(int32_t index) const {
-    switch (board.State(index)) {
-    case TileState::FaceDown: return TileLook::FaceDown;
-    case TileState::FaceUp: return TileLook::FaceUp;
-    case TileState::Cleared: break;
-    }
-    return TileLook::Cleared;
-}
 
 // A Sounds tile shows the same face as every other: it is named by what is seen, never by what it plays.
 QString frmArena::TileFaceName(int32_t index) const {
@@ -26,10 +17,10 @@ QString frmArena::TileFaceName(int32_t index) const {
 QString frmArena::TileSpokenName(int32_t index) const {
     const QString place = QStringLiteral("Tile %1 of %2, ").arg(index + 1).arg(board.TileCount());
     QString state;
-    switch (TileStateAt(index)) {
-    case TileLook::FaceDown: state = QStringLiteral("face down"); break;
-    case TileLook::FaceUp: state = TileFaceName(index); break;
-    case TileLook::Cleared: state = QStringLiteral("cleared"); break;
+    switch (board.State(index)) {
+    case TileState::FaceDown: state = QStringLiteral("face down"); break;
+    case TileState::FaceUp: state = TileFaceName(index); break;
+    case TileState::Cleared: state = QStringLiteral("cleared"); break;
     }
     if (index == lngOutcomeTile && !strOutcome.isEmpty()) return strOutcome + QLatin1Char(' ') + place + state;
     return place + state;
@@ -42,7 +33,7 @@ frmArena::AccessFacts frmArena::AccessFactsOf(const QWidget* control) const {
         facts.Role = QAccessible::Button;
         facts.Name = TileSpokenName(tile);
         facts.Checkable = true;
-        facts.Checked = TileStateAt(tile) == TileLook::FaceUp;
+        facts.Checked = board.State(tile) == TileState::FaceUp;
         facts.Pressable = true;
         return facts;
     }

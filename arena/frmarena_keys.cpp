@@ -278,7 +278,7 @@ void frmArena::SetScanning(bool on) {
 void frmArena::RestartScan() {
     tmrScan->SetEnabled(false);
     tmrScan->SetInterval(std::max<int>(1000, ThisGame.Speed));
-    if (ThisGame.Status == GameStatus::InPlay && TileStateAt(lngFocusTile) != TileLook::FaceDown) {
+    if (ThisGame.Status == GameStatus::InPlay && board.State(lngFocusTile) != TileState::FaceDown) {
         const int32_t next = NextFaceDown(lngFocusTile);
         if (next >= 0) FocusTile(next);
     }
@@ -289,7 +289,7 @@ int32_t frmArena::NextFaceDown(int32_t after) const {
     const int32_t n = std::min<int32_t>(board.TileCount(), ThisGame.Tiles.Count(ThisGame.Level));
     for (int32_t step = 1; step <= n; ++step) {
         const int32_t i = ((after + step) % n + n) % n;
-        if (TileStateAt(i) == TileLook::FaceDown && i + 1 != board.Play().lngFirstPick) return i;
+        if (board.State(i) == TileState::FaceDown && i + 1 != board.Play().lngFirstPick) return i;
     }
     return -1;
 }
