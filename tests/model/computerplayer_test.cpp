@@ -193,6 +193,44 @@ TEST(ComputerPlayer, OnAFreshDeckItsFirstTurnMatchesNoMoreOftenThanLuckAllows) {
     EXPECT_LT(matches, 60);
 }
 
+TEST(ComputerPlayer, AtATableOfTwoToFourAStrongComputerWinsMostGamesAgainstPlayersWhoGuess) {
+    struct Seating {
+        int Players;
+        int ComputerSeat;
+    };
+    for (const Seating& seats : {Seating{2, 1}, Seating{3, 0}, Seating{4, 3}}) {
+        SCOPED_TRACE(std::to_string(seats.Players) + " players, the computer in seat " +
+                     std::to_string(seats.ComputerSeat + 1));
+        int won = 0;
+        for (uint32_t g = 0; g < 40; ++g) {
+            PlayTable t(SeededDeck(500 + g), seats.Players);
+            ComputerPlayer pear(ComputerStrength::Strong, Seeded(g));
+            t.Watchers.push_back(&pear);
+            auto guesses = SeededDeck(900 + g); // the others turn any two tiles face down
+            const auto guess = [&] {
+                const std::vector<int32_t> down = t.FaceDown();
+                return down[std::min(down.size() - 1, static_cast<size_t>(guesses->Next() * down.size()))];
+            };
+            for (int turn = 0; !t.T.Over() && turn < 500; ++turn) {
+                if (t.T.Current() == seats.ComputerSeat) {
+                    t.ComputerTurn(pear);
+                } else {
+                    t.Press(guess());
+                    t.Press(guess());
+                }
+            }
+            ASSERT_TRUE(t.T.Over()) << "game " << g << " never ended";
+            int pairs = 0;
+            for (int p = 0; p < seats.Players; ++p)
+                pairs += t.T.Pairs(p);
+            EXPECT_EQ(pairs, 6) << "every pair counts for the player who cleared it";
+            const std::vector<int> winners = t.T.Winners();
+            won += std::ranges::find(winners, seats.ComputerSeat) != winners.end();
+        }
+        EXPECT_GT(won, 28) << "of 40 games";
+    }
+}
+
 TEST(ComputerPlayer, ANewDealForgetsTheLastOne) {
     PlayTable t(PicturesInOrder(SideBySide), 2);
     ComputerPlayer pear(ComputerStrength::Strong, Always(0.0));
