@@ -1,8 +1,13 @@
 #include "model/playerssettings.h"
 
 #include <QByteArray>
+#include <QLoggingCategory>
 
 namespace {
+
+// Quiet unless switched on, with the settings file's other lines
+// (QT_LOGGING_RULES="twindle.settings.info=true").
+Q_LOGGING_CATEGORY(lcPlayers, "twindle.settings", QtWarningMsg)
 
 constexpr QLatin1StringView EncodedMark("b64:");
 constexpr QLatin1StringView HumanMark("No");
@@ -53,27 +58,41 @@ std::vector<std::pair<QString, QString>> PlayersSettings(const Players& players)
 }
 
 Players ReadPlayers(const std::function<std::optional<QString>(const QString& key)>& read) {
-    const std::optional<QString> count = read(QStringLiteral("Players"));
+    const QString countKey = QStringLiteral("Players");
+    const std::optional<QString> count = read(countKey);
+    if (!count) return Players(); // a file from before the players
+    // The table falls back to one player, and says which entry it could not use.
+    const auto damaged = [](const QString& key, const char* why) {
+        qCInfo(lcPlayers) << "the players read as one player:" << key << why;
+        return Players();
+    };
     bool number = false;
-    const int n = count ? count->trimmed().toInt(&number) : 0;
-    if (!number || n < 1 || n > Players::MaxPlayers) return Players();
+    const int n = count->trimmed().toInt(&number);
+    if (!number || n < 1 || n > Players::MaxPlayers)
+        return damaged(countKey, "is no count of one to four players");
 
     std::vector<Player> table;
     for (int place = 0; place < n; ++place) {
-        const auto name = read(Key(place, "Name"));
-        const auto colour = read(Key(place, "Colour"));
-        const auto picture = read(Key(place, "Picture"));
-        const auto computer = read(Key(place, "Computer"));
-        if (!name || !colour || !picture || !computer) return Players();
-        const auto decoded = NameFromStored(*name);
-        if (!decoded) return Players();
-        Player p{*decoded, colour->trimmed(), picture->trimmed(), std::nullopt};
-        if (computer->trimmed().compare(HumanMark, Qt::CaseInsensitive) != 0) {
-            const StrengthRow* strength = StrengthNamed(computer->trimmed());
-            if (!strength) return Players();
+        QString fields[4];
+        const char* parts[4] = {"Name", "Colour", "Picture", "Computer"};
+        for (int f = 0; f < 4; ++f) {
+            const auto value = read(Key(place, parts[f]));
+            if (!value) return damaged(Key(place, parts[f]), "is missing");
+            fields[f] = value->trimmed();
+        }
+        const auto name = NameFromStored(fields[0]);
+        if (!name) return damaged(Key(place, "Name"), "is no name");
+        Player p{*name, fields[1], fields[2], std::nullopt};
+        if (fields[3].compare(HumanMark, Qt::CaseInsensitive) != 0) {
+            const StrengthRow* strength = StrengthNamed(fields[3]);
+            if (!strength) return damaged(Key(place, "Computer"), "is neither No nor a strength");
             p.Computer = strength->Strength;
         }
         table.push_back(std::move(p));
     }
-    return Players::Make(std::move(table)).value_or(Players());
+    auto made = Players::Make(std::move(table));
+    if (!made)
+        return damaged(countKey,
+                       "are no table: an empty name, an unknown colour or picture, or two computers");
+    return *std::move(made);
 }

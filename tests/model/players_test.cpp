@@ -1,6 +1,7 @@
 // The players of the table: their names in any script, their tokens, at most one computer, and
 // the keys that keep them in the settings file.
 #include "model/playerssettings.h"
+#include "tests/common/logcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -185,24 +186,25 @@ TEST(PlayersSettings, AMissingOrDamagedEntryReadsAsOnePlayer) {
         const char* What;
         const char* Key;
         const char* Value; // nullptr: the key is gone
+        const char* Said;  // the entry the log line names; nullptr: nothing is said of an older file
     };
     const std::vector<Damage> table{
-        {"no players' keys at all (an older file)", "Players", nullptr},
-        {"a count that is no number", "Players", "two"},
-        {"no players", "Players", "0"},
-        {"five players", "Players", "5"},
-        {"a negative count", "Players", "-2"},
-        {"a count with a fraction", "Players", "2.5"},
-        {"a player's name gone", "Player2Name", nullptr},
-        {"a name of blanks", "Player2Name", "   "},
-        {"an encoded name that is no base64", "Player2Name", "b64:&&&"},
-        {"an encoded name that is no UTF-8", "Player2Name", "b64:/w=="},
-        {"a colour gone", "Player1Colour", nullptr},
-        {"an unknown colour", "Player1Colour", "Mauve"},
-        {"an unknown picture", "Player4Picture", "PIC9999"},
-        {"the computer's kind gone", "Player3Computer", nullptr},
-        {"an unknown strength", "Player3Computer", "Grandmaster"},
-        {"a second computer", "Player1Computer", "Weak"},
+        {"no players' keys at all (an older file)", "Players", nullptr, nullptr},
+        {"a count that is no number", "Players", "two", "Players"},
+        {"no players", "Players", "0", "Players"},
+        {"five players", "Players", "5", "Players"},
+        {"a negative count", "Players", "-2", "Players"},
+        {"a count with a fraction", "Players", "2.5", "Players"},
+        {"a player's name gone", "Player2Name", nullptr, "Player2Name"},
+        {"a name of blanks", "Player2Name", "   ", "Player2Name"},
+        {"an encoded name that is no base64", "Player2Name", "b64:&&&", "Player2Name"},
+        {"an encoded name that is no UTF-8", "Player2Name", "b64:/w==", "Player2Name"},
+        {"a colour gone", "Player1Colour", nullptr, "Player1Colour"},
+        {"an unknown colour", "Player1Colour", "Mauve", "Players"},
+        {"an unknown picture", "Player4Picture", "PIC9999", "Players"},
+        {"the computer's kind gone", "Player3Computer", nullptr, "Player3Computer"},
+        {"an unknown strength", "Player3Computer", "Grandmaster", "Player3Computer"},
+        {"a second computer", "Player1Computer", "Weak", "Players"},
     };
     for (const Damage& d : table) {
         SCOPED_TRACE(d.What);
@@ -211,7 +213,15 @@ TEST(PlayersSettings, AMissingOrDamagedEntryReadsAsOnePlayer) {
             file.keys[QString::fromLatin1(d.Key).toLower()] = QString::fromUtf8(d.Value);
         else
             file.keys.erase(QString::fromLatin1(d.Key).toLower());
+        const LogCapture log(QStringLiteral("twindle.settings.info=true"));
         EXPECT_EQ(file.Players_(), Players());
+        const std::vector<QString> said = log.Lines("twindle.settings");
+        if (!d.Said) {
+            EXPECT_TRUE(said.empty());
+        } else {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_TRUE(said[0].contains(QLatin1String(d.Said))) << said[0].toStdString();
+        }
     }
 }
 
