@@ -99,6 +99,12 @@ Player Players::DefaultComputer() {
 
 Players::Players() : list{DefaultPlayer(0)} {}
 
+int Players::ComputerPlace() const {
+    for (int place = 0; place < Count(); ++place)
+        if (At(place).Computer) return place;
+    return -1;
+}
+
 std::optional<Players> Players::Make(std::vector<Player> players) {
     if (players.empty() || players.size() > MaxPlayers) return std::nullopt;
     int computers = 0;

@@ -68,6 +68,8 @@ public:
     int Count() const { return static_cast<int>(list.size()); }
     const Player& At(int place) const { return list.at(static_cast<size_t>(place)); }
     const std::vector<Player>& List() const { return list; }
+    // The place of the computer at the table, or -1 when every player is human.
+    int ComputerPlace() const;
     bool operator==(const Players&) const = default;
 
 private:

@@ -70,14 +70,16 @@ TEST(PlayersTable, ATableHoldsOneToFourPlayersAndAtMostOneComputer) {
         const char* What;
         std::vector<Player> Seats;
         bool Made;
+        int ComputerPlace = -1;
     };
     const std::vector<TableCase> table{
         {"one human", {Human("Maya")}, true},
         {"four humans", {Human("A"), Human("B"), Human("C"), Human("D")}, true},
         {"three humans and the computer",
          {Human("A"), Computer(ComputerStrength::Weak), Human("C"), Human("D")},
-         true},
-        {"the computer alone", {Computer(ComputerStrength::Strong)}, true},
+         true,
+         1},
+        {"the computer alone", {Computer(ComputerStrength::Strong)}, true, 0},
         {"nobody", {}, false},
         {"five humans", {Human("A"), Human("B"), Human("C"), Human("D"), Human("E")}, false},
         {"two computers", {Computer(ComputerStrength::Weak), Computer(ComputerStrength::Strong)}, false},
@@ -90,7 +92,11 @@ TEST(PlayersTable, ATableHoldsOneToFourPlayersAndAtMostOneComputer) {
     };
     for (const TableCase& c : table) {
         SCOPED_TRACE(c.What);
-        EXPECT_EQ(Players::Make(c.Seats).has_value(), c.Made);
+        const auto made = Players::Make(c.Seats);
+        ASSERT_EQ(made.has_value(), c.Made);
+        if (made) {
+            EXPECT_EQ(made->ComputerPlace(), c.ComputerPlace);
+        }
     }
     const auto made = Players::Make({Human("  Zoë\n", "green")});
     ASSERT_TRUE(made);
