@@ -4,7 +4,7 @@
 #include <cmath>
 
 ComputerPlayer::ComputerPlayer(ComputerStrength s, std::unique_ptr<RandomSource> rnd)
-    : strength(s), chance(std::move(rnd)) {}
+    : strength(s), chance(rnd ? std::move(rnd) : MakeClockRandomSource()) {}
 
 void ComputerPlayer::NewGame() {
     known.clear();

@@ -18,6 +18,8 @@
 // does not remember, else any face-down tile.
 class ComputerPlayer {
 public:
+    // Its chance decides what it remembers and which of its equal choices it takes; without one
+    // it draws from the clock, as the deck does.
     ComputerPlayer(ComputerStrength strength, std::unique_ptr<RandomSource> chance);
 
     // A new deal: nothing of the last one is remembered.
