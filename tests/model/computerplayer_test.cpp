@@ -85,6 +85,14 @@ TEST(ComputerPlayer, ItTurnsTheMateOfItsFirstPickWhenItRemembersItAndElseATileIt
     EXPECT_FALSE(pear.Remembers(7));
 }
 
+TEST(ComputerPlayer, WithoutASourceOfChanceItDrawsFromTheClock) {
+    PlayTable t(PicturesInOrder(SideBySide), 1);
+    ComputerPlayer pear(ComputerStrength::Weak, nullptr);
+    t.Watchers.push_back(&pear);
+    for (int turn = 0; turn < 500 && !t.T.Over(); ++turn) t.ComputerTurn(pear);
+    EXPECT_TRUE(t.T.Over());
+}
+
 TEST(ComputerPlayer, WithNoTileFaceDownItHasNothingToTurn) {
     ComputerPlayer pear(ComputerStrength::Strong, Always(0.5));
     EXPECT_EQ(pear.Choose({}), -1);
