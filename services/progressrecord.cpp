@@ -431,28 +431,39 @@ template <size_t N> QString Named(const char* const (&names)[N], int code) {
 
 } // namespace
 
+QStringList ProgressRecord::CsvHeader() {
+    return {QStringLiteral("Ended"),   QStringLiteral("Player"),       QStringLiteral("Image set"),
+            QStringLiteral("Own set"), QStringLiteral("Level"),        QStringLiteral("Strategy"),
+            QStringLiteral("Scored"),  QStringLiteral("Pairs"),        QStringLiteral("Tiles turned"),
+            QStringLiteral("Seconds"), QStringLiteral("Score"),        QStringLiteral("Verdict"),
+            QStringLiteral("Computer")};
+}
+
+QStringList ProgressRecord::CsvFields(const GameRecord& g) {
+    return {
+        g.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        g.player,
+        g.imageSet,
+        g.ownSet ? QStringLiteral("Yes") : QStringLiteral("No"),
+        Named(LevelNames, g.level),
+        Named(StrategyNames, g.strategy),
+        g.scored ? QStringLiteral("Yes") : QStringLiteral("No"),
+        QString::number(g.pairs),
+        QString::number(g.tilesTurned),
+        QString::number(g.seconds),
+        g.score ? QString::number(*g.score) : QString(),
+        g.verdict,
+        g.computerStrength ? Named(StrengthNames, *g.computerStrength) : QString(),
+    };
+}
+
 QByteArray ProgressRecord::ToCsv(const std::vector<GameRecord>& games) {
-    QString text = QStringLiteral(
-        "\uFEFFEnded,Player,Image set,Own set,Level,Strategy,Scored,Pairs,Tiles turned,Seconds,Score,Verdict,Computer\r\n");
-    for (const auto& g : games) {
-        const QStringList fields = {
-            g.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            g.player,
-            g.imageSet,
-            g.ownSet ? QStringLiteral("Yes") : QStringLiteral("No"),
-            Named(LevelNames, g.level),
-            Named(StrategyNames, g.strategy),
-            g.scored ? QStringLiteral("Yes") : QStringLiteral("No"),
-            QString::number(g.pairs),
-            QString::number(g.tilesTurned),
-            QString::number(g.seconds),
-            g.score ? QString::number(*g.score) : QString(),
-            g.verdict,
-            g.computerStrength ? Named(StrengthNames, *g.computerStrength) : QString(),
-        };
+    const auto line = [](const QStringList& fields) {
         QStringList out;
         for (const auto& f : fields) out << CsvField(f);
-        text += out.join(QLatin1Char(',')) + QLatin1String("\r\n");
-    }
+        return out.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    };
+    QString text = QChar(0xFEFF) + line(CsvHeader());
+    for (const auto& g : games) text += line(CsvFields(g));
     return text.toUtf8();
 }

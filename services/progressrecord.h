@@ -79,6 +79,9 @@ public:
     // The rows as a spreadsheet reads them: UTF-8 with a byte order mark, a header row, one line
     // per game ending in CR LF, fields quoted where they hold a comma, a quote or a line break.
     static QByteArray ToCsv(const std::vector<GameRecord>& games);
+    // The column names, and one game's fields as shown (the time in local time), before quoting.
+    static QStringList CsvHeader();
+    static QStringList CsvFields(const GameRecord& game);
 
 private:
     struct State;
