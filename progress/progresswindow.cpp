@@ -46,6 +46,7 @@ QChartView* MakeChartView(const QString& title, QWidget* parent) {
     auto* chart = new QChart;
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 260);
@@ -54,7 +55,7 @@ QChartView* MakeChartView(const QString& title, QWidget* parent) {
 }
 
 void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& levels,
-          double (*value)(const GameRecord&), const QString& yTitle, std::optional<double> best) {
+          double (*value)(const GameRecord&), const QString& yTitle, const char* yFormat, std::optional<double> best) {
     chart->removeAllSeries();
     for (auto* axis : chart->axes()) {
         chart->removeAxis(axis);
@@ -65,6 +66,7 @@ void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& le
     x->setLabelFormat(QStringLiteral("%d"));
     auto* y = new QValueAxis;
     y->setTitleText(yTitle);
+    y->setLabelFormat(QString::fromLatin1(yFormat));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     int most = 1;
@@ -84,7 +86,7 @@ void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& le
     }
     if (best) {
         auto* line = new QLineSeries;
-        line->setName(QStringLiteral("Best possible (one turn per pair)"));
+        line->setName(QStringLiteral("Best: one turn per pair"));
         QPen pen(Qt::darkGreen);
         pen.setStyle(Qt::DashLine);
         pen.setWidth(2);
@@ -160,6 +162,8 @@ ProgressWindow::ProgressWindow(ProgressRecord& record, QWidget* parent) : QDialo
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setResizeContentsPrecision(40);
+    table->setWordWrap(false);
     table->setTabKeyNavigation(false);
     layout->addWidget(table, 3);
 
@@ -187,7 +191,7 @@ ProgressWindow::ProgressWindow(ProgressRecord& record, QWidget* parent) : QDialo
     connect(players, &QComboBox::currentIndexChanged, this, [this] { FillSets(); });
     connect(sets, &QComboBox::currentIndexChanged, this, [this] { ShowGames(); });
     FillPlayers();
-    resize(820, 640);
+    resize(980, 700);
 }
 
 void ProgressWindow::FillPlayers() {
@@ -223,8 +227,10 @@ void ProgressWindow::ShowGames() {
         list = record.Games(players->currentText(), set[0].toString(), set[1].toBool());
     games->SetGames(std::move(list));
     const auto levels = ByLevel(games->Games());
-    Plot(TurnsChart(), levels, &TurnsPerPair, QStringLiteral("Tiles turned per pair"), 2.0);
-    Plot(SecondsChart(), levels, &Seconds, QStringLiteral("Seconds"), std::nullopt);
+    Plot(TurnsChart(), levels, &TurnsPerPair, QStringLiteral("Tiles per pair"), "%.1f", 2.0);
+    Plot(SecondsChart(), levels, &Seconds, QStringLiteral("Seconds"), "%.0f", std::nullopt);
+    // Sized from the first rows only, so that a long record opens as fast as a short one.
+    table->resizeColumnsToContents();
 
     QStringList lines;
     for (const auto& [level, charted] : levels) {

@@ -66,7 +66,7 @@ TEST_F(ProgressWindowTest, TheChartsDrawOneLinePerLevelOverThePlayersGamesOfTheS
     EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"),
               (QList<QPointF>{{1, 19.0 / 6}, {2, 16.0 / 6}, {3, 13.0 / 6}}));
     EXPECT_EQ(PointsOf(window.TurnsChart(), "Level Two"), (QList<QPointF>{{1, 30.0 / 8}}));
-    EXPECT_EQ(PointsOf(window.TurnsChart(), "Best possible (one turn per pair)"), (QList<QPointF>{{1, 2}, {3, 2}}));
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Best: one turn per pair"), (QList<QPointF>{{1, 2}, {3, 2}}));
     EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One"), (QList<QPointF>{{1, 80}, {2, 61}, {3, 45}}));
     EXPECT_EQ(PointsOf(window.SecondsChart(), "Level Two"), (QList<QPointF>{{1, 120}}));
     EXPECT_EQ(window.TurnsChart()->series().size(), 3);
