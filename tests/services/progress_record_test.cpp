@@ -163,6 +163,38 @@ TEST_F(ProgressRecordTest, TheFileAndItsLogAreThePlayersAlone) {
     EXPECT_EQ(Sql(path, {"PRAGMA journal_mode"}).toString(), "wal");
 }
 
+TEST_F(ProgressRecordTest, ClosingWritesTheLastGameAndIsNotHeldUpByAnotherCopysLock) {
+    {
+        ProgressRecord record(path);
+        record.Record(Game(1));
+    }
+    EXPECT_EQ(ProgressRecord(path).Games("Player", "Alphabet", false), std::vector{Game(1)});
+
+    // Another copy holds the file for writing: the close gives up after its moment and the queued
+    // game is dropped with a line, instead of the quit waiting for the lock.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(path);
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(QSqlQuery(other).exec("BEGIN IMMEDIATE"));
+    LogCapture log("twindle.progress.info=true");
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        ProgressRecord record(path);
+        record.Record(Game(2));
+        record.Record(Game(3));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, ProgressRecord::BusyTimeout);
+    ASSERT_TRUE(QSqlQuery(other).exec("ROLLBACK"));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    // The game that was waiting for the lock is finished while the program lives; a program that
+    // ends first leaves no trace of it.
+    for (int i = 0; i < 200 && log.Lines("twindle.progress").empty(); ++i) usleep(50000);
+    EXPECT_EQ(log.Lines("twindle.progress").size(), 1u);
+    EXPECT_EQ(ProgressRecord(path).Games("Player", "Alphabet", false), (std::vector{Game(2), Game(1)}));
+}
+
 TEST_F(ProgressRecordTest, AnEmptyFileAndAFileOfTheFirstVersionAreBroughtToTheNewestOne) {
     QDir().mkpath(dir.filePath("twindle"));
     {
