@@ -9,11 +9,16 @@
 
 namespace {
 
+// Asked of the X server once per connection: every question is a round trip to the server.
 xcb_atom_t FrameExtentsAtom(xcb_connection_t* c) {
+    static xcb_connection_t* askedOf = nullptr;
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (c == askedOf && atom != XCB_ATOM_NONE) return atom;
     static const char name[] = "_NET_FRAME_EXTENTS";
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    askedOf = c;
     std::free(reply);
     return atom;
 }
@@ -22,7 +27,8 @@ xcb_atom_t FrameExtentsAtom(xcb_connection_t* c) {
 
 QMargins WindowManagerFrame(const QWidget* window) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window || !window->windowHandle()) return {};
+    // A window that is not on the screen has no frame; nothing is asked of the server for it.
+    if (!x11 || !window || !window->windowHandle() || !window->isVisible()) return {};
     xcb_connection_t* c = x11->connection();
     const xcb_atom_t atom = FrameExtentsAtom(c);
     if (atom == XCB_ATOM_NONE) return {};
