@@ -159,11 +159,18 @@ void frmArena::BuildControls() {
         {&frmArena::imgLevel, "imgLevel", 0, {3330, 135, 600, 600}, "imgLevel0", false, 1},
         {&frmArena::imgImage, "imgImage", 0, {180, 135, 600, 600}, "pic101", true, 1},
     };
+    // The four markers of the chosen icons share one picture, read once.
+    QString previousName;
+    QImage previous;
     for (const ImageRow& row : images) {
         auto* img = new ImageControl(client, QString::fromLatin1(row.Name), row.Index);
         img->SetTwips(row.Place);
         const QString picture = QString::fromLatin1(row.Picture);
-        img->SetPicture(row.Catalogue ? LoadAssetPicture(picture) : LoadWindowPicture(picture));
+        if (picture != previousName) {
+            previous = row.Catalogue ? LoadAssetPicture(picture) : LoadWindowPicture(picture);
+            previousName = picture;
+        }
+        img->SetPicture(previous);
         img->SetBorderStyle(row.Border);
         (this->*row.Array).Add(row.Index, img);
     }
