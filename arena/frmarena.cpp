@@ -64,6 +64,30 @@ private:
     std::function<void()> onExposed;
 };
 
+// Runs its callback once, at the turn of the event loop after the first paint of the widget it
+// watches: for what the first frame does not show.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWidget* watched, std::function<void()> painted) : QObject(watched), onPainted(std::move(painted)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                onPainted();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onPainted;
+};
+
 } // namespace
 
 frmArena::frmArena(ArenaSeams s, QWidget* parent)
@@ -120,7 +144,12 @@ void frmArena::BuildControls() {
     picFunPears = new PictureBox(client, QStringLiteral("picFunPears"));
     picFunPears->SetTwips({1335, 1800, 1080, 1080});
     picFunPears->SetBackColor(0xC0C0C0);
-    picFunPears->SetPicture(LoadAssetPicture(QStringLiteral("funpear1")));
+    // Hidden until the game is over, which shows its picture afresh: it is read once the in-play
+    // screen is up, unless the window has closed by then.
+    new FirstPaintWatcher(client, [this] {
+        if (!blnClosed && picFunPears->Picture().isNull())
+            picFunPears->SetPicture(LoadAssetPicture(QStringLiteral("funpear1")));
+    });
     picFunPears->hide();
     connect(picFunPears, &Control::Clicked, this, [this] { picFunPears_Click(); });
 
