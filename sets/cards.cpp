@@ -98,7 +98,7 @@ QString PreparePicture(const QString& sourcePath, const QString& folder, const Q
 
     QImageReader reader(sourcePath);
     reader.setAutoTransform(true); // a photo taken upright stays upright
-    if (!reader.canRead() || reader.format() == "svg")
+    if (!reader.canRead() || reader.format().startsWith("svg"))
         return named(QStringLiteral("is not a picture Twindle can read (PNG, JPEG, WebP, BMP, GIF or SVG)"));
     const QSize claimed = reader.size();
     if (!claimed.isValid() || qint64(claimed.width()) * claimed.height() > MaxSourcePixels)

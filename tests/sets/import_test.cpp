@@ -9,9 +9,13 @@
 #include "tests/sets/setfiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <random>
 #include <sndfile.h>
 
 namespace {
@@ -115,6 +119,43 @@ TEST_F(OwnSets, TheListShowsEverySetByNameAndADamagedOneWithItsReason) {
     EXPECT_TRUE(sets[1].Problem.contains(QStringLiteral("not readable JSON"))) << sets[1].Problem.toStdString();
     EXPECT_EQ(sets[2].Name, QStringLiteral("Our family"));
     EXPECT_TRUE(ListOwnSets(home.filePath(QStringLiteral("nowhere"))).empty());
+}
+
+TEST_F(OwnSets, AnImportKilledAtAnyMomentLeavesAWholeSetOrNothingOnceTheNextStartHasTidied) {
+    const QString file = home.filePath(QStringLiteral("Our family.twindle"));
+    ASSERT_EQ(ExportOwnSet(made, file), QString());
+    auto import = [&](int killAfterUs) {
+        QProcess child;
+        child.start(QStringLiteral(IMPORT_CHILD_PATH), {file, root});
+        if (!child.waitForStarted()) return false;
+        if (killAfterUs >= 0) {
+            QThread::usleep(static_cast<unsigned long>(killAfterUs));
+            child.kill();
+        }
+        return child.waitForFinished(30000);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(import(-1));
+    const auto whole = static_cast<int>(clock.nsecsElapsed() / 1000);
+
+    std::mt19937 rnd(20);
+    int killed = 0;
+    for (int run = 0; run < 40; ++run) {
+        const int after = std::uniform_int_distribution<int>(0, whole)(rnd);
+        SCOPED_TRACE(testing::Message() << "killed after " << after << " us");
+        ASSERT_TRUE(import(after));
+        RemoveLeftoverStaging(root);
+        const QStringList left = QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        killed += static_cast<int>(left.size()) < run + 3;
+        for (const QString& folder : left) {
+            ASSERT_FALSE(folder.startsWith(QLatin1Char('.'))) << folder.toStdString() << " was left";
+            const LoadedSet set = LoadOwnSet(QDir(root).filePath(folder));
+            ASSERT_TRUE(set.Set.has_value()) << folder.toStdString() << " is half a set: " << set.Error.toStdString();
+        }
+        ASSERT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden), QStringList()) << "stray files beside the sets";
+    }
+    EXPECT_GT(killed, 0) << "no import was cut short, so the test showed nothing";
 }
 
 TEST_F(OwnSets, TheNextStartRemovesWhatAKilledImportLeftAndNothingElse) {
