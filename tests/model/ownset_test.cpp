@@ -35,6 +35,8 @@ struct DealCase {
     size_t pairs;
 };
 
+void PrintTo(const DealCase& c, std::ostream* os) { *os << c.what; }
+
 class OwnDeal : public ::testing::TestWithParam<DealCase> {};
 
 TEST_P(OwnDeal, DealsTheLevelsPairsEachTwiceWithTheCardsTheStrategyAsks) {
@@ -114,6 +116,8 @@ struct ShortCase {
     int32_t needed;
     const char* says;
 };
+
+void PrintTo(const ShortCase& c, std::ostream* os) { *os << c.what; }
 
 class OwnSetTooSmall : public ::testing::TestWithParam<ShortCase> {};
 

@@ -30,6 +30,8 @@ struct PictureCase {
     std::function<void(const QString& path)> make;
 };
 
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.what; }
+
 class PreparePictures : public Cards, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(PreparePictures, StoresTheCentralSquareAtEveryTileSize) {
@@ -71,6 +73,8 @@ struct RefusedPicture {
     QByteArray bytes;
     const char* reason;
 };
+
+void PrintTo(const RefusedPicture& c, std::ostream* os) { *os << c.what; }
 
 class RefusePictures : public Cards, public ::testing::WithParamInterface<RefusedPicture> {};
 
@@ -118,6 +122,8 @@ struct SoundCase {
     int rate;
     int channels;
 };
+
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.what; }
 
 class PrepareSounds : public Cards, public ::testing::WithParamInterface<SoundCase> {};
 

@@ -176,6 +176,8 @@ struct HostileCase {
     const char* reason;
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.what; }
+
 class HostileFile : public OwnSets, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileFile, IsRefusedWithItsReasonAndWritesNothingAnywhere) {

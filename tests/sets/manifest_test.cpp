@@ -25,6 +25,8 @@ struct GoodCase {
     std::function<void(const OwnSet&)> check;
 };
 
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.what; }
+
 class GoodManifest : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodManifest, ReadsWithItsDefaultsAndWritesBackTheSameSetEveryTime) {
@@ -89,6 +91,8 @@ struct BadCase {
     QByteArray bytes;
     const char* reason; // what the refusal says
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class BadManifest : public ::testing::TestWithParam<BadCase> {};
 
