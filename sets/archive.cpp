@@ -191,9 +191,14 @@ ImportResult ImportOwnSet(const QString& archivePath, const QString& root) {
         if (!used.contains(file)) return refuse(QStringLiteral("It holds %1, which the set does not use").arg(file));
     if (QString why = CheckOwnSetFiles(*read.Set, dir.path()); !why.isEmpty()) return refuse(why);
 
-    const QString folder = FreeSetFolder(root, read.Set->Name);
-    if (!QDir(root).rename(QFileInfo(staging.path()).fileName(), folder))
-        return refuse(QStringLiteral("The set could not be put in the sets folder"));
+    // The rename never replaces a folder: another import that took the name first makes this one
+    // look for the next free name.
+    QString folder;
+    for (int attempt = 0; attempt < 5 && folder.isEmpty(); ++attempt) {
+        const QString free = FreeSetFolder(root, read.Set->Name);
+        if (QDir(root).rename(QFileInfo(staging.path()).fileName(), free)) folder = free;
+    }
+    if (folder.isEmpty()) return refuse(QStringLiteral("The set could not be put in the sets folder"));
     staging.setAutoRemove(false);
     qCInfo(lcSets) << "imported" << archivePath << "as" << folder;
     return {folder, {}};

@@ -57,7 +57,7 @@ TEST_P(PreparePictures, StoresTheCentralSquareAtEveryTileSize) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, PreparePictures,
     ::testing::Values(PictureCase{"a PNG photo", "photo.png", [](const QString& p) { ASSERT_TRUE(RedSquareOnBlue(600, 300).save(p)); }},
-                      PictureCase{"a JPEG photo taken upright", "photo.jpg", [](const QString& p) { ASSERT_TRUE(RedSquareOnBlue(300, 900).save(p, "JPEG", 95)); }},
+                      PictureCase{"a tall JPEG photo", "photo.jpg", [](const QString& p) { ASSERT_TRUE(RedSquareOnBlue(300, 900).save(p, "JPEG", 95)); }},
                       PictureCase{"a WebP picture", "photo.webp", [](const QString& p) { ASSERT_TRUE(RedSquareOnBlue(200, 100).save(p, "WEBP", 95)); }},
                       PictureCase{"a BMP picture smaller than a tile", "small.bmp", [](const QString& p) { ASSERT_TRUE(RedSquareOnBlue(40, 20).save(p)); }},
                       PictureCase{"a GIF's first frame", "moving.gif", [](const QString& p) { WriteFile(p, RedThenBlueGif()); }},
