@@ -89,6 +89,14 @@ int main(int argc, char** argv) {
     GameRecord one = Game(0);
     empty.Record(one);
     empty.WaitForWrites(std::chrono::seconds(10));
+    // Opening the record itself (checking the file), as the game does once after its first frame.
+    std::vector<double> recordOpens, emptyOpens;
+    for (int round = 0; round < 9; ++round) {
+        auto t0 = Clock::now();
+        { ProgressRecord again(dir.filePath("big.sqlite")); recordOpens.push_back(MsSince(t0)); }
+        t0 = Clock::now();
+        { ProgressRecord again(dir.filePath("empty.sqlite")); emptyOpens.push_back(MsSince(t0)); }
+    }
     std::vector<double> opens, floorOpens;
     OpenMs(empty);  // the first window loads the chart's and the driver's code
     for (int round = 0; round < 15; ++round) {
@@ -104,6 +112,8 @@ int main(int argc, char** argv) {
                  "| Progress window opened, charts drawn, 10,000 games (3,334 of the set shown) | %.1f ms (worst %.1f) | < 300 ms | "
                  "%.1f ms with one game | %s |\n",
                  o, Worst(opens), f, o < 300 ? "met" : "**not met**");
+    std::fprintf(out, "| Opening the record of 10,000 games (its file checked) | %.1f ms (worst %.1f) | – | %.1f ms with one game | measured |\n",
+                 Median(recordOpens), Worst(recordOpens), Median(emptyOpens));
     if (out != stdout) std::fclose(out);
     return 0;
 }

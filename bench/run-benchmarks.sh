@@ -224,7 +224,8 @@ calling thread over 200 finished games, each alternating with the same game made
 (the floor), the writer done before the next one as games end one at a time. Opening the Progress
 window is timed from making it to a whole grab of it (the charts drawn) after choosing one player's
 set, over a record of 10,000 games of three sets, 15 times alternating with the same window over a
-record of one game (the floor), after a first window that loads the chart's code.
+record of one game (the floor), after a first window that loads the chart's code. Opening the
+record (checking its file and its version, as the game does once) is timed 9 times over each.
 
 | Figure | Median | Goal | Floor | Verdict |
 |---|---|---|---|---|

@@ -280,7 +280,9 @@ void ProgressWindow::ExportCsv() {
 void ProgressWindow::ForgetThisPlayer() {
     const QString player = players->currentText();
     if (players->currentIndex() < 0 || !ConfirmForget(player)) return;
-    record.Forget(player);
+    if (!record.Forget(player))
+        QMessageBox::warning(this, QStringLiteral("Forget This Player"),
+                             QStringLiteral("The games of %1 could not be deleted. Please try again.").arg(player));
     {
         const QSignalBlocker quiet(players);
         players->setCurrentIndex(-1);
