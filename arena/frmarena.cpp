@@ -80,7 +80,7 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
             blnPausing = true;
             pause(ms);
             blnPausing = false;
-            if (!pendingPresses.isEmpty()) QTimer::singleShot(0, this, &frmArena::PressPending);
+            if (!pendingPresses.isEmpty()) QueuePressPending();
         };
     }
     setWindowTitle(QStringLiteral("Twindle"));

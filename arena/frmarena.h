@@ -115,7 +115,10 @@ public:
         bool Pressable = false;
     };
     AccessFacts AccessFactsOf(const QWidget* control) const;
+    // A screen reader's action on a control, or its new value for the speed bar: answered at once,
+    // carried out just after, in the order they came.
     void AccessPress(QWidget* control);
+    void AccessSetSpeed(int ms);
     // The name of a tile as a screen reader says it: "Tile 3 of 12, face down".
     QString TileSpokenName(int32_t index) const;
 
@@ -227,10 +230,17 @@ private:
         bool Checked = false;
     };
     QHash<const QObject*, Spoken> spoken;
+    int32_t lngPreviewShown = -1;  // the tile whose face the preview sweep shows, 0-based
     // A screen reader's actions, done one after the other and never inside the judging pause.
-    QList<QPointer<QWidget>> pendingPresses;
+    struct PendingPress {
+        QPointer<QWidget> Control;
+        int Speed = 0;           // for the speed bar: its new value in ms
+    };
+    QList<PendingPress> pendingPresses;
     bool blnPausing = false;
     bool blnPressing = false;
+    bool blnPressQueued = false;
     void PressPending();
-    void PressNow(QWidget* control);
+    void PressNow(const PendingPress& press);
+    void QueuePressPending();
 };

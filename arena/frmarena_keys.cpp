@@ -254,6 +254,7 @@ bool frmArena::KeyPressed(QWidget* w, QKeyEvent* k) {
 // The start of every game: the board takes the focus on its first tile, and a screen reader hears
 // the new board.
 void frmArena::GameDealt() {
+    lngPreviewShown = -1;
     strOutcome.clear();
     lngOutcomeTile = -1;
     lngFocusTile = 0;

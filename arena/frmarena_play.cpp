@@ -24,6 +24,7 @@ void frmArena::RevealTile(int16_t index) {
     const Reveal r = board.RevealTile(index);
     Q_ASSERT(r.Pending.Outcome == JudgeOutcome::Nothing);
     if (!r.Face) return;
+    if (r.Index == lngPreviewShown) lngPreviewShown = -1; // its face is up now, not the preview's
     ImageControl* tile = TileImage(index);
     Q_ASSERT(tile);
     tile->SetPicture(LoadAssetPicture(r.Face->PictureName));
