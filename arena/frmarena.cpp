@@ -78,8 +78,10 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
     if (seams.Pause) {
         seams.Pause = [this, pause = std::move(seams.Pause)](int ms) {
             blnPausing = true;
+            emit PauseBegan();
             pause(ms);
             blnPausing = false;
+            emit PauseEnded();
             if (!pendingPresses.isEmpty()) QueuePressPending();
         };
     }
@@ -98,7 +100,10 @@ frmArena::~frmArena() {
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
     imgTile.ForEach([this](int16_t, ImageControl* t) { t->disconnect(this); });
-    if (frmHelpWindow) delete frmHelpWindow.data();
+    if (frmHelpWindow) {
+        frmHelpWindow->disconnect(this);
+        delete frmHelpWindow.data();
+    }
 }
 
 void frmArena::BuildControls() {

@@ -122,6 +122,18 @@ public:
     // The name of a tile as a screen reader says it: "Tile 3 of 12, face down".
     QString TileSpokenName(int32_t index) const;
 
+signals:
+    // What happens in a game, for the parts of the program that follow it without being the form.
+    void Dealt();                                                     // a new board is dealt, all face down
+    void Turned(int32_t index);                                       // a tile was turned face up
+    void Judged(JudgeOutcome outcome, int32_t first, int32_t second); // a pair was judged (first pick first)
+    void GameEnded();                                                 // the last pair is cleared
+    void ChoiceChanged(int16_t code);                                 // a choice is shown (its menu code), or the speed (0)
+    void HelpOpened();
+    void HelpClosed();
+    void PauseBegan();                                                // the pause before a pair is judged
+    void PauseEnded();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -30,6 +30,7 @@ void frmArena::RevealTile(int16_t index) {
     tile->SetPicture(LoadAssetPicture(r.Face->PictureName));
     for (int i = 0; i < r.Sounds; ++i) PlaySound(r.Face->SoundName);
     ShowTag(index);
+    emit Turned(index);
 }
 
 void frmArena::JudgePair() {
@@ -50,8 +51,11 @@ void frmArena::JudgePair() {
         EndGame();
         break;
     }
-    if (j.Outcome == JudgeOutcome::Match || j.Outcome == JudgeOutcome::Mismatch || j.Outcome == JudgeOutcome::GameOver)
+    if (j.Outcome == JudgeOutcome::Match || j.Outcome == JudgeOutcome::Mismatch || j.Outcome == JudgeOutcome::GameOver) {
         PairJudged(j.Outcome != JudgeOutcome::Mismatch, j.First, j.Second);
+        emit Judged(j.Outcome, j.First, j.Second);
+        if (j.Outcome == JudgeOutcome::GameOver) emit GameEnded();
+    }
 }
 
 void frmArena::HidePair(int32_t first, int32_t second) {
