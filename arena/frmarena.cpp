@@ -1,6 +1,5 @@
 #include "arena/frmarena.h"
 
-#include "arena/accessible.h"
 #include "assets/catalogue.h"
 #include "arena/controls/fonts.h"
 #include "arena/frameextents.h"
@@ -71,8 +70,6 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       seams(std::move(s)),
       board(ThisGame, seams.TimeOfDay) {
-    // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
-    InstallAccessibleControls();
     // A screen reader's action that arrives while the pause runs waits for the judgement's end,
     // as a click does, whatever way the pause lets the window's other work go on.
     if (seams.Pause) {

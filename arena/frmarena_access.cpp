@@ -2,7 +2,6 @@
 // shows, and the outcome of each judgement.
 #include "arena/frmarena.h"
 
-#include "arena/accessible.h"
 #include "assets/picturenames.h"
 
 #include <QTimer>

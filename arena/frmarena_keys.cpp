@@ -3,7 +3,6 @@
 // handlers a mouse click reaches, so it behaves exactly as the click does, pause and all.
 #include "arena/frmarena.h"
 
-#include "arena/accessible.h"
 #include "model/rules.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The window as a screen reader meets it, through Qt's accessibility interfaces: names, roles,
 // checked states, actions, and no face of a face-down tile. The events a listening reader hears
-// need a real accessibility bus: tests/access plays there.
+// need a real accessibility bus: screen-reader-check.py plays there.
 #include "tests/common/arena_harness.h"
 
 #include "assets/picturenames.h"

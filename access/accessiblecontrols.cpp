@@ -1,4 +1,4 @@
-#include "arena/accessible.h"
+#include "access/accessiblecontrols.h"
 
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/labelcontrol.h"
