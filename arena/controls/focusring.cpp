@@ -81,7 +81,8 @@ void FocusRing::paintEvent(QPaintEvent* e) {
         return;
     }
     // Outside the part being painted the picture still holds the ring of the last paint.
-    if (!e->region().contains(r)) QMetaObject::invokeMethod(this, [this] { update(RingRect()); }, Qt::QueuedConnection);
+    if (!e->region().contains(r.intersected(rect())))
+        QMetaObject::invokeMethod(this, [this] { update(RingRect()); }, Qt::QueuedConnection);
     under = under.convertToFormat(QImage::Format_RGB32);
     const double scale = ringOnDevice.width() / std::max(1.0, double(r.width()));
     const int band = std::max(1, static_cast<int>(std::lround(2 * Band * scale)));
