@@ -97,10 +97,10 @@ frmArena::~frmArena() {
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
     imgTile.ForEach([this](int16_t, ImageControl* t) { t->disconnect(this); });
-    if (frmHelpWindow) {
-        frmHelpWindow->disconnect(this);
-        delete frmHelpWindow.data();
-    }
+    // Every pop-up, the one shown and any still waiting to be destroyed, goes without a word:
+    // the window is no longer there to tell of it.
+    for (frmHelp* popup : findChildren<frmHelp*>(Qt::FindDirectChildrenOnly)) popup->disconnect(this);
+    if (frmHelpWindow) delete frmHelpWindow.data();
 }
 
 void frmArena::BuildControls() {
