@@ -1,6 +1,5 @@
 #include "arena/frmarena.h"
 
-#include "arena/accessible.h"
 #include "assets/catalogue.h"
 #include "arena/controls/fonts.h"
 #include "arena/frameextents.h"
@@ -95,16 +94,16 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       seams(std::move(s)),
       board(ThisGame, seams.TimeOfDay) {
-    // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
-    InstallAccessibleControls();
     // A screen reader's action that arrives while the pause runs waits for the judgement's end,
     // as a click does, whatever way the pause lets the window's other work go on.
     if (seams.Pause) {
         seams.Pause = [this, pause = std::move(seams.Pause)](int ms) {
             blnPausing = true;
+            emit PauseBegan();
             pause(ms);
             blnPausing = false;
-            if (!pendingPresses.isEmpty()) QTimer::singleShot(0, this, &frmArena::PressPending);
+            emit PauseEnded();
+            if (!pendingPresses.isEmpty()) QueuePressPending();
         };
     }
     setWindowTitle(QStringLiteral("Twindle"));
@@ -122,6 +121,9 @@ frmArena::~frmArena() {
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
     imgTile.ForEach([this](int16_t, ImageControl* t) { t->disconnect(this); });
+    // Every pop-up, the one shown and any still waiting to be destroyed, goes without a word:
+    // the window is no longer there to tell of it.
+    for (frmHelp* popup : findChildren<frmHelp*>(Qt::FindDirectChildrenOnly)) popup->disconnect(this);
     if (frmHelpWindow) delete frmHelpWindow.data();
 }
 

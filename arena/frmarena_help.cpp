@@ -24,6 +24,10 @@ void frmArena::ShowHelp(int16_t topic) {
     const QRect outer = OuterRect();
     const QPoint place = HelpPlacement(PixelsToTwips(outer.top()), PixelsToTwips(outer.left()),
                                        PixelsToTwips(outer.height()), PixelsToTwips(outer.width()));
-    if (!frmHelpWindow || frmHelpWindow->Unloading()) frmHelpWindow = new frmHelp(this);
+    if (!frmHelpWindow || frmHelpWindow->Unloading()) {
+        frmHelpWindow = new frmHelp(this);
+        connect(frmHelpWindow, &QObject::destroyed, this, &frmArena::HelpClosed);
+    }
     frmHelpWindow->ShowMsg(text, static_cast<int16_t>(place.y()), static_cast<int16_t>(place.x()));
+    emit HelpOpened();
 }
