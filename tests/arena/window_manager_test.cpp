@@ -171,6 +171,37 @@ TEST_F(WindowManager, TheFrameIsSizableBothWaysAndNothingMoves) {
     }
 }
 
+// What the screen shows of the design area, read from the X server as the player sees it.
+QImage DesignAreaOnScreen(const frmArena& a) {
+    const QWidget* client = a.centralWidget();
+    const QPoint at = client->mapToGlobal(QPoint(0, 0));
+    return a.screen()->grabWindow(0, at.x(), at.y(), 555, 446).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Made larger, the frame shows more yellow beyond the design area and not one pixel of the design
+// area changes: the red band stays whole to its first column.
+TEST_F(WindowManager, TheDesignAreaStaysTheSameWhenTheFrameIsMadeLarger) {
+    const QImage before = DesignAreaOnScreen(h.A());
+    const QSize wanted = h.A().size() + QSize(160, 120);
+    Xdo({QStringLiteral("windowsize"), QString::number(h.A().winId()), QString::number(wanted.width()),
+         QString::number(wanted.height())});
+    ASSERT_TRUE(WaitFor([&] { return h.A().size() == wanted; }, 5000))
+        << "the window manager kept the window at " << h.A().width() << " x " << h.A().height();
+    Settle();
+    const QImage after = DesignAreaOnScreen(h.A());
+    ASSERT_EQ(after.size(), before.size());
+    for (int y = 0; y <= 100; ++y) {
+        SCOPED_TRACE("row " + std::to_string(y));
+        EXPECT_EQ(after.pixelColor(0, y), QColor(255, 0, 0)) << "the red band's first column is not red";
+    }
+    int changed = 0;
+    QPoint first;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && changed++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(changed, 0) << "pixels of the design area changed, the first at " << first.x() << ", " << first.y();
+}
+
 // The pop-up has a thin frame on every side and no title bar; its client area keeps its size and
 // its outer corner stands where the main window's outer rectangle puts it.
 TEST_F(WindowManager, ThePopUpHasAThinFrameAndNoTitleBar) {
