@@ -131,8 +131,10 @@ TEST_P(SmallScreens, TheRingAndThePopUpFollowTheScale) {
 
     h.A().MenuItem(53)->trigger();
     QApplication::processEvents();
-    const frmHelp* popup = h.A().HelpWindow();
+    frmHelp* popup = h.A().HelpWindow();
     ASSERT_NE(popup, nullptr);
+    popup->grab().save(QDir(QStringLiteral(ARENA_SCREENS_DIR)).filePath(
+        QStringLiteral("small-screen-help-%1x%2.png").arg(GetParam().Screen.width()).arg(GetParam().Screen.height())));
     // Its place as for any window, moved in no further than it takes to keep it on the screen.
     const QRect outer = h.A().OuterRect();
     const QPoint at = frmArena::HelpPlacement(outer.top() * 15, outer.left() * 15, outer.height() * 15, outer.width() * 15);
