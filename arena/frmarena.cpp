@@ -353,6 +353,9 @@ QAction* frmArena::MenuItem(int16_t number) const {
 // Start-up: the first game is laid out and dealt before the player first sees the window.
 void frmArena::Form_Load() {
     resize(TwipsToPixels(8325), TwipsToPixels(6690) + menuBar()->sizeHint().height());
+    // Fitted before the native window exists, so that the window system never sees a window larger
+    // than the screen; fitted again once the frame is known.
+    FitToScreen();
     winId(); // the frame's size is known once the native window exists, where the platform knows it early
     FitToScreen();
     CentreOnScreen();
