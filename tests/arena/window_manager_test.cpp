@@ -411,6 +411,11 @@ int main(int argc, char** argv) {
     if (HaveWindowManager()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("DISPLAY", qgetenv("TWINDLE_WM_DISPLAY"));
+        // The window needs no session bus. With no address given, libdbus would try to start one
+        // through dbus-launch, which the machine does not have, and loses a buffer on the way,
+        // which the sanitizer build reports as a leak at the end of every case.
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/twindle-no-session-bus");
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
