@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arena/controls/controlarray.h"
+#include "arena/controls/designarea.h"
 #include "arena/controls/focusring.h"
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/labelcontrol.h"
@@ -99,6 +100,8 @@ public:
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
     // The window's outer rectangle, frame and title bar included, in pixels.
     QRect OuterRect() const;
+    // How the design area is drawn: whole, or scaled down where the screen cannot hold it.
+    const DesignMap& Map() const { return client->Map(); }
     bool Scanning() const { return blnScanning; }
     const TimerControl* ScanTimer() const { return tmrScan; }
     const FocusRing* Ring() const { return ringFocus; }
@@ -144,6 +147,8 @@ private:
     void StackControls();
     void Form_Load();
     void CentreOnScreen();
+    void FitToScreen();
+    QRect ScreenArea() const;
     void PlaceOnceFramed();
     void CloseHelpForCommand();
     void ReadSettings();
@@ -199,7 +204,7 @@ private:
     bool blnClosed = false;
     bool blnAwaitingFrame = true;   // centred before the window manager's frame was known
 
-    QWidget* client = nullptr;
+    DesignArea* client = nullptr;
     PictureBox* picFunPears = nullptr;
     TimerControl* tmrWinner = nullptr;
     SpeedBar* hsbSpeed = nullptr;
