@@ -66,10 +66,11 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
         if (options.Shown) options.Shown(arena);
         rc = app.exec();
         arenaAtExit = nullptr;
+        // The window's close has written the settings and stopped the sound; the process ends here,
+        // without the audio library's teardown and without taking the closed window apart, unless
+        // the caller asks for that.
+        if (!options.End) EndProgram(rc);
     }
-    // The window's close has written the settings and stopped the sound; the process ends here,
-    // without the audio library's teardown, unless the caller asks for it.
-    if (!options.End) EndProgram(rc);
     options.End(rc);
     return rc;
 }

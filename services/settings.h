@@ -28,7 +28,8 @@ public:
     // once it is older than LockStaleAfter, and the update is dropped when it still has no lock
     // after LockWait (a live copy stuck in its update). A killed update leaves the old file, and
     // the next update removes the unfinished new file it left.
-    // Keys or values that cannot stand in the file are left out.
+    // Keys or values that cannot stand in the file are left out. When the file holds every value
+    // already, it is left as it is without the lock.
     void WriteSettings(const std::vector<std::pair<QString, QString>>& values) const;
 
     const QString& Path() const { return strPath; }
