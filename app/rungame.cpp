@@ -1,5 +1,6 @@
 #include "app/rungame.h"
 
+#include "access/accessiblecontrols.h"
 #include "app/desktopseams.h"
 #include "services/endprogram.h"
 #include "app/endrequests.h"
@@ -54,6 +55,8 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
     // Left to the end of the process: the audio library can trip over its own teardown.
     auto* sound = new AudioSinkSound;
     {
+        // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
+        InstallAccessibleControls();
         frmArena arena(DesktopSeams(*sound, options.SettingsPath.isEmpty() ? Settings::DefaultPath() : options.SettingsPath));
         // Logging out, a closed terminal or Ctrl+C close the window as Quit Playing does.
         EndRequests endRequests;

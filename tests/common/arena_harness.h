@@ -1,5 +1,6 @@
 #pragma once
 
+#include "access/accessiblecontrols.h"
 #include "arena/frmarena.h"
 #include "tests/common/sounds.h"
 #include "tests/common/tilestates.h"
@@ -53,6 +54,8 @@ struct ArenaHarness {
         seams.Sound = &Sound;
         seams.SettingsPath = SettingsPath();
         seams.ScreenSize = [this] { return Screen; };
+        // As the program does: the screen reader's view of the controls, before any control exists.
+        InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
         Arena->show();
         Arena->activateWindow();
@@ -128,6 +131,7 @@ struct BenchArena {
         seams.Sound = sound;
         seams.SettingsPath = path;
         seams.ScreenSize = [] { return QSize(1280, 1024); };
+        InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
         Arena->show();
         // A window that is not yet exposed paints nothing, which would flatter every handler that repaints.
