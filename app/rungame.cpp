@@ -54,7 +54,9 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
     // Left to the end of the process: the audio library can trip over its own teardown.
     auto* sound = new AudioSinkSound;
     {
-        frmArena arena(DesktopSeams(*sound, options.SettingsPath.isEmpty() ? Settings::DefaultPath() : options.SettingsPath));
+        ArenaSeams seams = DesktopSeams(*sound, options.SettingsPath.isEmpty() ? Settings::DefaultPath() : options.SettingsPath);
+        if (options.SettingsPath.isEmpty()) seams.SettingsFallbackPath = Settings::DefaultFallbackPath();
+        frmArena arena(std::move(seams));
         // Logging out, a closed terminal or Ctrl+C close the window as Quit Playing does.
         EndRequests endRequests;
         QObject::connect(&endRequests, &EndRequests::Requested, &arena, [&arena] { arena.close(); });

@@ -34,6 +34,7 @@ struct ArenaSeams {
     std::function<void()> EndPause;          // cut a pause under way short: the window is closing
     SoundService* Sound = nullptr;
     QString SettingsPath;
+    QString SettingsFallbackPath;            // where a save goes that cannot be made at SettingsPath
     std::function<QSize()> ScreenSize;       // pixels; the primary screen's when not given
 };
 
