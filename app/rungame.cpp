@@ -9,10 +9,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QThread>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -28,18 +31,38 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 }
 
 // When the X server goes away under the game (it crashed, or the session ended without closing
-// its programs), Qt ends the process at once through exit(1), from inside the event loop: the
-// window never closes, so its choices are saved here, from the game's state alone, touching no
-// widget and no display. The process then ends as after a close, without the audio library's
-// teardown, keeping Qt's code.
+// its programs), Qt says so and then ends the process at once through exit(1), from inside the
+// event loop: the window never closes. exit() would first run the destructors of the audio
+// library, which the sound thread may still be using, so the game ends before Qt's exit, as soon
+// as Qt's message shows the display's connection broken, in a fixed order: the choices saved from
+// the game's state alone (touching no widget and no display), the sound stopped on its thread,
+// then the process ended with code 1. The save at exit stays for any other exit() from inside Qt;
+// by then the audio library may be gone, so it leaves the sound thread alone.
 frmArena* arenaAtExit = nullptr;
+QtMessageHandler gameHandler = nullptr;
 
-void SaveAtExit() {
-    frmArena* arena = arenaAtExit;
-    if (!arena) return;
-    arenaAtExit = nullptr;
+bool DisplayConnectionBroken() {
+    if (!qGuiApp || QThread::currentThread() != qGuiApp->thread()) return false;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
+}
+
+void GameMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (gameHandler) gameHandler(type, context, text);
+    static bool ending = false;
+    if (type == QtDebugMsg || type == QtInfoMsg || ending || !arenaAtExit || !DisplayConnectionBroken()) return;
+    ending = true;
+    frmArena* arena = std::exchange(arenaAtExit, nullptr);
     arena->SaveSettingsUnlessClosed();
     EndProgram(EXIT_FAILURE);
+}
+
+void SaveAtExit() {
+    frmArena* arena = std::exchange(arenaAtExit, nullptr);
+    if (!arena) return;
+    arena->SaveSettingsUnlessClosed();
+    std::fflush(nullptr);
+    _exit(EXIT_FAILURE);
 }
 
 } // namespace
@@ -47,7 +70,8 @@ void SaveAtExit() {
 int RunGame(int& argc, char** argv, const RunOptions& options) {
     startupHandler = qInstallMessageHandler(StartupMessage);
     QApplication app(argc, argv);
-    qInstallMessageHandler(startupHandler);
+    gameHandler = startupHandler;
+    qInstallMessageHandler(GameMessage);
     QApplication::setApplicationName(QStringLiteral("Twindle"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.twindle.Twindle"));
     int rc = 0;
