@@ -12,8 +12,12 @@
 #include <QThread>
 #include <xcb/xcb.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -57,6 +61,33 @@ void GameMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     EndProgram(EXIT_FAILURE);
 }
 
+// Once the window's close is over the program ends, whatever else is still on the screen or queued.
+// The event loop is told to stop at once: Qt's own quit after the last window has closed is called
+// off by any window shown before it is carried out (a help pop-up that a screen reader's queued
+// action opens, say), and a close of a window already closed quits nothing. Should the loop still
+// not have returned after EndWithin, a watcher thread ends the process; the settings are saved by then.
+constexpr std::chrono::milliseconds EndWithin{1000};
+
+class CertainEnd {
+public:
+    void Begin() {
+        QCoreApplication::exit(0);
+        if (std::exchange(armed, true)) return;
+        std::thread([returned = returned] {
+            std::this_thread::sleep_for(EndWithin);
+            if (returned->load()) return;
+            std::fflush(nullptr);
+            _exit(EXIT_SUCCESS);
+        }).detach();
+    }
+    // The event loop has returned: the program ends its own way.
+    void Returned() { returned->store(true); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> returned = std::make_shared<std::atomic<bool>>(false);
+    bool armed = false;
+};
+
 void SaveAtExit() {
     frmArena* arena = std::exchange(arenaAtExit, nullptr);
     if (!arena) return;
@@ -78,12 +109,18 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
     // Left to the end of the process: the audio library can trip over its own teardown.
     auto* sound = new AudioSinkSound;
     {
+        CertainEnd ending;
         ArenaSeams seams = DesktopSeams(*sound, options.SettingsPath.isEmpty() ? Settings::DefaultPath() : options.SettingsPath);
         if (options.SettingsPath.isEmpty()) seams.SettingsFallbackPath = Settings::DefaultFallbackPath();
+        seams.Closed = [&ending] { ending.Begin(); };
         frmArena arena(std::move(seams));
-        // Logging out, a closed terminal or Ctrl+C close the window as Quit Playing does.
+        // Logging out, a closed terminal or Ctrl+C close the window as Quit Playing does, and end
+        // the program also when the window has closed already.
         EndRequests endRequests;
-        QObject::connect(&endRequests, &EndRequests::Requested, &arena, [&arena] { arena.close(); });
+        QObject::connect(&endRequests, &EndRequests::Requested, &arena, [&arena, &ending] {
+            arena.close();
+            ending.Begin();
+        });
         // The window carries the program icon already; the application takes the same one.
         QApplication::setWindowIcon(arena.windowIcon());
         arenaAtExit = &arena;
@@ -91,6 +128,7 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
         arena.show();
         if (options.Shown) options.Shown(arena);
         rc = app.exec();
+        ending.Returned();
         arenaAtExit = nullptr;
     }
     // The window's close has written the settings and stopped the sound; the process ends here,
