@@ -110,7 +110,8 @@ void ClearNobodysLocks(const QString& lockPath) {
     const QFileInfo lock(lockPath);
     const QString stem = lock.fileName();
     QStringList chain;
-    for (const QString& entry : lock.dir().entryList({stem + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& entry : lock.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!entry.startsWith(stem)) continue;
         QStringView rest = QStringView(entry).sliced(stem.size());
         while (rest.startsWith(u".rmlock")) rest = rest.sliced(7);
         if (rest.isEmpty()) chain << entry;
