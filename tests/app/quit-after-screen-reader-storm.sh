@@ -66,9 +66,13 @@ for run in $(seq "$RUNS"); do
     fi
     xdotool windowfocus --sync "$wid"
     problems=()
-    out=$(timeout -k 5 120 /usr/bin/python3 "$HERE/screen-reader-storm.py" "$game" "$wid" "$ACTIONS" 1.0 "$run" 2>&1) ||
+    ended=1
+    out=$(timeout -k 5 120 /usr/bin/python3 "$HERE/screen-reader-storm.py" "$game" "$wid" "$ACTIONS" 1.0 "$run" 2>&1) || {
         problems+=("$out")
-    if kill -0 "$game" 2>/dev/null; then
+        ended=0
+    }
+    # An ended game the shell has not yet waited for still answers kill -0: only one that did not end is asked again.
+    if ((!ended)) && kill -0 "$game" 2>/dev/null; then
         kill -TERM "$game" 2>/dev/null
         for _ in $(seq 20); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
         if kill -0 "$game" 2>/dev/null; then
