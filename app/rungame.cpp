@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QThread>
 #include <xcb/xcb.h>
 
@@ -45,10 +46,19 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 frmArena* arenaAtExit = nullptr;
 QtMessageHandler gameHandler = nullptr;
 
+// Whether the X display's connection has broken, asked of the libxcb that Qt's X platform has
+// loaded: the program does not link it, so that no other platform loads it and no symbol look-up
+// at start-up passes it.
 bool DisplayConnectionBroken() {
     if (!qGuiApp || QThread::currentThread() != qGuiApp->thread()) return false;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
+    if (!x11 || !x11->connection()) return false;
+    static const auto hasError = [] {
+        QLibrary library(QStringLiteral("xcb"), 1);
+        return library.load() ? reinterpret_cast<decltype(&xcb_connection_has_error)>(library.resolve("xcb_connection_has_error"))
+                              : nullptr;
+    }();
+    return hasError && hasError(x11->connection()) != 0;
 }
 
 void GameMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -130,10 +140,11 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
         rc = app.exec();
         ending.Returned();
         arenaAtExit = nullptr;
+        // The window's close has written the settings and stopped the sound; the process ends here,
+        // without the audio library's teardown and without taking the closed window apart, unless
+        // the caller asks for that.
+        if (!options.End) EndProgram(rc);
     }
-    // The window's close has written the settings and stopped the sound; the process ends here,
-    // without the audio library's teardown, unless the caller asks for it.
-    if (!options.End) EndProgram(rc);
     options.End(rc);
     return rc;
 }

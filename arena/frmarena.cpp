@@ -64,6 +64,30 @@ private:
     std::function<void()> onExposed;
 };
 
+// Runs its callback once, at the turn of the event loop after the first paint of the widget it
+// watches: for what the first frame does not show.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWidget* watched, std::function<void()> painted) : QObject(watched), onPainted(std::move(painted)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                onPainted();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onPainted;
+};
+
 } // namespace
 
 frmArena::frmArena(ArenaSeams s, QWidget* parent)
@@ -120,7 +144,12 @@ void frmArena::BuildControls() {
     picFunPears = new PictureBox(client, QStringLiteral("picFunPears"));
     picFunPears->SetTwips({1335, 1800, 1080, 1080});
     picFunPears->SetBackColor(0xC0C0C0);
-    picFunPears->SetPicture(LoadAssetPicture(QStringLiteral("funpear1")));
+    // Hidden until the game is over, which shows its picture afresh: it is read once the in-play
+    // screen is up, unless the window has closed by then.
+    new FirstPaintWatcher(client, [this] {
+        if (!blnClosed && picFunPears->Picture().isNull())
+            picFunPears->SetPicture(LoadAssetPicture(QStringLiteral("funpear1")));
+    });
     picFunPears->hide();
     connect(picFunPears, &Control::Clicked, this, [this] { picFunPears_Click(); });
 
@@ -159,11 +188,18 @@ void frmArena::BuildControls() {
         {&frmArena::imgLevel, "imgLevel", 0, {3330, 135, 600, 600}, "imgLevel0", false, 1},
         {&frmArena::imgImage, "imgImage", 0, {180, 135, 600, 600}, "pic101", true, 1},
     };
+    // The four markers of the chosen icons share one picture, read once.
+    QString previousName;
+    QImage previous;
     for (const ImageRow& row : images) {
         auto* img = new ImageControl(client, QString::fromLatin1(row.Name), row.Index);
         img->SetTwips(row.Place);
         const QString picture = QString::fromLatin1(row.Picture);
-        img->SetPicture(row.Catalogue ? LoadAssetPicture(picture) : LoadWindowPicture(picture));
+        if (picture != previousName) {
+            previous = row.Catalogue ? LoadAssetPicture(picture) : LoadWindowPicture(picture);
+            previousName = picture;
+        }
+        img->SetPicture(previous);
         img->SetBorderStyle(row.Border);
         (this->*row.Array).Add(row.Index, img);
     }

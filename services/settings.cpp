@@ -120,6 +120,18 @@ void ClearNobodysLocks(const QString& lockPath) {
     for (const QString& entry : chain) RemoveIfNobodys(lock.dir().filePath(entry));
 }
 
+// Whether the file already holds every value, with no unfinished new file of a killed save beside
+// it for this save to clear away. The file is always one whole save, so a read without the lock
+// sees one; a save of another copy under way then only comes after this one, which changes nothing.
+bool HoldsAlready(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& lines) {
+    if (QFileInfo(path).isSymLink() || QFileInfo::exists(path + QStringLiteral(".saving"))) return false;
+    const auto old = ReadWhole(path);
+    if (!old) return false;
+    QByteArray updated = *old;
+    for (const auto& [key, value] : lines) updated = SetProfileValue(updated, SectionName, key, value);
+    return updated == *old;
+}
+
 // The digits of a decimal number: an optional sign, digits, optionally a point and more digits.
 struct Decimal {
     bool negative = false;
@@ -211,6 +223,9 @@ Settings::SaveOutcome Settings::WriteInto(const QString& path, const std::vector
         qCInfo(lcSettings) << "settings" << keys << "not written to" << path << why;
         return SaveOutcome::Failed;
     };
+    // Most closes change nothing: the file is left as it is, without waiting for the lock or
+    // flushing one to the disk.
+    if (HoldsAlready(path, lines)) return SaveOutcome::Written;
 
     // The player's configuration folder may not exist before the first save; the lock lives in it.
     const QFileInfo info(path);

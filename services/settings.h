@@ -32,7 +32,8 @@ public:
     // unfinished new file it left. An update that fails for any other reason (a folder that may
     // not be written, a full disk) fails at once; it then goes to the fallback file, which starts
     // as a copy of this one when it is new. Every failure leaves a line under twindle.settings.
-    // Keys or values that cannot stand in the file are left out.
+    // Keys or values that cannot stand in the file are left out. When the file holds every value
+    // already, it is left as it is without the lock.
     void WriteSettings(const std::vector<std::pair<QString, QString>>& values) const;
 
     const QString& Path() const { return strPath; }

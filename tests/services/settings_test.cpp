@@ -504,6 +504,23 @@ TEST_F(SettingsFileTest, ASaveWaitsBrieflyForAnotherCopysSaveAndThenLeavesTheFil
     EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\n");
 }
 
+// Most closes change nothing: such a save leaves the file and the folder as they are without
+// taking the lock, so it neither waits behind another copy's save nor flushes a lock to the disk.
+// What a killed save left beside the file still goes with it (see above).
+TEST_F(SettingsFileTest, ASaveThatChangesNothingLeavesTheFileAloneWithoutTheLock) {
+    const QByteArray stored = "; mine\r\n[Game Settings]\r\nImage=2\r\nLevel=3\r\n";
+    Put(path, stored);
+    QLockFile other(path + ".lock");
+    ASSERT_TRUE(other.tryLock(0));
+    LogCapture log(QStringLiteral("twindle.settings.info=true"));
+    settings.WriteSettings({{"Level", "3"}, {"Image", "2"}});
+    EXPECT_TRUE(log.Lines("twindle.settings").empty())
+        << "the save waited for the lock and gave up: " << log.Lines("twindle.settings").front().toStdString();
+    EXPECT_EQ(Contents(path), stored);
+    other.unlock();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Twindle.ini"});
+}
+
 // A lock file that names no owner (its copy was killed as it made it) holds a save up only briefly.
 TEST_F(SettingsFileTest, AnEmptyLockFileIsTakenOverOnceItIsOld) {
     Put(path + ".lock", "");
