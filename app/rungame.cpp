@@ -1,5 +1,6 @@
 #include "app/rungame.h"
 
+#include "access/accessiblecontrols.h"
 #include "app/desktopseams.h"
 #include "services/endprogram.h"
 #include "app/endrequests.h"
@@ -120,6 +121,8 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
     auto* sound = new AudioSinkSound;
     {
         CertainEnd ending;
+        // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
+        InstallAccessibleControls();
         ArenaSeams seams = DesktopSeams(*sound, options.SettingsPath.isEmpty() ? Settings::DefaultPath() : options.SettingsPath);
         if (options.SettingsPath.isEmpty()) seams.SettingsFallbackPath = Settings::DefaultFallbackPath();
         seams.Closed = [&ending] { ending.Begin(); };

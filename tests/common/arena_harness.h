@@ -1,5 +1,6 @@
 #pragma once
 
+#include "access/accessiblecontrols.h"
 #include "arena/frmarena.h"
 #include "tests/common/sounds.h"
 #include "tests/common/tilestates.h"
@@ -59,6 +60,8 @@ struct ArenaHarness {
             ++Closes;
             if (OnClosed) OnClosed();
         };
+        // As the program does: the screen reader's view of the controls, before any control exists.
+        InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
         Arena->show();
         Arena->activateWindow();
@@ -134,6 +137,7 @@ struct BenchArena {
         seams.Sound = sound;
         seams.SettingsPath = path;
         seams.ScreenSize = [] { return QSize(1280, 1024); };
+        InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
         Arena->show();
         // A window that is not yet exposed paints nothing, which would flatter every handler that repaints.
