@@ -41,7 +41,7 @@ values() {
 # has read the file.
 start() {
     (cd "$work" && exec env QT_QPA_PLATFORM=offscreen PULSE_SERVER="unix:$work/no-sound-server" HOME="$work" \
-        XDG_CONFIG_HOME="$work/config" ./twindle >/dev/null 2>>"$work/err.txt") &
+        XDG_CONFIG_HOME="$work/config" DBUS_SESSION_BUS_ADDRESS=disabled: ./twindle >/dev/null 2>>"$work/err.txt") &
     started=$!
     running+=("$started")
     for _ in $(seq 600); do

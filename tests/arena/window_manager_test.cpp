@@ -340,12 +340,15 @@ TEST_F(RealPause, ClicksThroughTheXServerDuringThePauseAreHandledAfterItInOrder)
 
 } // namespace
 
-// The window manager's display when the runner started one; otherwise every case is skipped.
+// The window manager's display when the runner started one; otherwise every case is skipped. On
+// that display the window talks to a session bus as on a desktop: the runner's private one, or none.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (HaveWindowManager()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("DISPLAY", qgetenv("TWINDLE_WM_DISPLAY"));
+        const QByteArray bus = qgetenv("TWINDLE_SESSION_BUS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.isEmpty() ? QByteArray("disabled:") : bus);
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
