@@ -26,6 +26,8 @@ inside() {
         mounted=()
     }
     trap unmount_all EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
     mount_in() { # TARGET MOUNT-ARGUMENTS...
         local target=$root$1
         shift
@@ -119,25 +121,40 @@ main() {
 
     work=$(mktemp -d "${TMPDIR:-/var/tmp}/twindle-fresh-machine.XXXXXX")
     root=$work/root
-    cleanup() {
+    # Anything still running inside the system was started by this run: it is ended before the
+    # system is removed, and when the run itself is interrupted or asked to end.
+    end_inside() {
         local pid left=()
-        # Anything still running inside the system was started by this run: end it before removing it.
         for pid in $(ls /proc | grep -E '^[0-9]+$'); do
             [[ $(readlink "/proc/$pid/root" 2>/dev/null) == "$root" ]] && left+=("$pid")
         done
-        if [[ ${#left[@]} -gt 0 ]]; then
-            echo "== ending what was left running inside: ${left[*]}" >&2
-            kill "${left[@]}" 2>/dev/null || true
-            sleep 2
-            kill -9 "${left[@]}" 2>/dev/null || true
-        fi
+        [[ ${#left[@]} -gt 0 ]] || return 0
+        echo "== ending what was left running inside: ${left[*]}" >&2
+        kill "${left[@]}" 2>/dev/null || true
+        sleep 2
+        kill -9 "${left[@]}" 2>/dev/null || true
+    }
+    status=interrupted
+    finish() {
+        trap - INT TERM HUP
+        end_inside
         if [[ $keep == 1 ]]; then
             echo "== the system is kept in $root (remove it with: rm -rf --one-file-system $work)" >&2
         else
-            rm -rf --one-file-system "$work"
+            rm -rf --one-file-system "$work" || echo "== $work could not be removed in full" >&2
         fi
+        if [[ $status == 0 ]]; then
+            echo "fresh-machine-test: PASSED: make test on a fresh Debian 12 system, ${commit:0:12}, in $(elapsed)"
+        elif [[ $status == interrupted ]]; then
+            echo "fresh-machine-test: FAILED (interrupted): make test on a fresh Debian 12 system, ${commit:0:12}, after $(elapsed)"
+            status=130
+        else
+            echo "fresh-machine-test: FAILED (exit status $status): make test on a fresh Debian 12 system, ${commit:0:12}, after $(elapsed)"
+        fi
+        exit $status
     }
-    trap cleanup EXIT
+    trap finish EXIT
+    trap 'exit' INT TERM HUP
     mkdir -p "$root"
     tar -C "$root" -xf "$base"
     # The network settings and any proxy apt is told to use here, so that the system reaches the archive.
@@ -145,16 +162,19 @@ main() {
     apt-config dump 2>/dev/null | grep -i -E '^Acquire::(http|https|ftp)::Proxy' >"$root/etc/apt/apt.conf.d/90proxy" || true
 
     echo "== a fresh machine in $root: $commit from $repository, JOBS=$jobs"
-    status=0
-    unshare --mount --propagation private -- "$0" --inside "$root" "$source_git" "$commit" "$jobs" || status=$?
-    trap - EXIT
-    cleanup
-    if [[ $status == 0 ]]; then
-        echo "fresh-machine-test: PASSED: make test on a fresh Debian 12 system, ${commit:0:12}, in $(elapsed)"
-    else
-        echo "fresh-machine-test: FAILED (exit status $status): make test on a fresh Debian 12 system, ${commit:0:12}, after $(elapsed)"
-    fi
-    exit $status
+    # In the background, so that an interrupt or end request reaches this script at once: it ends
+    # what runs inside, waits for the namespace's own clean-up and then removes the system.
+    unshare --mount --propagation private -- "$0" --inside "$root" "$source_git" "$commit" "$jobs" &
+    inner=$!
+    trap 'interrupted=1; kill -TERM "$inner" 2>/dev/null || true; end_inside' INT TERM HUP
+    interrupted=0
+    while :; do
+        code=0
+        wait "$inner" || code=$?
+        kill -0 "$inner" 2>/dev/null || break
+    done
+    [[ $interrupted == 1 ]] || status=$code
+    exit
 }
 
 if [[ ${1:-} == --inside ]]; then
