@@ -10,6 +10,10 @@
 // A deck shuffled from a seed, so that a seed replays the same deals.
 std::unique_ptr<RandomSource> SeededDeck(uint32_t seed);
 
+// A deal of Pictures at level one in Direct Match that lays the pairs out as given: keys[i] is
+// the match key (1 to 6, each twice) of tile index i, and its picture is "pic" and the key.
+std::unique_ptr<RandomSource> PicturesInOrder(const std::vector<int32_t>& keys);
+
 // Draws a script: one list of values for each phase between reseeds. Drawing before the first
 // reseed, or more often than a phase holds, throws: the deal drew where it should not.
 class ScriptedSource : public RandomSource {
