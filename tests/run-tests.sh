@@ -20,6 +20,9 @@ finish() {
     rm -rf "$server"
 }
 trap finish EXIT
+# An interrupt or an end request also stops the servers: none outlives the run.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 fail() { echo "run-tests.sh: $*" >&2; exit 1; }
 
