@@ -44,10 +44,12 @@ start() {
         XDG_CONFIG_HOME="$work/config" DBUS_SESSION_BUS_ADDRESS=disabled: ./twindle >/dev/null 2>>"$work/err.txt") &
     started=$!
     running+=("$started")
+    # Until it has become the game, the process is this script's forked shell, which shows SIGTERM
+    # as caught (its EXIT trap catches it): a request sent then ends that shell and its clean-up.
     for _ in $(seq 600); do
         local mask
         mask=$(sed -n 's/^SigCgt:\s*//p' "/proc/$started/status" 2>/dev/null || true)
-        [[ -n $mask ]] && (((0x$mask >> 14) & 1)) && return 0
+        [[ $(cat "/proc/$started/comm" 2>/dev/null) == twindle && -n $mask ]] && (((0x$mask >> 14) & 1)) && return 0
         sleep 0.05
     done
     echo "a copy of the game never started" >&2
