@@ -4,7 +4,7 @@
 # stops them afterwards. Start-up runs alternate with the floor program, so that both see the same
 # machine; every figure is a median, beside its goal and its floor from this same run.
 #   bench/run-benchmarks.sh [BUILD-FOLDER] [OUTPUT]     (defaults: build-bench, docs/performance.md)
-# STARTUP_RUNS, LATENCY_TRIALS and ACTION_ROUNDS change the number of samples.
+# STARTUP_RUNS, LATENCY_TRIALS, ACTION_ROUNDS and SETS_ROUNDS change the number of samples.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -14,12 +14,13 @@ bin=$build/bench
 startup_runs=${STARTUP_RUNS:-30}
 latency_trials=${LATENCY_TRIALS:-20}
 action_rounds=${ACTION_ROUNDS:-5}
+sets_rounds=${SETS_ROUNDS:-5}
 
 fail() { echo "run-benchmarks.sh: $*" >&2; exit 1; }
 for tool in pulseaudio pactl parecord Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
 done
-for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency; do
+for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_sets; do
     [[ -x $bin/$prog ]] || fail "$bin/$prog is missing: build with -DTWINDLE_BENCH=ON"
 done
 
@@ -97,7 +98,7 @@ startup_rows() { # LABEL RESULT
     awk -v l="$1" -v f="$f" -v g="$g" -v fw="$(field floor worst_ms "$2")" -v gw="$(field game worst_ms "$2")" \
         -v fr="$fr" -v gr="$gr" 'BEGIN {
         r = g / f
-        printf "| Start-up, %s: exec → first painted in-play frame → exit | %.1f ms (worst %.1f) | %.2f × floor | ≤ 1.2 × floor | %.1f ms (worst %.1f) | %s |\n", l, g, gw, r, f, fw, (r <= 1.2 ? "met" : "**not met**")
+        printf "| Start-up, %s: exec → first painted in-play frame → exit | %.1f ms (worst %.1f) | %.2f × floor | ≤ 1.1 × floor | %.1f ms (worst %.1f) | %s |\n", l, g, gw, r, f, fw, (r <= 1.1 ? "met" : "**not met**")
         printf "| Peak RSS, %s | %.1f MB | floor + %.1f MB | ≤ floor + 12 MB | %.1f MB | %s |\n", l, gr, gr - fr, fr, (gr - fr <= 12 ? "met" : "**not met**")
     }'
 }
@@ -107,7 +108,7 @@ access_rows() { # RESULT
         -v g="$(field game median_ms "$1")" -v go="$(field game_on median_ms "$1")" \
         -v fr="$(field floor median_rss_mb "$1")" -v fro="$(field floor_on median_rss_mb "$1")" \
         -v gr="$(field game median_rss_mb "$1")" -v gro="$(field game_on median_rss_mb "$1")" 'BEGIN {
-        printf "| Start-up, Xvfb, bus up, accessibility not asked for | %.1f ms | %.2f × floor | ≤ 1.2 × floor | %.1f ms | %s |\n", g, g / f, f, (g / f <= 1.2 ? "met" : "**not met**")
+        printf "| Start-up, Xvfb, bus up, accessibility not asked for | %.1f ms | %.2f × floor | ≤ 1.1 × floor | %.1f ms | %s |\n", g, g / f, f, (g / f <= 1.1 ? "met" : "**not met**")
         printf "| Start-up, Xvfb, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 | %.1f ms | %.2f × floor with it on (%.2f × floor without) | none set | %.1f ms (with it on) | measured |\n", go, go / fo, go / f, fo
         printf "| Peak RSS, bus up, accessibility not asked for | %.1f MB | floor + %.1f MB | ≤ floor + 12 MB | %.1f MB | %s |\n", gr, gr - fr, fr, (gr - fr <= 12 ? "met" : "**not met**")
         printf "| Peak RSS, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 | %.1f MB | floor with it on + %.1f MB | none set | %.1f MB (with it on) | measured |\n", gro, gro - fro, fro
@@ -123,6 +124,9 @@ echo "Timing..." >&2
 echo "Sound latency ($latency_trials trials each)..." >&2
 "$bin/bench_latency" "$latency_trials" "$scratch/latency.md" 2>"$scratch/latency.log" ||
     fail "bench_latency failed: $(tail -5 "$scratch/latency.log")"
+echo "Own sets ($sets_rounds rounds)..." >&2
+"$bin/bench_sets" "$sets_rounds" "$scratch/sets.md" 2>"$scratch/sets.log" ||
+    fail "bench_sets failed: $(tail -5 "$scratch/sets.log")"
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 mkdir -p "$(dirname "$output")"
@@ -203,13 +207,27 @@ alternate, $latency_trials of each; the figures include the capture latency of t
 |---|---|---|---|---|---|---|
 $(cat "$scratch/latency.md")
 
+## Own sets
+
+Ten photos of 4000 × 3000 pixels, JPEG at quality 90, prepared as cards as an import or the editor
+does it once per card: decoded (JPEG straight to a little over the largest tile), cropped to their
+central square and stored as PNG at 72, 108 and 144 pixels. A child process does the $sets_rounds rounds,
+each into a fresh folder; its peak RSS is measured against its own before the first photo.
+
+| Figure | Measured | Against the floor | Goal | Verdict |
+|---|---|---|---|---|
+$(cat "$scratch/sets.md")
+
 ## Where start-up goes beyond the floor (offscreen, from a profile and timestamps in a scratch copy)
 
-- Before main(): the same as the floor. Qt Multimedia and the sound server's client (22 libraries)
+- Before main(): close to the floor. Qt Multimedia and the sound server's client (22 libraries)
   are in the sound module, which the sound thread loads a quarter of a second after start-up (or at
   the first sound, if that comes sooner): loaded beside the window's construction, it held the
   dynamic loader's lock and cost the first frame about 5 ms (26.5 against 31.7 ms, alternating runs
-  without and with the module).
+  without and with the module). The program does not link libxcb: the window's frame is read
+  through the copy Qt's X platform loads. Linked, it was loaded offscreen for nothing and, standing
+  before Qt's libraries in the program's list, lengthened every symbol look-up of the start (a bare
+  window linked the same way starts with 2.1 million more instructions, counted by callgrind).
 - Building the window: about 5 ms beyond what the floor spends building and showing its own: the
   font engine of the labels' Liberation Sans and their text metrics (the verdict's Liberation Serif
   is measured only when the game-over screen shows it), the window's pictures and the controls; the
@@ -217,12 +235,21 @@ $(cat "$scratch/latency.md")
   from its PNG, so the icon image plugin is not loaded. The menus are set in the labels' Liberation
   Sans, so that the system's default sans is never loaded: about 1.3 ms less (42.7 against 43.8 ms
   and 43.3 against 44.9 ms, two sets of 40 runs alternating with and without it beside the floor).
+  The pictures are built in unpacked (unpacking the score read before the first frame cost 0.75
+  million instructions), the four markers of the chosen icons share one reading of their picture,
+  and the hidden game-over picture is read after the first frame.
 - The first frame: about 4 ms from the client area's paint to the end of the frame, against well
   under 1 ms for the floor's empty client area; most of it is the labels' text (their glyphs drawn for
   the first time). The pictures no longer cost a conversion at each paint: the
-  catalogue hands them out in a 32-bit format, with exactly the same colours.
-- Ending: about 3 ms less than the floor, which returns from main() and tears Qt down, where the
-  game ends the process at once.
+  catalogue hands them out in a 32-bit format, with exactly the same colours. The speed bar's first
+  paint (Qt's own scroll bar: the top line of its groove, blended one pixel at a time) passes Qt's
+  threshold for parallel fills, so Qt starts three threads of its pool and waits for them: about
+  half of the voluntary context switches of the game's threads (12 a start-up, against the floor's
+  1). It is left, as it is Qt's own drawing of the bar.
+- Ending: less than the floor, which returns from main() and tears Qt down, where the game ends the
+  process at once, without taking the closed window apart. A close that changes no choice leaves the
+  settings file as it is without taking its lock: the lock file was flushed to the disk at every
+  close, 1 to 8 ms on a busy disk.
 MD
 } >"$output"
 echo "Wrote $output" >&2

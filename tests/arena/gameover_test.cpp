@@ -107,6 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 QImage Frame(int n) { return LoadAssetPicture(QStringLiteral("funpear%1").arg(n)); }
 
+// The game-over picture is hidden at start and left out of the first frame; it is in place, on
+// the animation's first frame, once the in-play screen has been drawn.
+TEST(GameOverAnimation, ThePictureIsInPlaceOnceTheInPlayScreenIsUp) {
+    ArenaHarness h;
+    h.Open();
+    const auto* pears = h.Find<PictureBox>(QStringLiteral("picFunPears"));
+    EXPECT_TRUE(QTest::qWaitFor([pears] { return !pears->Picture().isNull(); }, 5000));
+    EXPECT_EQ(pears->Picture(), Frame(1));
+    EXPECT_FALSE(pears->isVisible());
+}
+
 TEST(GameOverAnimation, FramesFollowEachOtherAndTheCounterIsNeverReset) {
     ArenaHarness h;
     h.Open();
