@@ -133,6 +133,12 @@ private:
 
 } // namespace
 
+SpeechEngine::SpeechEngine() = default;
+SpeechEngine::SpeechEngine(std::unique_ptr<QTextToSpeech> engine, double gain) : pEngine(std::move(engine)), dblGain(gain) {}
+SpeechEngine::SpeechEngine(SpeechEngine&&) noexcept = default;
+SpeechEngine& SpeechEngine::operator=(SpeechEngine&&) noexcept = default;
+SpeechEngine::~SpeechEngine() = default;
+
 SpeechEngine MakeSpeechEngine() {
     const QStringList available = QTextToSpeech::availableEngines();
     for (const QString& name : SpeechEngineOrder(available, DesktopRunsSpeechDispatcher())) {

@@ -58,6 +58,11 @@ inline constexpr double FliteRate = 0.0;
 // A speech engine ready to speak, and the factor its volume is scaled by to match the built-in
 // sounds; no engine when none could be started.
 struct SpeechEngine {
+    SpeechEngine();
+    SpeechEngine(std::unique_ptr<QTextToSpeech> engine, double gain);
+    SpeechEngine(SpeechEngine&&) noexcept;
+    SpeechEngine& operator=(SpeechEngine&&) noexcept;
+    ~SpeechEngine();
     std::unique_ptr<QTextToSpeech> pEngine;
     double dblGain = 1.0;
 };
