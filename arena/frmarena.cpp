@@ -1,6 +1,5 @@
 #include "arena/frmarena.h"
 
-#include "arena/accessible.h"
 #include "assets/catalogue.h"
 #include "arena/controls/fonts.h"
 #include "arena/frameextents.h"
@@ -95,16 +94,16 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       seams(std::move(s)),
       board(ThisGame, seams.TimeOfDay) {
-    // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
-    InstallAccessibleControls();
     // A screen reader's action that arrives while the pause runs waits for the judgement's end,
     // as a click does, whatever way the pause lets the window's other work go on.
     if (seams.Pause) {
         seams.Pause = [this, pause = std::move(seams.Pause)](int ms) {
             blnPausing = true;
+            emit PauseBegan();
             pause(ms);
             blnPausing = false;
-            if (!pendingPresses.isEmpty()) QTimer::singleShot(0, this, &frmArena::PressPending);
+            emit PauseEnded();
+            if (!pendingPresses.isEmpty()) QueuePressPending();
         };
     }
     setWindowTitle(QStringLiteral("Twindle"));
@@ -122,11 +121,14 @@ frmArena::~frmArena() {
     qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
     imgTile.ForEach([this](int16_t, ImageControl* t) { t->disconnect(this); });
+    // Every pop-up, the one shown and any still waiting to be destroyed, goes without a word:
+    // the window is no longer there to tell of it.
+    for (frmHelp* popup : findChildren<frmHelp*>(Qt::FindDirectChildrenOnly)) popup->disconnect(this);
     if (frmHelpWindow) delete frmHelpWindow.data();
 }
 
 void frmArena::BuildControls() {
-    client = new QWidget(this);
+    client = new DesignArea(this);
     client->setObjectName(QStringLiteral("frmArenaClient"));
     // The frame is sizable: the client area follows it, showing the yellow background beyond
     // the design area, and no control moves or scales.
@@ -389,7 +391,11 @@ QAction* frmArena::MenuItem(int16_t number) const {
 // Start-up: the first game is laid out and dealt before the player first sees the window.
 void frmArena::Form_Load() {
     resize(TwipsToPixels(8325), TwipsToPixels(6690) + menuBar()->sizeHint().height());
+    // Fitted before the native window exists, so that the window system never sees a window larger
+    // than the screen; fitted again once the frame is known.
+    FitToScreen();
     winId(); // the frame's size is known once the native window exists, where the platform knows it early
+    FitToScreen();
     CentreOnScreen();
     // Where the window manager draws the frame, its size is known once the window is shown.
     windowHandle()->installEventFilter(new ExposeWatcher(this, [this] { PlaceOnceFramed(); }));
@@ -419,11 +425,26 @@ void frmArena::CentreOnScreen() {
     move(corner - (OuterRect().topLeft() - frameGeometry().topLeft()));
 }
 
+// The screen the window is centred on, less the desktop's panels.
+QRect frmArena::ScreenArea() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {};
+    const QRect whole = s->geometry(), free = s->availableGeometry();
+    if (!seams.ScreenSize) return free;
+    const QMargins panels(free.left() - whole.left(), free.top() - whole.top(), whole.right() - free.right(),
+                          whole.bottom() - free.bottom());
+    return QRect(whole.topLeft(), seams.ScreenSize()).marginsRemoved(panels);
+}
+
 QRect frmArena::OuterRect() const {
     const QRect known = frameGeometry();
     if (known != geometry()) return known;
+    // The window manager counts the screen's own pixels, which a desktop scale makes finer than the window's.
     const QMargins frame = WindowManagerFrame(this);
-    return frame.isNull() ? known : geometry().marginsAdded(frame);
+    const qreal ratio = devicePixelRatioF();
+    const QMargins scaled(qRound(frame.left() / ratio), qRound(frame.top() / ratio), qRound(frame.right() / ratio),
+                          qRound(frame.bottom() / ratio));
+    return frame.isNull() ? known : geometry().marginsAdded(scaled);
 }
 
 // The window manager's frame is only known once the window is mapped: the window is centred again,
@@ -432,7 +453,36 @@ void frmArena::PlaceOnceFramed() {
     if (!blnAwaitingFrame || !isVisible()) return;
     if (OuterRect() == geometry()) return;
     blnAwaitingFrame = false;
+    FitToScreen();
     CentreOnScreen();
+}
+
+// Where the screen's free area cannot hold the whole window at the desktop's scale, the design
+// area is drawn scaled down, its shape kept, so that every tile and icon can be seen and reached.
+// A screen that holds it changes nothing.
+void frmArena::FitToScreen() {
+    const QRect area = ScreenArea();
+    if (area.isEmpty()) return;
+    const QRect outer = OuterRect();
+    const QSize frame = outer.size() - geometry().size();
+    const QSize room = area.size() - frame;
+    const QSize design(TwipsToPixels(8325), TwipsToPixels(6690));
+    double factor = std::min(1.0, double(room.width()) / design.width());
+    // A narrower menu bar can wrap onto a second line, which leaves less height for the design.
+    const auto menuFor = [this](int width) {
+        const int h = menuBar()->heightForWidth(width);
+        return h > 0 ? h : menuBar()->sizeHint().height();
+    };
+    const int menu = menuFor(qRound(design.width() * factor));
+    factor = std::min(factor, double(room.height() - menu) / design.height());
+    // Below a quarter of its size nobody could play the board: there the window stays larger than
+    // the screen, with its corner on it.
+    factor = std::max(factor, 0.25);
+    const DesignMap map(factor);
+    if (map.Whole() && client->Map().Whole()) return;
+    client->SetMap(map);
+    const QSize drawn = map.ToPixels(design);
+    resize(drawn.width(), drawn.height() + menuFor(drawn.width()));
 }
 
 void frmArena::CloseHelpForCommand() {
@@ -463,6 +513,7 @@ void frmArena::CloseSequence() {
     SaveSettings();
     if (seams.Sound) seams.Sound->StopWave();
     if (frmHelpWindow) frmHelpWindow->Form_Unload(0);
+    if (seams.Closed) seams.Closed();
 }
 
 void frmArena::PlaySound(const QString& name) {

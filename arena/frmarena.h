@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arena/controls/controlarray.h"
+#include "arena/controls/designarea.h"
 #include "arena/controls/focusring.h"
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/labelcontrol.h"
@@ -32,8 +33,10 @@ struct ArenaSeams {
     std::function<int32_t()> TimeOfDay;      // seconds since midnight
     std::function<void(int)> Pause;          // suspend the window thread for that many ms
     std::function<void()> EndPause;          // cut a pause under way short: the window is closing
+    std::function<void()> Closed;            // the close is over (settings saved, sound stopped): end the program
     SoundService* Sound = nullptr;
     QString SettingsPath;
+    QString SettingsFallbackPath;            // where a save goes that cannot be made at SettingsPath
     std::function<QSize()> ScreenSize;       // pixels; the primary screen's when not given
 };
 
@@ -99,6 +102,8 @@ public:
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
     // The window's outer rectangle, frame and title bar included, in pixels.
     QRect OuterRect() const;
+    // How the design area is drawn: whole, or scaled down where the screen cannot hold it.
+    const DesignMap& Map() const { return client->Map(); }
     bool Scanning() const { return blnScanning; }
     const TimerControl* ScanTimer() const { return tmrScan; }
     const FocusRing* Ring() const { return ringFocus; }
@@ -115,9 +120,24 @@ public:
         bool Pressable = false;
     };
     AccessFacts AccessFactsOf(const QWidget* control) const;
+    // A screen reader's action on a control, or its new value for the speed bar: answered at once,
+    // carried out just after, in the order they came.
     void AccessPress(QWidget* control);
+    void AccessSetSpeed(int ms);
     // The name of a tile as a screen reader says it: "Tile 3 of 12, face down".
     QString TileSpokenName(int32_t index) const;
+
+signals:
+    // What happens in a game, for the parts of the program that follow it without being the form.
+    void Dealt();                                                     // a new board is dealt, all face down
+    void Turned(int32_t index);                                       // a tile was turned face up
+    void Judged(JudgeOutcome outcome, int32_t first, int32_t second); // a pair was judged (first pick first)
+    void GameEnded();                                                 // the last pair is cleared
+    void ChoiceChanged(int16_t code);                                 // a choice is shown (its menu code), or the speed (0)
+    void HelpOpened();
+    void HelpClosed();
+    void PauseBegan();                                                // the pause before a pair is judged
+    void PauseEnded();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -129,6 +149,8 @@ private:
     void StackControls();
     void Form_Load();
     void CentreOnScreen();
+    void FitToScreen();
+    QRect ScreenArea() const;
     void PlaceOnceFramed();
     void CloseHelpForCommand();
     void ReadSettings();
@@ -184,7 +206,7 @@ private:
     bool blnClosed = false;
     bool blnAwaitingFrame = true;   // centred before the window manager's frame was known
 
-    QWidget* client = nullptr;
+    DesignArea* client = nullptr;
     PictureBox* picFunPears = nullptr;
     TimerControl* tmrWinner = nullptr;
     SpeedBar* hsbSpeed = nullptr;
@@ -227,10 +249,17 @@ private:
         bool Checked = false;
     };
     QHash<const QObject*, Spoken> spoken;
+    int32_t lngPreviewShown = -1;  // the tile whose face the preview sweep shows, 0-based
     // A screen reader's actions, done one after the other and never inside the judging pause.
-    QList<QPointer<QWidget>> pendingPresses;
+    struct PendingPress {
+        QPointer<QWidget> Control;
+        int Speed = 0;           // for the speed bar: its new value in ms
+    };
+    QList<PendingPress> pendingPresses;
     bool blnPausing = false;
     bool blnPressing = false;
+    bool blnPressQueued = false;
     void PressPending();
-    void PressNow(QWidget* control);
+    void PressNow(const PendingPress& press);
+    void QueuePressPending();
 };

@@ -2,10 +2,11 @@
 // shows, and the outcome of each judgement.
 #include "arena/frmarena.h"
 
-#include "arena/accessible.h"
 #include "assets/picturenames.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 // A Sounds tile shows the same face as every other: it is named by what is seen, never by what it plays.
 QString frmArena::TileFaceName(int32_t index) const {
@@ -18,7 +19,10 @@ QString frmArena::TileSpokenName(int32_t index) const {
     const QString place = QStringLiteral("Tile %1 of %2, ").arg(index + 1).arg(board.TileCount());
     QString state;
     switch (board.State(index)) {
-    case TileState::FaceDown: state = QStringLiteral("face down"); break;
+    case TileState::FaceDown:
+        // While the preview sweep shows its face, the tile is named by it, as a sighted player sees it.
+        state = index == lngPreviewShown ? TileFaceName(index) : QStringLiteral("face down");
+        break;
     case TileState::FaceUp: state = TileFaceName(index); break;
     case TileState::Cleared: state = QStringLiteral("cleared"); break;
     }
@@ -85,24 +89,45 @@ frmArena::AccessFacts frmArena::AccessFactsOf(const QWidget* control) const {
     return facts;
 }
 
-// A screen reader's action is a click, after the focus has moved to the control. Actions are done
-// in the order they came, each after the one before has been judged.
+// A screen reader's action is a click, after the focus has moved to the control. The reader gets
+// its answer at once; the action is done just after, in the order the actions came, each after
+// the one before has been judged, and never inside the judging pause.
 void frmArena::AccessPress(QWidget* control) {
-    pendingPresses.push_back(control);
-    if (!blnPausing) PressPending();
+    pendingPresses.push_back({control, 0});
+    QueuePressPending();
+}
+
+void frmArena::AccessSetSpeed(int ms) {
+    pendingPresses.push_back({hsbSpeed, ms});
+    QueuePressPending();
+}
+
+void frmArena::QueuePressPending() {
+    if (blnPressQueued) return;
+    blnPressQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        blnPressQueued = false;
+        PressPending();
+    }, Qt::QueuedConnection);
 }
 
 void frmArena::PressPending() {
     if (blnPressing || blnPausing) return;
     blnPressing = true;
-    while (!pendingPresses.isEmpty() && !blnPausing) {
-        const QPointer<QWidget> next = pendingPresses.takeFirst();
-        if (next) PressNow(next);
+    while (!pendingPresses.isEmpty() && !blnPausing && !blnClosed) {
+        const PendingPress next = pendingPresses.takeFirst();
+        if (next.Control) PressNow(next);
     }
     blnPressing = false;
 }
 
-void frmArena::PressNow(QWidget* control) {
+void frmArena::PressNow(const PendingPress& press) {
+    QWidget* control = press.Control;
+    if (control == hsbSpeed) {
+        const int lo = std::min<int>(hsbSpeed->Min(), hsbSpeed->Max()), hi = std::max<int>(hsbSpeed->Min(), hsbSpeed->Max());
+        hsbSpeed->SetValue(static_cast<int16_t>(std::clamp(press.Speed, lo, hi)));
+        return;
+    }
     const int32_t tile = TileIndexOf(control);
     if (tile >= 0) {
         FocusTile(tile);
@@ -127,7 +152,9 @@ void frmArena::PairJudged(bool matched, int32_t first, int32_t second) {
             if (next >= 0) FocusTile(next);
             RestartScan();
         }
-        strOutcome = QStringLiteral("%1: %2 and %3.")
+        // ", then" between the two faces, so that a listener hears where one face's name ends
+        // even when it holds an "and" of its own ("Q and q", "a ball and a bat").
+        strOutcome = QStringLiteral("%1: %2, then %3.")
                          .arg(matched ? QStringLiteral("Match") : QStringLiteral("No match"), TileFaceName(first),
                               TileFaceName(second));
         lngOutcomeTile = lngFocusTile;

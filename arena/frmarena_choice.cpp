@@ -67,6 +67,7 @@ void frmArena::ShowChoice(int16_t code) {
         imgChosen(3)->SetLeft(imgStrategy(r->Icon)->Left());
     }
     SpeakChanges();
+    emit ChoiceChanged(code);
 }
 
 void frmArena::ChooseImage(ImageSet image) {
@@ -142,4 +143,5 @@ void frmArena::imgStrategy_Click(int16_t index) {
 void frmArena::hsbSpeed_Change() {
     ThisGame.Speed = hsbSpeed->Value();
     FocusBoard();
+    emit ChoiceChanged(0);
 }

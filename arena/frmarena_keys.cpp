@@ -3,7 +3,6 @@
 // handlers a mouse click reaches, so it behaves exactly as the click does, pause and all.
 #include "arena/frmarena.h"
 
-#include "arena/accessible.h"
 #include "model/rules.h"
 
 #include <QAction>
@@ -254,6 +253,7 @@ bool frmArena::KeyPressed(QWidget* w, QKeyEvent* k) {
 // The start of every game: the board takes the focus on its first tile, and a screen reader hears
 // the new board.
 void frmArena::GameDealt() {
+    lngPreviewShown = -1;
     strOutcome.clear();
     lngOutcomeTile = -1;
     lngFocusTile = 0;

@@ -23,6 +23,7 @@ void frmArena::NewGame() {
         (ThisGame.Tiles.*set.Init)(ThisGame.Level, ThisGame.Strategy);
     }
     GameDealt();
+    emit Dealt();
 }
 
 void frmArena::ResetTile(ImageControl* tile, const QImage& faceDown) {

@@ -24,11 +24,13 @@ void frmArena::RevealTile(int16_t index) {
     const Reveal r = board.RevealTile(index);
     Q_ASSERT(r.Pending.Outcome == JudgeOutcome::Nothing);
     if (!r.Face) return;
+    if (r.Index == lngPreviewShown) lngPreviewShown = -1; // its face is up now, not the preview's
     ImageControl* tile = TileImage(index);
     Q_ASSERT(tile);
     tile->SetPicture(LoadAssetPicture(r.Face->PictureName));
     for (int i = 0; i < r.Sounds; ++i) PlaySound(r.Face->SoundName);
     ShowTag(index);
+    emit Turned(index);
 }
 
 void frmArena::JudgePair() {
@@ -49,8 +51,11 @@ void frmArena::JudgePair() {
         EndGame();
         break;
     }
-    if (j.Outcome == JudgeOutcome::Match || j.Outcome == JudgeOutcome::Mismatch || j.Outcome == JudgeOutcome::GameOver)
+    if (j.Outcome == JudgeOutcome::Match || j.Outcome == JudgeOutcome::Mismatch || j.Outcome == JudgeOutcome::GameOver) {
         PairJudged(j.Outcome != JudgeOutcome::Mismatch, j.First, j.Second);
+        emit Judged(j.Outcome, j.First, j.Second);
+        if (j.Outcome == JudgeOutcome::GameOver) emit GameEnded();
+    }
 }
 
 void frmArena::HidePair(int32_t first, int32_t second) {

@@ -8,10 +8,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+frmHelp::frmHelp(QWidget* owner, const DesignMap& map) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmHelp"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const QSize inner(TwipsToPixels(4545), TwipsToPixels(1080));
+    const QSize inner = map.ToPixels(QSize(TwipsToPixels(4545), TwipsToPixels(1080)));
     setFixedSize(inner + QSize(2 * EdgeWidth, 2 * EdgeWidth));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -19,7 +19,8 @@ frmHelp::frmHelp(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindow
     setPalette(pal);
     setFont(DefaultDesignFont());
 
-    client = new QWidget(this);
+    client = new DesignArea(this);
+    client->SetMap(map);
     client->setObjectName(QStringLiteral("frmHelpClient"));
     client->setGeometry(QRect(QPoint(EdgeWidth, EdgeWidth), inner));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arena/controls/designarea.h"
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/labelcontrol.h"
 
@@ -14,7 +15,9 @@
 class frmHelp : public QWidget {
     Q_OBJECT
 public:
-    explicit frmHelp(QWidget* owner);
+    // Drawn by the main window's map, so that a design scaled down to fit the screen has a pop-up
+    // of the same scale.
+    explicit frmHelp(QWidget* owner, const DesignMap& map = {});
 
     // The width of the raised edge round the client area, in pixels.
     static constexpr int EdgeWidth = 2;
@@ -36,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QWidget* client;
+    DesignArea* client;
     ImageControl* Image1;
     LabelControl* lblHelp;
     bool blnUnloading = false;

@@ -4,7 +4,7 @@
 # stops them afterwards. Start-up runs alternate with the floor program, so that both see the same
 # machine; every figure is a median, beside its goal and its floor from this same run.
 #   bench/run-benchmarks.sh [BUILD-FOLDER] [OUTPUT]     (defaults: build-bench, docs/performance.md)
-# STARTUP_RUNS, LATENCY_TRIALS and ACTION_ROUNDS change the number of samples.
+# STARTUP_RUNS, LATENCY_TRIALS, ACTION_ROUNDS and SETS_ROUNDS change the number of samples.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -14,12 +14,13 @@ bin=$build/bench
 startup_runs=${STARTUP_RUNS:-30}
 latency_trials=${LATENCY_TRIALS:-20}
 action_rounds=${ACTION_ROUNDS:-5}
+sets_rounds=${SETS_ROUNDS:-5}
 
 fail() { echo "run-benchmarks.sh: $*" >&2; exit 1; }
 for tool in pulseaudio pactl parecord Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
 done
-for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency; do
+for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_sets; do
     [[ -x $bin/$prog ]] || fail "$bin/$prog is missing: build with -DTWINDLE_BENCH=ON"
 done
 
@@ -118,6 +119,9 @@ echo "Timing..." >&2
 echo "Sound latency ($latency_trials trials each)..." >&2
 "$bin/bench_latency" "$latency_trials" "$scratch/latency.md" 2>"$scratch/latency.log" ||
     fail "bench_latency failed: $(tail -5 "$scratch/latency.log")"
+echo "Own sets ($sets_rounds rounds)..." >&2
+"$bin/bench_sets" "$sets_rounds" "$scratch/sets.md" 2>"$scratch/sets.log" ||
+    fail "bench_sets failed: $(tail -5 "$scratch/sets.log")"
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 mkdir -p "$(dirname "$output")"
@@ -197,6 +201,17 @@ alternate, $latency_trials of each; the figures include the capture latency of t
 | Figure | Median | Worst | Goal | Floor median | Trials | Verdict |
 |---|---|---|---|---|---|---|
 $(cat "$scratch/latency.md")
+
+## Own sets
+
+Ten photos of 4000 × 3000 pixels, JPEG at quality 90, prepared as cards as an import or the editor
+does it once per card: decoded (JPEG straight to a little over the largest tile), cropped to their
+central square and stored as PNG at 72, 108 and 144 pixels. A child process does the $sets_rounds rounds,
+each into a fresh folder; its peak RSS is measured against its own before the first photo.
+
+| Figure | Measured | Against the floor | Goal | Verdict |
+|---|---|---|---|---|
+$(cat "$scratch/sets.md")
 
 ## Where start-up goes beyond the floor (offscreen, from a profile and timestamps in a scratch copy)
 

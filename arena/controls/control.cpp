@@ -1,5 +1,7 @@
 #include "arena/controls/control.h"
 
+#include "arena/controls/designarea.h"
+
 #include <QMouseEvent>
 
 Control::Control(QWidget* parent, const QString& name, int16_t index) : QWidget(parent), intIndex(index) {
@@ -9,6 +11,8 @@ Control::Control(QWidget* parent, const QString& name, int16_t index) : QWidget(
 QString Control::NameOf(const QString& name, int16_t index) {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
 }
+
+QRect Control::PixelGeometry() const { return DesignMapOf(parentWidget()).ToPixels(rTwips); }
 
 void Control::SetTwips(const TwipsRect& r) {
     rTwips = r;

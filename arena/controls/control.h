@@ -29,6 +29,9 @@ public:
     // The name with its index: "imgTile(3)", or "lblVeil" for a control of no array.
     static QString NameOf(const QString& name, int16_t index);
 
+    // Puts the control where the map of its design area draws its twips rectangle.
+    void Replace() { setGeometry(PixelGeometry()); }
+
 signals:
     void Pressed(int16_t index, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint where);
     void Released(int16_t index, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint where);
@@ -38,8 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     // Lets a control draw over a little more than its twips rectangle (a caption a few pixels too wide).
-    virtual QRect PixelGeometry() const { return rTwips.ToPixels(); }
-    void Replace() { setGeometry(PixelGeometry()); }
+    virtual QRect PixelGeometry() const;
 
 private:
     int16_t intIndex;

@@ -3,11 +3,12 @@
 #include <QPointer>
 #include <QWidget>
 
-// The ring that shows which control has the keyboard focus, seen from across a room: a black band
-// outside the control's edge and a white band inside it, each Band pixels wide, drawn over the
-// window without moving or resizing anything. One of the two bands stands out by at least 4.5 : 1
-// against any colour, so the ring shows on the yellow ground, the red band, a face-down tile and
-// every face alike. It lets every mouse click through.
+// The ring that shows which control has the keyboard focus, seen from across a room: a band Band
+// pixels wide outside the control's edge and another inside it, drawn over the window without
+// moving or resizing anything. Each of its pixels is black or white, whichever stands out more
+// from the pixel it covers (at least 4.5 : 1 against any colour), so the whole ring shows on the
+// yellow ground, the red band, a face-down tile, a cleared place and every face alike, whatever
+// lies beside the control. It lets every mouse click through.
 class FocusRing : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "arena/controls/imagecontrol.h"
 
+#include "arena/controls/designarea.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -28,15 +30,20 @@ void ImageControl::paintEvent(QPaintEvent*) {
     // would show through as a seam between neighbouring tiles: there a bordered picture is laid on
     // a black square first. At whole scales every pixel is covered already, and the fill would
     // only slow each repaint of the board.
+    // A design scaled down to fit the screen rounds each edge on its own, with the same risk.
     const qreal scale = devicePixelRatioF();
-    if (intBorderStyle == 1 && !imgPicture.isNull() && scale != std::floor(scale)) p.fillRect(rect(), Qt::black);
+    const DesignMap map = DesignMapOf(parentWidget());
+    if (intBorderStyle == 1 && !imgPicture.isNull() && (scale != std::floor(scale) || !map.Whole()))
+        p.fillRect(rect(), Qt::black);
     if (!imgPicture.isNull()) {
         // A 72-pixel picture on a screen of another scale is resampled, not blown up in blocks.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         if (blnStretch)
             p.drawImage(inner, imgPicture);
-        else
+        else if (map.Whole())
             p.drawImage(inner.topLeft(), imgPicture);
+        else
+            p.drawImage(QRect(inner.topLeft(), map.ToPixels(imgPicture.size())), imgPicture);
     }
     if (intBorderStyle == 1) {
         p.setPen(QPen(Qt::black, 1));

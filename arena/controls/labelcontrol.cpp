@@ -1,5 +1,6 @@
 #include "arena/controls/labelcontrol.h"
 
+#include "arena/controls/designarea.h"
 #include "arena/controls/fonts.h"
 
 #include <QAccessible>
@@ -80,7 +81,7 @@ void LabelControl::Refit() {
 QRect LabelControl::PixelGeometry() const {
     QRect r = Control::PixelGeometry();
     if (blnKeepOneLine && isVisible() && !DrawnText().contains(u'\n')) {
-        const int need = fontMetrics().horizontalAdvance(DrawnText()) + 2;
+        const int need = DesignMapOf(parentWidget()).ToPixels(fontMetrics().horizontalAdvance(DrawnText()) + 2);
         if (need > r.width()) {
             const int grow = need - r.width();
             r.adjust(-grow / 2, 0, grow - grow / 2, 0);
@@ -93,9 +94,11 @@ void LabelControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (blnOpaque) p.fillRect(rect(), ColourFromBgr(lngBackColor));
     p.setPen(ColourFromBgr(lngForeColor));
+    // Scaled down, the caption is laid out in design pixels and drawn smaller: it wraps as designed.
+    const QRectF box = DesignMapOf(parentWidget()).PaintInDesign(p, rect());
     const QString text = DrawnText();
     int flags = TextFlags();
-    if (blnKeepOneLine && !text.contains(u'\n') && fontMetrics().horizontalAdvance(text) + 2 >= width())
+    if (blnKeepOneLine && !text.contains(u'\n') && fontMetrics().horizontalAdvance(text) + 2 >= box.width())
         flags &= ~int(Qt::TextWordWrap);
-    p.drawText(rect(), flags, text);
+    p.drawText(box, flags, text);
 }

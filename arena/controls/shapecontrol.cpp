@@ -15,15 +15,23 @@ void ShapeControl::SetOpaque(bool on) { blnOpaque = on; update(); }
 
 void ShapeControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, eKind == Kind::Oval);
+    if (eKind == Kind::Rectangle) {
+        // Whole pixels: a rectangle covers exactly its control, however little of it is repainted.
+        if (blnOpaque) p.fillRect(rect(), ColourFromBgr(lngBackColor));
+        if (blnFilled) p.fillRect(rect(), ColourFromBgr(lngFillColor));
+        if (blnOutlined) {
+            p.setPen(QPen(ColourFromBgr(lngBorderColor), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const auto draw = [&](const QBrush& brush, const QPen& pen) {
         p.setBrush(brush);
         p.setPen(pen);
-        if (eKind == Kind::Oval)
-            p.drawEllipse(box);
-        else
-            p.drawRect(box);
+        p.drawEllipse(box);
     };
     if (blnOpaque) draw(ColourFromBgr(lngBackColor), Qt::NoPen);
     if (blnFilled) draw(ColourFromBgr(lngFillColor), Qt::NoPen);

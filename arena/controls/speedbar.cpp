@@ -1,5 +1,7 @@
 #include "arena/controls/speedbar.h"
 
+#include "arena/controls/designarea.h"
+
 #include <QApplication>
 
 #include <algorithm>
@@ -37,5 +39,5 @@ void SpeedBar::SetValue(int16_t v) { setValue(PositionOf(v)); }
 
 void SpeedBar::SetTwips(const TwipsRect& r) {
     rTwips = r;
-    setGeometry(r.ToPixels());
+    setGeometry(DesignMapOf(parentWidget()).ToPixels(r));
 }

@@ -41,6 +41,7 @@ heard_names = {}      # tile number -> the last name heard for it
 heard_checked = {}    # tile number -> the last checked state heard
 heard_focus = []      # names of the objects that took the focus
 TILE = re.compile(r"^(?:(?:Match|No match): .*?\. )?Tile (\d+) of (\d+), (.*)$")
+OUTCOME_FACES = re.compile(r"^(.*), then (.*)$")
 
 
 def tile_number(name):
@@ -188,7 +189,38 @@ check(is_checked(after), "tile 1 is not checked while face up")
 check(heard_checked.get(1) is True, "no checked change was heard for tile 1")
 check(wait_for(lambda: after.getState().contains(pyatspi.STATE_FOCUSED), 5), "the action left the focus elsewhere")
 seen[1] = state_of(after.name)
-pick = 1  # tile 1 waits as the first pick
+
+# 2a. At the slowest speed the reader is never kept waiting: the action on the second tile of a
+# pair is answered at once, and the tile then reads checked with its face before the outcome.
+def set_speed(ms):
+    slider = [n for n in everything() if n.getRole() == pyatspi.ROLE_SLIDER][0]
+    slider.queryValue().currentValue = ms
+    return wait_for(lambda: slider.queryValue().currentValue == ms, 5)
+
+
+check(set_speed(1900), "the speed could not be set to 1900 ms")
+node = tiles()[2]
+action = node.queryAction()
+started = time.monotonic()
+action.doAction(0)
+took = time.monotonic() - started
+check(took < 0.1, "the action on the second tile of a pair took %.3f s at the slowest speed" % took)
+print("the second tile's action at 1900 ms took %.3f s" % took, flush=True)
+read_up = wait_for(lambda: is_checked(tiles()[2]) and state_of(tiles()[2].name) not in ("face down", "cleared"), 1.5)
+during = tiles()[2].name
+check(read_up and not during.startswith(("Match", "No match")),
+      "during the pause tile 2 reads %r, not checked with its face" % during)
+outcome2 = re.compile(r"^(Match|No match): (.*)\. Tile 2 of 12, (face down|cleared)$")
+check(wait_for(lambda: outcome2.match(tiles()[2].name), 5), "no outcome for tile 2: %r" % tiles()[2].name)
+m = outcome2.match(tiles()[2].name)
+if m:
+    faces = OUTCOME_FACES.match(m.group(2))
+    check(faces and faces.group(1) == seen[1], "the outcome %r does not begin with tile 1's face" % m.group(0))
+    if faces:
+        seen[2] = faces.group(2)
+        check(state_of(during) == seen[2], "tile 2 read %r during the pause, then %r" % (during, seen[2]))
+check(set_speed(100), "the speed could not be set back to 100 ms")
+pick = None
 second = None
 
 # 3. The whole game by actions alone, remembering every face heard.
@@ -268,7 +300,7 @@ for _ in range(40):
     if second in tiles():
         m = outcome.match(tiles()[second].name)
         if m:
-            seen[second] = m.group(2)[len(seen[pick]) + len(" and "):]
+            seen[second] = m.group(2)[len(seen[pick]) + len(", then "):]
             matched = m.group(1) == "Match"
             check(matched == (seen[second] == seen[pick]), "the outcome %r says the wrong thing" % tiles()[second].name)
             check(tiles()[second].getState().contains(pyatspi.STATE_FOCUSED), "the judged tile lost the focus")
@@ -291,6 +323,38 @@ if check(len(pears) == 1, "no button named 'Play again' at game over"):
     pears[0].queryAction().doAction(0)
     check(wait_for(lambda: len(tiles()) == 12 and all(n.name.endswith("face down") for n in tiles().values()), 10),
           "Play again started no new game")
+
+# 4. A storm of actions on random tiles and icons (Patterns, Level Two, sound on, the default speed):
+# every call is answered, none times out, and the game still answers at once afterwards.
+import random
+
+rng = random.Random(18)
+for name in ("Patterns", "Level Two", "Sound on"):
+    [n for n in everything() if n.name == name and n.getRole() in buttons][0].queryAction().doAction(0)
+check(set_speed(500), "the speed could not be set to 500 ms")
+wait_for(lambda: len(tiles()) == 16, 5)
+# The level icons stay out: a level change takes tiles off the board, and a call on a tile gone is
+# an error of its own, not a reader kept waiting.
+targets = [n for n in everything() if n.getRole() in buttons and
+           (tile_number(n.name) is not None or (n.name in icons and not n.name.startswith("Level")))]
+timed_out = 0
+slowest = 0.0
+for _ in range(2000):
+    target = rng.choice(targets)
+    started = time.monotonic()
+    try:
+        target.queryAction().doAction(0)
+    except Exception as e:
+        timed_out += 1
+        print("a call failed:", e, flush=True)
+    slowest = max(slowest, time.monotonic() - started)
+    while GLib.MainContext.default().iteration(False):
+        pass
+print("storm: %d of 2000 calls failed, the slowest took %.3f s" % (timed_out, slowest), flush=True)
+check(timed_out == 0, "%d of 2000 calls in the storm got no reply" % timed_out)
+started = time.monotonic()
+app.name
+check(time.monotonic() - started < 1.0, "the game was slow to answer after the storm")
 
 print("%d pairs judged, %d checks failed" % (judged, len(failures)), flush=True)
 sys.exit(1 if failures else 0)

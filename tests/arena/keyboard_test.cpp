@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -271,53 +272,71 @@ double Contrast(QRgb a, QRgb b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Measures the ring around the focused control on the window's picture: each band at least
-// 3 px of one colour, the two bands far apart, and next to every pixel that borders the ring,
-// inside or out, one band stands out by at least 3 : 1. Outside the ring nothing has changed.
-void ExpectVisibleRing(ArenaHarness& h, const char* what) {
+// Measures the ring around the focused control on the window's picture against the same picture
+// without it. On each side, along its whole length, the ring's pixels that stand out by at least
+// 3 : 1 from what they cover make a band at least 3 px thick, and beside every pixel that borders
+// the ring, inside or out, some pixel of the ring stands out from it by 3 : 1. Inside the band the
+// control shows as before, and outside the ring nothing has changed. Returns the thinnest side.
+int ExpectVisibleRing(ArenaHarness& h, const char* what) {
     SCOPED_TRACE(what);
     QWidget* client = h.A().centralWidget();
     const FocusRing* ring = h.A().Ring();
-    ASSERT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->isVisible());
+    if (!ring->isVisible()) return 0;
     const QRect r = ring->RingRect();
     const QImage shown = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const_cast<FocusRing*>(ring)->hide();
     const QImage bare = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const_cast<FocusRing*>(ring)->show();
     const int band = FocusRing::Band;
-    ASSERT_GE(band, 3);
-    const QRgb outer = shown.pixel(r.left(), r.center().y()), inner = shown.pixel(r.left() + band, r.center().y());
-    EXPECT_GE(Contrast(outer, inner), 3.0) << "the ring's two bands look alike";
-    double worst = 100;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            if (!shown.rect().contains(x, y)) continue;
-            const int edge = std::min({x - r.left(), r.right() - x, y - r.top(), r.bottom() - y});
-            if (edge < band) EXPECT_EQ(shown.pixel(x, y), outer) << "outer band at " << x << ", " << y;
-            else if (edge < 2 * band) EXPECT_EQ(shown.pixel(x, y), inner) << "inner band at " << x << ", " << y;
-            else EXPECT_EQ(shown.pixel(x, y), bare.pixel(x, y)) << "the ring covers the control at " << x << ", " << y;
-            // What borders the ring: the pixel just outside it and the one just inside it.
-            if (edge == 0 || edge == 2 * band) {
-                QPoint beside(x, y);
-                if (edge == 0) {
-                    if (x == r.left()) beside.rx() -= 1;
-                    else if (x == r.right()) beside.rx() += 1;
-                    else if (y == r.top()) beside.ry() -= 1;
-                    else beside.ry() += 1;
-                }
-                if (!bare.rect().contains(beside)) continue;
-                const QRgb ground = bare.pixel(beside);
-                worst = std::min(worst, std::max(Contrast(ground, outer), Contrast(ground, inner)));
+    const auto stands = [&](QPoint at) { return Contrast(shown.pixel(at), bare.pixel(at)) >= 3.0; };
+    // Each side's cross-sections, from the ring's outer edge inwards over both bands.
+    int thinnest = 2 * band;
+    double worstBeside = 100;
+    const struct Side {
+        const char* Name;
+        QPoint Start, Along, Inwards;
+        int Length;
+    } sides[] = {
+        {"top", r.topLeft(), {1, 0}, {0, 1}, r.width()},
+        {"bottom", r.bottomLeft(), {1, 0}, {0, -1}, r.width()},
+        {"left", r.topLeft(), {0, 1}, {1, 0}, r.height()},
+        {"right", r.topRight(), {0, 1}, {-1, 0}, r.height()},
+    };
+    for (const Side& side : sides) {
+        int sideThinnest = 2 * band;
+        for (int i = 2 * band; i < side.Length - 2 * band; ++i) {
+            const QPoint edge = side.Start + side.Along * i;
+            if (!shown.rect().contains(edge) || !shown.rect().contains(edge + side.Inwards * (2 * band - 1))) continue;
+            int run = 0, longest = 0;
+            double besideOut = 0, besideIn = 0;
+            const QPoint out = edge - side.Inwards, in = edge + side.Inwards * (2 * band);
+            for (int d = 0; d < 2 * band; ++d) {
+                const QPoint at = edge + side.Inwards * d;
+                run = stands(at) ? run + 1 : 0;
+                longest = std::max(longest, run);
+                if (bare.rect().contains(out)) besideOut = std::max(besideOut, Contrast(shown.pixel(at), bare.pixel(out)));
+                besideIn = std::max(besideIn, Contrast(shown.pixel(at), bare.pixel(in)));
+            }
+            sideThinnest = std::min(sideThinnest, longest);
+            worstBeside = std::min(worstBeside, besideIn);
+            if (bare.rect().contains(out)) worstBeside = std::min(worstBeside, besideOut);
+        }
+        EXPECT_GE(sideThinnest, 3) << "on its " << side.Name << " side the ring stands out from what it covers in a band only "
+                                   << sideThinnest << " px thick";
+        thinnest = std::min(thinnest, sideThinnest);
+    }
+    EXPECT_GE(worstBeside, 3.0) << "somewhere beside the ring no pixel of it stands out by 3 : 1";
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const bool inRing = r.contains(x, y) &&
+                                std::min({x - r.left(), r.right() - x, y - r.top(), r.bottom() - y}) < 2 * band;
+            if (!inRing && shown.pixel(x, y) != bare.pixel(x, y)) {
+                ADD_FAILURE() << "the ring changed the picture outside its bands at " << x << ", " << y;
+                return thinnest;
             }
         }
-    }
-    EXPECT_GE(worst, 3.0) << "somewhere beside the ring neither band stands out by 3 : 1";
-    for (int y = 0; y < shown.height(); y += 3)
-        for (int x = 0; x < shown.width(); x += 3)
-            if (!r.contains(x, y) && shown.pixel(x, y) != bare.pixel(x, y)) {
-                ADD_FAILURE() << "the ring changed the picture outside itself at " << x << ", " << y;
-                return;
-            }
+    return thinnest;
 }
 
 QStringList TilePictures() {
@@ -327,17 +346,44 @@ QStringList TilePictures() {
     return names;
 }
 
+// The mean luminance of a picture, to find the lightest and the darkest face.
+double MeanLuminance(const QImage& picture) {
+    const QImage small = picture.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) sum += Luminance(small.pixel(x, y));
+    return small.isNull() ? 0 : sum / (small.width() * small.height());
+}
+
 TEST_F(KeyboardPlay, TheRingStandsOutOnEveryBackgroundItCanSitOn) {
     h.A().MenuItem(22)->trigger(); // four rows: a tile with face-down neighbours on every side
     Key(Qt::Key_Down);
     Key(Qt::Key_Right);
     ExpectVisibleRing(h, "a face-down tile among face-down tiles");
     const int focused = 5;
+    const int neighbours[] = {0, 1, 2, 4, 6, 8, 9, 10};
     ImageControl* tile = h.Tile(focused);
+    QString lightest, darkest;
+    double light = -1, dark = 2;
     for (const QString& face : TilePictures()) {
-        tile->SetPicture(LoadAssetPicture(face));
-        ExpectVisibleRing(h, qPrintable(QStringLiteral("a tile showing ") + face));
+        const double l = MeanLuminance(LoadAssetPicture(face));
+        if (l > light) light = l, lightest = face;
+        if (l < dark) dark = l, darkest = face;
     }
+    // Every face, first among face-down neighbours, then among face-up neighbours of the other extreme.
+    int thinnest = 2 * FocusRing::Band;
+    for (const bool faceUpAround : {false, true}) {
+        for (const QString& face : TilePictures()) {
+            const double l = MeanLuminance(LoadAssetPicture(face));
+            const QString around = l - dark > light - l ? darkest : lightest;
+            for (const int n : neighbours)
+                h.Tile(n)->SetPicture(faceUpAround ? LoadAssetPicture(around) : h.A().ThisGame.PictureInPlay());
+            tile->SetPicture(LoadAssetPicture(face));
+            thinnest = std::min(thinnest, ExpectVisibleRing(h, qPrintable(QStringLiteral("a tile showing %1 among %2")
+                                                                              .arg(face, faceUpAround ? around : QStringLiteral("face-down tiles")))));
+        }
+    }
+    std::printf("the ring's thinnest side over every face: %d px\n", thinnest);
     h.A().NewGame();
     const auto [a, b] = h.Pairs()[0];
     h.ClickTile(a);
@@ -345,6 +391,9 @@ TEST_F(KeyboardPlay, TheRingStandsOutOnEveryBackgroundItCanSitOn) {
     GoTo(a);
     Key(Qt::Key_Space); // nothing: the tile is cleared, the ring sits on the yellow ground
     ExpectVisibleRing(h, "a cleared tile");
+    // The first tile of the board, beside the red band.
+    GoTo(0);
+    ExpectVisibleRing(h, "the first tile, beside the red band");
     for (const char* icon : {"imgImage(0)", "imgImage(1)", "imgImage(2)", "imgImage(3)", "imgImage(4)", "imgLevel(0)",
                              "imgLevel(1)", "imgSound(0)", "imgSound(1)", "imgStrategy(0)", "imgStrategy(1)",
                              "imgPreview(7)"}) {

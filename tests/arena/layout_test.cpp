@@ -182,8 +182,9 @@ TEST(ArenaDesign, TheFrameIsSizableAndTheYellowBackgroundShowsBeyondTheDesignAre
     EXPECT_EQ(shot.pixelColor(700, 50), QColor(255, 255, 0)) << "the red band grew with the frame";
 }
 
-// Centred on the screen; where the screen is too small for the window, its top-left corner stays
-// on the screen, so that the title bar and the menus can be reached.
+// Centred on the screen; a screen too small for the design draws it scaled down, and the smaller
+// window is centred too. Where even a quarter of the design does not fit, the window's top-left
+// corner stays on the screen, so that the title bar and the menus can be reached.
 struct ScreenCase {
     const char* Case;
     QSize Screen;
@@ -194,9 +195,10 @@ TEST(ArenaDesign, AWindowLargerThanTheScreenKeepsItsTopLeftCornerOnIt) {
     const ScreenCase cases[] = {
         {"a large screen", {1280, 1024}, true, true},
         {"a screen just large enough", {640, 480}, true, true},
-        {"a screen too small both ways", {400, 300}, false, false},
-        {"a screen too low", {1280, 400}, true, false},
-        {"a screen too narrow", {500, 1024}, false, true},
+        {"a screen too small both ways, the design scaled down", {400, 300}, true, true},
+        {"a screen too low, the design scaled down", {1280, 400}, true, true},
+        {"a screen too narrow, the design scaled down", {500, 1024}, true, true},
+        {"a screen too small for a quarter of the design", {120, 100}, false, false},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.Case);

@@ -5,6 +5,7 @@
 #include "app/desktopseams.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -34,8 +35,9 @@ void Xdo(const QStringList& args) {
                                  << xdo.readAllStandardError().toStdString();
 }
 
+// The X server counts device pixels: at a desktop scale other than 1 they are not the window's.
 QStringList At(const QWidget* w, QPoint local) {
-    const QPoint p = w->mapToGlobal(local);
+    const QPoint p = (QPointF(w->mapToGlobal(local)) * w->devicePixelRatioF()).toPoint();
     return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
 }
 
@@ -169,6 +171,69 @@ TEST_F(WindowManager, TheFrameIsSizableBothWaysAndNothingMoves) {
             }
         }
     }
+}
+
+// What the screen shows of the design area, read from the X server as the player sees it.
+QImage DesignAreaOnScreen(const frmArena& a) {
+    const QWidget* client = a.centralWidget();
+    const QPoint at = client->mapToGlobal(QPoint(0, 0));
+    return a.screen()->grabWindow(0, at.x(), at.y(), 555, 446).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Made larger, the frame shows more yellow beyond the design area and not one pixel of the design
+// area changes: the red band stays whole to its first column.
+TEST_F(WindowManager, TheDesignAreaStaysTheSameWhenTheFrameIsMadeLarger) {
+    const QImage before = DesignAreaOnScreen(h.A());
+    const QSize wanted = h.A().size() + QSize(160, 120);
+    Xdo({QStringLiteral("windowsize"), QString::number(h.A().winId()), QString::number(wanted.width()),
+         QString::number(wanted.height())});
+    ASSERT_TRUE(WaitFor([&] { return h.A().size() == wanted; }, 5000))
+        << "the window manager kept the window at " << h.A().width() << " x " << h.A().height();
+    Settle();
+    const QImage after = DesignAreaOnScreen(h.A());
+    ASSERT_EQ(after.size(), before.size());
+    for (int y = 0; y <= 100; ++y) {
+        SCOPED_TRACE("row " + std::to_string(y));
+        EXPECT_EQ(after.pixelColor(0, y), QColor(255, 0, 0)) << "the red band's first column is not red";
+    }
+    int changed = 0;
+    QPoint first;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && changed++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(changed, 0) << "pixels of the design area changed, the first at " << first.x() << ", " << first.y();
+}
+
+// However large the desktop's scale, the whole window is on the screen's free area, with the bottom
+// row of tiles, the preview icon and the speed bar, and a click on the last tile turns it. The runner
+// also runs this at scales where the screen cannot hold the design whole.
+TEST_F(WindowManager, TheWholeBoardIsOnTheScreenAndPlayable) {
+    h.A().MenuItem(23)->trigger(); // level Three: the bottom row of tiles is the lowest
+    Settle();
+    const QRect area = h.A().screen()->availableGeometry();
+    WaitFor([&] { return area.contains(h.A().OuterRect()); }, 5000);
+    const QRect outer = h.A().OuterRect();
+    EXPECT_TRUE(area.contains(outer)) << "the frame, " << outer.width() << " x " << outer.height() << " at "
+                                      << outer.left() << ", " << outer.top() << ", is not on the screen of "
+                                      << area.width() << " x " << area.height();
+    const int last = h.TileCount() - 1;
+    const std::pair<const char*, QWidget*> seen[] = {
+        {"the last tile", h.Tile(last)}, {"the first tile of the bottom row", h.Tile(last - 4)},
+        {"the preview icon", h.Image(QStringLiteral("imgPreview(7)"))}, {"the speed bar", h.A().SpeedControl()}};
+    for (const auto& [what, w] : seen) {
+        const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+        EXPECT_TRUE(area.contains(r)) << what << " is off the screen";
+        EXPECT_TRUE(outer.contains(r)) << what << " is outside the window";
+    }
+    QWidget* client = h.A().centralWidget();
+    const QImage shot = h.A().screen()->grabWindow(0, outer.left(), outer.top(), outer.width(), outer.height()).toImage();
+    const QString dir = QStringLiteral(ARENA_SCREENS_DIR);
+    QDir().mkpath(dir);
+    shot.save(QDir(dir).filePath(QStringLiteral("wm-scale-%1.png").arg(h.A().devicePixelRatioF())));
+    EXPECT_NEAR(double(client->width()) / client->height(), 555.0 / 446.0, 0.01) << "the design's shape is not kept";
+    ClickAt(h.Tile(last), QPoint(h.Tile(last)->width() / 2, h.Tile(last)->height() / 2));
+    EXPECT_TRUE(WaitFor([&] { return h.A().ThisBoard().Play().lngFirstPick == last + 1; }, 5000))
+        << "the click where the last tile is drawn did not turn it";
 }
 
 // The pop-up has a thin frame on every side and no title bar; its client area keeps its size and
@@ -346,6 +411,11 @@ int main(int argc, char** argv) {
     if (HaveWindowManager()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("DISPLAY", qgetenv("TWINDLE_WM_DISPLAY"));
+        // The window needs no session bus. With no address given, libdbus would try to start one
+        // through dbus-launch, which the machine does not have, and loses a buffer on the way,
+        // which the sanitizer build reports as a leak at the end of every case.
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/twindle-no-session-bus");
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "access/accessiblecontrols.h"
 #include "arena/frmarena.h"
 #include "tests/common/sounds.h"
 #include "tests/common/tilestates.h"
@@ -28,6 +29,8 @@ struct ArenaHarness {
     int32_t Clock = 10 * 3600;
     std::vector<int> Pauses;
     std::function<void(int)> OnPause;
+    int Closes = 0;                   // how often the window said its close was over
+    std::function<void()> OnClosed;   // runs when it says so
     QSize Screen{1280, 1024};   // the screen the window is centred on, in pixels
     std::unique_ptr<frmArena> Arena;
 
@@ -53,6 +56,12 @@ struct ArenaHarness {
         seams.Sound = &Sound;
         seams.SettingsPath = SettingsPath();
         seams.ScreenSize = [this] { return Screen; };
+        seams.Closed = [this] {
+            ++Closes;
+            if (OnClosed) OnClosed();
+        };
+        // As the program does: the screen reader's view of the controls, before any control exists.
+        InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
         Arena->show();
         Arena->activateWindow();
@@ -128,6 +137,7 @@ struct BenchArena {
         seams.Sound = sound;
         seams.SettingsPath = path;
         seams.ScreenSize = [] { return QSize(1280, 1024); };
+        InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
         Arena->show();
         // A window that is not yet exposed paints nothing, which would flatter every handler that repaints.

@@ -1,6 +1,6 @@
 // The window as a screen reader meets it, through Qt's accessibility interfaces: names, roles,
 // checked states, actions, and no face of a face-down tile. The events a listening reader hears
-// need a real accessibility bus: tests/access plays there.
+// need a real accessibility bus: screen-reader-check.py plays there.
 #include "tests/common/arena_harness.h"
 
 #include "assets/picturenames.h"
@@ -23,7 +23,13 @@ protected:
     static QAccessibleInterface* Of(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
     static QString Name(QWidget* w) { return Of(w)->text(QAccessible::Name); }
     static bool Checked(QWidget* w) { return Of(w)->state().checked; }
-    static void Press(QWidget* w) { Of(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }
+    // A screen reader's action, and the turn of the event loop just after its answer.
+    static void Press(QWidget* w) {
+        Ask(w);
+        QCoreApplication::sendPostedEvents();
+    }
+    // The action's call alone, as the reader's answer goes back.
+    static void Ask(QWidget* w) { Of(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }
     QString Face(int i) const { return PictureSpokenName(h.A().ThisGame.Tiles.Item(i + 1)->PictureName); }
     // Every text of every object in the window's tree, with its path.
     void Walk(QAccessibleInterface* iface, const std::function<void(QAccessibleInterface*, const QString&)>& visit,
@@ -61,20 +67,78 @@ TEST_F(ScreenReader, ATileIsAPushButtonNamedByItsPlaceAndItsStateAndCheckedWhile
     Press(h.Tile(partner));
     EXPECT_EQ(Name(h.Tile(2)), QStringLiteral("Tile 3 of 12, cleared"));
     EXPECT_FALSE(Checked(h.Tile(2)));
-    EXPECT_EQ(Name(h.Tile(partner)), QStringLiteral("Match: %1 and %1. Tile %2 of 12, cleared").arg(Face(2)).arg(partner + 1))
+    EXPECT_EQ(Name(h.Tile(partner)), QStringLiteral("Match: %1, then %1. Tile %2 of 12, cleared").arg(Face(2)).arg(partner + 1))
         << "the focused tile does not tell the outcome";
     h.A().MenuItem(22)->trigger();
     EXPECT_EQ(Name(h.Tile(15)), QStringLiteral("Tile 16 of 16, face down"));
 }
 
+// The outcome says the two faces so that a listener hears where one ends, even when a face's own
+// name holds an "and", as every Alphabet face does.
 TEST_F(ScreenReader, TheOutcomeStaysInTheFocusedTilesNameUntilTheFocusMoves) {
+    for (const int16_t set : {14, 11}) {
+        SCOPED_TRACE(set);
+        h.A().MenuItem(set)->trigger();
+        const auto [x, y] = h.Mismatch();
+        Press(h.Tile(x));
+        Press(h.Tile(y));
+        EXPECT_EQ(Name(h.Tile(y)),
+                  QStringLiteral("No match: %1, then %2. Tile %3 of 12, face down").arg(Face(x), Face(y)).arg(y + 1));
+        EXPECT_EQ(Name(h.Tile(x)), QStringLiteral("Tile %1 of 12, face down").arg(x + 1));
+        h.Tile(x)->setFocus();
+        EXPECT_EQ(Name(h.Tile(y)), QStringLiteral("Tile %1 of 12, face down").arg(y + 1));
+    }
+}
+
+// The reader's call on the second tile of a pair is answered before the pair is judged, so the
+// reader is never kept waiting; during the pause that tile reads face up and checked, like the first.
+TEST_F(ScreenReader, AnActionIsAnsweredAtOnceAndTheSecondTileReadsFaceUpDuringThePause) {
     const auto [x, y] = h.Mismatch();
     Press(h.Tile(x));
-    Press(h.Tile(y));
-    EXPECT_EQ(Name(h.Tile(y)), QStringLiteral("No match: %1 and %2. Tile %3 of 12, face down").arg(Face(x), Face(y)).arg(y + 1));
-    EXPECT_EQ(Name(h.Tile(x)), QStringLiteral("Tile %1 of 12, face down").arg(x + 1));
-    h.Tile(x)->setFocus();
-    EXPECT_EQ(Name(h.Tile(y)), QStringLiteral("Tile %1 of 12, face down").arg(y + 1));
+    QString during;
+    bool checkedDuring = false;
+    h.OnPause = [&](int) {
+        during = Name(h.Tile(y));
+        checkedDuring = Checked(h.Tile(y));
+    };
+    Ask(h.Tile(y));
+    EXPECT_TRUE(h.Pauses.empty()) << "the call waited for the pause";
+    EXPECT_EQ(h.Tag(y), QStringLiteral("1")) << "the action was done before its answer";
+    QCoreApplication::sendPostedEvents();
+    h.OnPause = nullptr;
+    ASSERT_EQ(h.Pauses.size(), 1u);
+    EXPECT_EQ(during, QStringLiteral("Tile %1 of 12, ").arg(y + 1) + Face(y));
+    EXPECT_TRUE(checkedDuring);
+    EXPECT_TRUE(Name(h.Tile(y)).startsWith(QStringLiteral("No match: ")));
+}
+
+// Actions on the speed bar, tiles and icons are done in the order they came: the pair is judged
+// at the pace set before it, not at the one set after it.
+TEST_F(ScreenReader, ActionsOnAnyControlAreDoneInTheOrderTheyCame) {
+    const auto [x, y] = h.Mismatch();
+    QAccessibleValueInterface* speed = Of(h.A().SpeedControl())->valueInterface();
+    speed->setCurrentValue(1700);
+    Ask(h.Tile(x));
+    Ask(h.Tile(y));
+    speed->setCurrentValue(300);
+    Ask(h.Find<QWidget>(QStringLiteral("imgStrategy(1)")));
+    EXPECT_EQ(h.A().ThisGame.Speed, 7) << "the speed bar was set before its turn";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(h.Pauses, std::vector<int>{1700});
+    EXPECT_EQ(h.A().ThisGame.Speed, 300);
+    EXPECT_EQ(h.A().ThisGame.Strategy, 2);
+}
+
+// While the preview sweep shows a tile's face, the tile is named by it, as a sighted player sees it.
+TEST_F(ScreenReader, ATileThePreviewShowsIsNamedByItsFace) {
+    h.A().tmrPreview_Timer();
+    EXPECT_EQ(Name(h.Tile(0)), QStringLiteral("Tile 1 of 12, ") + Face(0));
+    EXPECT_FALSE(Checked(h.Tile(0)));
+    h.A().tmrPreview_Timer();
+    EXPECT_EQ(Name(h.Tile(0)), QStringLiteral("Tile 1 of 12, face down"));
+    EXPECT_EQ(Name(h.Tile(1)), QStringLiteral("Tile 2 of 12, ") + Face(1));
+    h.A().NewGame();
+    EXPECT_EQ(Name(h.Tile(1)), QStringLiteral("Tile 2 of 12, face down")) << "a new deal kept the preview's face";
 }
 
 // A screen reader's action that comes while a pair is judged (a pause that lets the window's other
@@ -127,10 +191,12 @@ TEST_F(ScreenReader, NothingOfAFaceDownTilesFaceLeaksAnywhereInTheTree) {
         SCOPED_TRACE(set);
         Press(h.Tile(0)); // one face up: its face may be heard, the others not
         for (int sweep = 0; sweep < 4; ++sweep) {
-            h.A().tmrPreview_Timer(); // the preview shows faces on screen only
+            h.A().tmrPreview_Timer(); // the preview shows one face, which it names; the others stay hidden
+            const int shown = h.B().Play().lngPreviewTile - 1;
             QStringList faces;
             for (int i = 1; i < h.TileCount(); ++i)
-                if (h.Tag(i) == QStringLiteral("1") && Face(i) != Face(0)) faces << Face(i);
+                if (h.Tag(i) == QStringLiteral("1") && Face(i) != Face(0) && (shown < 0 || Face(i) != Face(shown)))
+                    faces << Face(i);
             Walk(Of(&h.A()), [&](QAccessibleInterface* iface, const QString& text) {
                 for (const QString& face : faces)
                     EXPECT_FALSE(text.contains(face)) << "\"" << text.toStdString() << "\" of a "
@@ -208,9 +274,11 @@ TEST_F(ScreenReader, TheSpeedBarIsASliderWhoseValueIsThePauseInMilliseconds) {
     EXPECT_EQ(value->minimumValue().toInt(), 100);
     EXPECT_EQ(value->maximumValue().toInt(), 1900);
     value->setCurrentValue(300);
+    QCoreApplication::sendPostedEvents(); // the value is set just after the reader's call is answered
     EXPECT_EQ(h.A().ThisGame.Speed, 300);
     EXPECT_EQ(h.A().SpeedControl()->Value(), 300);
     value->setCurrentValue(5000);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(h.A().ThisGame.Speed, 1900);
 }
 

@@ -1,4 +1,4 @@
-#include "arena/accessible.h"
+#include "access/accessiblecontrols.h"
 
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/labelcontrol.h"
@@ -86,6 +86,10 @@ QVariant AccessibleSpeedBar::currentValue() const {
 }
 
 void AccessibleSpeedBar::setCurrentValue(const QVariant& value) {
+    if (auto* arena = qobject_cast<frmArena*>(widget()->window())) {
+        arena->AccessSetSpeed(value.toInt());
+        return;
+    }
     auto* bar = static_cast<SpeedBar*>(widget());
     const int lo = std::min<int>(bar->Min(), bar->Max()), hi = std::max<int>(bar->Min(), bar->Max());
     bar->SetValue(static_cast<int16_t>(std::clamp(value.toInt(), lo, hi)));

@@ -1,0 +1,3 @@
+#include "sets/setslog.h"
+
+Q_LOGGING_CATEGORY(lcSets, "twindle.sets", QtWarningMsg)

@@ -1,0 +1,74 @@
+// What the window tells the rest of the program of a game, in the order it happens: the deal, each
+// tile turned, the pause and the judgement of each pair, the end, the choices, the help pop-up.
+#include "tests/common/arena_harness.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Happenings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.Open();
+        frmArena* a = &h.A();
+        QObject::connect(a, &frmArena::Dealt, a, [this] { Heard.push_back("dealt"); });
+        QObject::connect(a, &frmArena::Turned, a, [this](int32_t i) { Heard.push_back("turned " + std::to_string(i)); });
+        QObject::connect(a, &frmArena::Judged, a, [this](JudgeOutcome o, int32_t first, int32_t second) {
+            const char* said = o == JudgeOutcome::Match ? "match" : o == JudgeOutcome::Mismatch ? "mismatch"
+                             : o == JudgeOutcome::GameOver ? "last match" : "other";
+            Heard.push_back(std::string(said) + " " + std::to_string(first) + " " + std::to_string(second));
+        });
+        QObject::connect(a, &frmArena::GameEnded, a, [this] { Heard.push_back("ended"); });
+        QObject::connect(a, &frmArena::ChoiceChanged, a, [this](int16_t code) { Heard.push_back("choice " + std::to_string(code)); });
+        QObject::connect(a, &frmArena::HelpOpened, a, [this] { Heard.push_back("help opened"); });
+        QObject::connect(a, &frmArena::HelpClosed, a, [this] { Heard.push_back("help closed"); });
+        QObject::connect(a, &frmArena::PauseBegan, a, [this] { Heard.push_back("pause"); });
+        QObject::connect(a, &frmArena::PauseEnded, a, [this] { Heard.push_back("pause over"); });
+    }
+    static std::string N(int i) { return std::to_string(i); }
+    ArenaHarness h;
+    std::vector<std::string> Heard;
+};
+
+TEST_F(Happenings, AGameIsToldFromItsDealToItsEnd) {
+    h.A().MenuItem(11)->trigger(); // Alphabet: a choice shown, then a new deal
+    EXPECT_EQ(Heard, (std::vector<std::string>{"choice 11", "dealt"}));
+    Heard.clear();
+    const auto [x, y] = h.Mismatch();
+    h.ClickTile(x);
+    h.ClickTile(y);
+    EXPECT_EQ(Heard, (std::vector<std::string>{"turned " + N(x), "turned " + N(y), "pause", "pause over",
+                                               "mismatch " + N(x) + " " + N(y)}));
+    Heard.clear();
+    h.PlayToTheEnd();
+    std::vector<std::string> expected;
+    const auto pairs = h.Pairs();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const auto [a, b] = pairs[i];
+        const bool last = i + 1 == pairs.size();
+        for (const std::string& e : {"turned " + N(a), "turned " + N(b), std::string("pause"), std::string("pause over")})
+            expected.push_back(e);
+        expected.push_back((last ? "last match " : "match ") + N(a) + " " + N(b));
+        if (last) expected.push_back("ended");
+    }
+    EXPECT_EQ(Heard, expected);
+}
+
+TEST_F(Happenings, TheHelpPopUpAndTheSpeedAreTold) {
+    h.A().MenuItem(51)->trigger();
+    ASSERT_TRUE(h.A().HelpWindow());
+    EXPECT_EQ(Heard, std::vector<std::string>{"help opened"});
+    h.A().HelpWindow()->Form_Unload(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Heard, (std::vector<std::string>{"help opened", "help closed"}));
+    Heard.clear();
+    h.A().SpeedControl()->SetValue(900);
+    EXPECT_EQ(Heard, std::vector<std::string>{"choice 0"});
+}
+
+} // namespace

@@ -1,0 +1,304 @@
+// Own sets on disk and in .twindle files: listing, loading, export and import, and every hostile
+// file refused with its reason and nothing written outside the sets folder.
+#include "sets/archive.h"
+#include "sets/cards.h"
+#include "sets/limits.h"
+#include "sets/manifest.h"
+#include "sets/setfolder.h"
+#include "tests/common/testname.h"
+#include "tests/sets/setfiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <random>
+#include <sndfile.h>
+
+namespace {
+
+// A home with its sets folder, and a set made the way the editor makes one: six pictures, a word
+// paired with a recorded voice, and an icon.
+class OwnSets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        root = home.filePath(QStringLiteral("data/twindle/sets"));
+        ASSERT_TRUE(QDir().mkpath(root));
+        made = MakeSet(QStringLiteral("family"));
+    }
+
+    // Prepares the cards in root/folder and writes its manifest; returns the folder's path.
+    QString MakeSet(const QString& folder) {
+        const QString dir = QDir(root).filePath(folder);
+        QDir().mkpath(dir);
+        const QString sources = home.filePath(QStringLiteral("sources"));
+        QDir().mkpath(sources);
+        OwnSet set;
+        set.Name = QStringLiteral("Our family");
+        set.Icon = QStringLiteral("icon");
+        for (int i = 0; i < 6; ++i) {
+            const QString file = QDir(sources).filePath(QStringLiteral("photo_%1.jpg").arg(i));
+            RedSquareOnBlue(300 + i, 200).save(file, "JPEG");
+            const QString stem = QStringLiteral("p%1").arg(i);
+            EXPECT_EQ(PreparePicture(file, dir, stem), QString());
+            set.Pairs.push_back({{{OwnCardKind::Picture, stem, CleanCardName(file)}}, QString()});
+        }
+        EXPECT_EQ(PreparePicture(QDir(sources).filePath(QStringLiteral("photo_0.jpg")), dir, set.Icon), QString());
+        const QString voice = QDir(sources).filePath(QStringLiteral("cat.wav"));
+        WriteTone(voice, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 0.3);
+        EXPECT_EQ(PrepareSound(voice, dir, QStringLiteral("meow")), QString());
+        set.Pairs.push_back({{{OwnCardKind::Word, QStringLiteral("cat"), QStringLiteral("cat")},
+                              {OwnCardKind::Sound, QStringLiteral("meow"), QStringLiteral("a cat")}},
+                             QStringLiteral("The cat you hear")});
+        WriteFile(QDir(dir).filePath(QLatin1String(OwnManifestFile)), WriteManifest(set));
+        return dir;
+    }
+
+    // The entries of the good set, as a hostile file would start from them.
+    std::vector<ZipEntry> GoodEntries() const {
+        std::vector<ZipEntry> entries;
+        for (const QString& f : QDir(made).entryList(QDir::Files, QDir::Name))
+            entries.push_back({f, ReadFile(QDir(made).filePath(f))});
+        return entries;
+    }
+
+    QTemporaryDir home;
+    QString root;
+    QString made;
+};
+
+TEST_F(OwnSets, ExportThenImportGivesTheSameSetByteForByteInItsManifest) {
+    const QString file = home.filePath(QStringLiteral("Our family.twindle"));
+    ASSERT_EQ(ExportOwnSet(made, file), QString());
+
+    const ImportResult imported = ImportOwnSet(file, root);
+    ASSERT_EQ(imported.Error, QString());
+    EXPECT_EQ(imported.Folder, QStringLiteral("our-family")) << "named after the set";
+    const QString dir = QDir(root).filePath(imported.Folder);
+    EXPECT_EQ(ReadFile(QDir(dir).filePath(QLatin1String(OwnManifestFile))), ReadFile(QDir(made).filePath(QLatin1String(OwnManifestFile))));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QDir(made).entryList(QDir::Files));
+    for (const QString& f : QDir(made).entryList(QDir::Files)) EXPECT_EQ(ReadFile(QDir(dir).filePath(f)), ReadFile(QDir(made).filePath(f))) << f.toStdString();
+    const LoadedSet loaded = LoadOwnSet(dir);
+    ASSERT_TRUE(loaded.Set.has_value()) << loaded.Error.toStdString();
+    EXPECT_EQ(loaded.Set->Pairs.size(), 7u);
+
+    // The same file again lands beside the first, never over it; no staging folder is left.
+    EXPECT_EQ(ImportOwnSet(file, root).Folder, QStringLiteral("our-family-2"));
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("family"), QStringLiteral("our-family"), QStringLiteral("our-family-2")}));
+}
+
+TEST_F(OwnSets, ASetWithoutAllItsFilesCannotBeLoadedOrExported) {
+    ASSERT_TRUE(QFile::remove(QDir(made).filePath(QStringLiteral("p3-108.png"))));
+    const LoadedSet loaded = LoadOwnSet(made);
+    EXPECT_FALSE(loaded.Set.has_value());
+    EXPECT_EQ(loaded.Error, QStringLiteral("p3-108.png is missing"));
+    const QString file = home.filePath(QStringLiteral("out.twindle"));
+    EXPECT_TRUE(ExportOwnSet(made, file).contains(QStringLiteral("p3-108.png is missing")));
+    EXPECT_FALSE(QFile::exists(file)) << "a half-made file was left";
+}
+
+TEST_F(OwnSets, TheListShowsEverySetByNameAndADamagedOneWithItsReason) {
+    MakeSet(QStringLiteral("animals"));
+    WriteFile(QDir(root).filePath(QStringLiteral("animals/manifest.json")),
+              ReadFile(QDir(made).filePath(QStringLiteral("manifest.json"))).replace("Our family", "Animals"));
+    QDir().mkpath(QDir(root).filePath(QStringLiteral("broken")));
+    WriteFile(QDir(root).filePath(QStringLiteral("broken/manifest.json")), "{\"format\":\"twindle-set\",");
+    QDir().mkpath(QDir(root).filePath(QStringLiteral(".staging-abc123")));
+
+    const std::vector<OwnSetEntry> sets = ListOwnSets(root);
+    ASSERT_EQ(sets.size(), 3u) << "staging folders are not sets";
+    EXPECT_EQ(sets[0].Name, QStringLiteral("Animals"));
+    EXPECT_EQ(sets[0].Folder, QStringLiteral("animals"));
+    EXPECT_TRUE(sets[0].Problem.isEmpty());
+    EXPECT_EQ(sets[1].Name, QStringLiteral("broken"));
+    EXPECT_TRUE(sets[1].Problem.contains(QStringLiteral("not readable JSON"))) << sets[1].Problem.toStdString();
+    EXPECT_EQ(sets[2].Name, QStringLiteral("Our family"));
+    EXPECT_TRUE(ListOwnSets(home.filePath(QStringLiteral("nowhere"))).empty());
+}
+
+TEST_F(OwnSets, AnImportKilledAtAnyMomentLeavesAWholeSetOrNothingOnceTheNextStartHasTidied) {
+    const QString file = home.filePath(QStringLiteral("Our family.twindle"));
+    ASSERT_EQ(ExportOwnSet(made, file), QString());
+    auto import = [&](int killAfterUs) {
+        QProcess child;
+        child.start(QStringLiteral(IMPORT_CHILD_PATH), {file, root});
+        if (!child.waitForStarted()) return false;
+        if (killAfterUs >= 0) {
+            QThread::usleep(static_cast<unsigned long>(killAfterUs));
+            child.kill();
+        }
+        return child.waitForFinished(30000);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(import(-1));
+    const auto whole = static_cast<int>(clock.nsecsElapsed() / 1000);
+
+    std::mt19937 rnd(20);
+    int killed = 0;
+    for (int run = 0; run < 40; ++run) {
+        const int after = std::uniform_int_distribution<int>(0, whole)(rnd);
+        SCOPED_TRACE(testing::Message() << "killed after " << after << " us");
+        ASSERT_TRUE(import(after));
+        RemoveLeftoverStaging(root);
+        const QStringList left = QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        killed += static_cast<int>(left.size()) < run + 3;
+        for (const QString& folder : left) {
+            ASSERT_FALSE(folder.startsWith(QLatin1Char('.'))) << folder.toStdString() << " was left";
+            const LoadedSet set = LoadOwnSet(QDir(root).filePath(folder));
+            ASSERT_TRUE(set.Set.has_value()) << folder.toStdString() << " is half a set: " << set.Error.toStdString();
+        }
+        ASSERT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden), QStringList()) << "stray files beside the sets";
+    }
+    EXPECT_GT(killed, 0) << "no import was cut short, so the test showed nothing";
+}
+
+TEST_F(OwnSets, TheNextStartRemovesWhatAKilledImportLeftAndNothingElse) {
+    const QString left = QDir(root).filePath(QStringLiteral(".staging-Xy12ab"));
+    QDir().mkpath(left);
+    WriteFile(QDir(left).filePath(QStringLiteral("p0-72.png")), "half");
+    const QStringList before = TreeOf(made);
+    RemoveLeftoverStaging(root);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(TreeOf(made), before);
+}
+
+using Kind = ZipEntry::Kind;
+
+struct HostileCase {
+    const char* what;
+    std::function<std::vector<ZipEntry>(std::vector<ZipEntry> good)> make;
+    const char* reason;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.what; }
+
+class HostileFile : public OwnSets, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileFile, IsRefusedWithItsReasonAndWritesNothingAnywhere) {
+    const HostileCase& c = GetParam();
+    const QString file = home.filePath(QStringLiteral("shared.twindle"));
+    WriteFile(file, MakeZip(c.make(GoodEntries())));
+    const QStringList before = TreeOf(home.path());
+
+    const ImportResult result = ImportOwnSet(file, root);
+    EXPECT_TRUE(result.Folder.isEmpty());
+    EXPECT_TRUE(result.Error.contains(QString::fromUtf8(c.reason))) << "said: " << result.Error.toStdString();
+    EXPECT_EQ(TreeOf(home.path()), before) << "the refused file left something behind";
+    EXPECT_FALSE(QFileInfo::exists(QDir::rootPath() + QStringLiteral("tmp/twindle-escaped")));
+}
+
+std::vector<ZipEntry> With(std::vector<ZipEntry> entries, ZipEntry extra) {
+    entries.push_back(std::move(extra));
+    return entries;
+}
+
+std::vector<ZipEntry> Replacing(std::vector<ZipEntry> entries, const QString& name, QByteArray bytes) {
+    for (ZipEntry& e : entries)
+        if (e.Name == name) e.Bytes = std::move(bytes);
+    return entries;
+}
+
+std::vector<ZipEntry> Without(std::vector<ZipEntry> entries, const QString& name) {
+    std::erase_if(entries, [&](const ZipEntry& e) { return e.Name == name; });
+    return entries;
+}
+
+QByteArray ReadFileOf(const std::vector<ZipEntry>& entries, const QString& name) {
+    for (const ZipEntry& e : entries)
+        if (e.Name == name) return e.Bytes;
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, HostileFile,
+    ::testing::Values(
+        HostileCase{"a path up out of the folder", [](auto g) { return With(g, {"../../twindle-escaped", "x"}); }, "names a file outside its set"},
+        HostileCase{"a card up out of the folder", [](auto g) { return With(g, {"../p9-72.png", "x"}); }, "names a file outside its set"},
+        HostileCase{"an absolute path", [](auto g) { return With(g, {"/tmp/twindle-escaped", "x"}); }, "names a file outside its set"},
+        HostileCase{"a file in a folder", [](auto g) { return With(g, {"cards/p9-72.png", "x"}); }, "names a file outside its set"},
+        HostileCase{"a folder", [](auto g) { return With(g, {"cards/", {}, Kind::Folder}); }, "holds a folder"},
+        HostileCase{"a symbolic link to a system file",
+                    [](auto g) { return With(g, {"p9-72.png", {}, Kind::Symlink, "/etc/passwd"}); }, "holds a link (p9-72.png)"},
+        HostileCase{"a link out of the folder first, then a file through it",
+                    [](auto g) {
+                        g.insert(g.begin(), {"meow.wav", {}, Kind::Symlink, "/tmp/twindle-escaped"});
+                        return g;
+                    },
+                    "holds a link"},
+        HostileCase{"a device file in a card's place",
+                    [](auto g) {
+                        for (ZipEntry& e : g)
+                            if (e.Name == "meow.wav") e.Type = Kind::CharDevice;
+                        return g;
+                    },
+                    "holds a special file (meow.wav)"},
+        HostileCase{"a zip bomb that declares its size", [](auto g) { return Replacing(g, "p0-72.png", QByteArray(64 << 20, '\0')); },
+                    "p0-72.png is larger than a set's file may be"},
+        HostileCase{"a zip bomb that hides its size",
+                    [](auto g) {
+                        for (ZipEntry& e : g)
+                            if (e.Name == "meow.wav") e = {"meow.wav", QByteArray(64 << 20, '\0'), Kind::File, {}, false};
+                        return g;
+                    },
+                    "meow.wav is larger than a set's file may be"},
+        HostileCase{"many sounds that unpack to more than any set",
+                    [](auto g) {
+                        for (int i = 0; i < 40; ++i) g.push_back({QStringLiteral("s%1.wav").arg(i), QByteArray(1900 * 1024, '\0')});
+                        return g;
+                    },
+                    "unpacks to more than 64 MB"},
+        HostileCase{"ten thousand files",
+                    [](auto g) {
+                        for (int i = 0; i < 10000; ++i) g.push_back({QStringLiteral("f%1-72.png").arg(i), "x"});
+                        return g;
+                    },
+                    "holds more than 364 files"},
+        HostileCase{"a picture claiming 100,000 by 100,000 pixels", [](auto g) { return Replacing(g, "p2-144.png", PngClaiming(100000, 100000)); },
+                    "p2-144.png claims 100000 × 100000 pixels"},
+        HostileCase{"a truncated picture", [](auto g) { return Replacing(g, "p4-108.png", ReadFileOf(g, "p4-108.png").left(300)); },
+                    "p4-108.png could not be read"},
+        HostileCase{"a sound that is not one", [](auto g) { return Replacing(g, "meow.wav", "RIFF and then some words"); },
+                    "meow.wav is not a sound the game can play"},
+        HostileCase{"a picture that is a sound", [](auto g) { return Replacing(g, "p1-72.png", ReadFileOf(g, "meow.wav")); },
+                    "p1-72.png is not a PNG picture"},
+        HostileCase{"a missing card", [](auto g) { return Without(g, "p5-72.png"); }, "p5-72.png is missing"},
+        HostileCase{"a file the set does not use", [](auto g) { return With(g, {"extra-72.png", "x"}); }, "It holds extra-72.png, which the set does not use"},
+        HostileCase{"a script beside the cards", [](auto g) { return With(g, {"run.sh", "rm -rf ~"}); }, "holds a file no set holds (run.sh)"},
+        HostileCase{"the same file twice", [](auto g) { return With(g, {"manifest.json", "{}"}); }, "holds manifest.json twice"},
+        HostileCase{"no manifest", [](auto g) { return Without(g, "manifest.json"); }, "has no manifest.json"},
+        HostileCase{"a damaged manifest", [](auto g) { return Replacing(g, "manifest.json", "{\"format\":\"twindle-set\",\"version\":1,"); },
+                    "not readable JSON"},
+        HostileCase{"a manifest naming a system file",
+                    [](auto g) { return Replacing(g, "manifest.json", ReadFileOf(g, "manifest.json").replace("\"p0\"", "\"../../../etc/passwd\"")); },
+                    "names its file \"../../../etc/passwd\""}),
+    [](const auto& info) { return TestName(info.param.what); });
+
+TEST_F(OwnSets, FilesThatAreNoArchivesOrCutShortAreRefused) {
+    const QString exported = home.filePath(QStringLiteral("whole.twindle"));
+    ASSERT_EQ(ExportOwnSet(made, exported), QString());
+    const QByteArray whole = ReadFile(exported);
+    const std::pair<const char*, QByteArray> cases[]{
+        {"a text file", "hello, this is not a set"},
+        {"an empty file", QByteArray()},
+        {"a set cut in half", whole.left(whole.size() / 2)},
+        {"a set cut after its first file", whole.left(200)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const QString file = home.filePath(QStringLiteral("bad.twindle"));
+        WriteFile(file, bytes);
+        const QStringList before = TreeOf(home.path());
+        const ImportResult result = ImportOwnSet(file, root);
+        EXPECT_TRUE(result.Folder.isEmpty());
+        EXPECT_FALSE(result.Error.isEmpty());
+        EXPECT_EQ(TreeOf(home.path()), before);
+    }
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "tests/sets/setfiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPainter>
+#include <QtEndian>
+#include <archive.h>
+#include <archive_entry.h>
+#include <sndfile.h>
+#include <cmath>
+#include <stdexcept>
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) throw std::runtime_error("cannot write a test file");
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QImage RedSquareOnBlue(int width, int height) {
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const int side = std::min(width, height);
+    QPainter(&img).fillRect((width - side) / 2, (height - side) / 2, side, side, Qt::red);
+    return img;
+}
+
+QByteArray PngBytes(const QImage& img) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+namespace {
+uint32_t Crc32(const QByteArray& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : bytes) {
+        crc ^= static_cast<uint8_t>(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+} // namespace
+
+QByteArray PngClaiming(int width, int height) {
+    QByteArray png = PngBytes(RedSquareOnBlue(2, 2));
+    // The IHDR chunk follows the 8-byte signature: length, "IHDR", width, height, ..., CRC.
+    qToBigEndian<quint32>(static_cast<quint32>(width), png.data() + 16);
+    qToBigEndian<quint32>(static_cast<quint32>(height), png.data() + 20);
+    qToBigEndian<quint32>(Crc32(png.mid(12, 17)), png.data() + 29);
+    return png;
+}
+
+QByteArray RedThenBlueGif() {
+    static const unsigned char gif[] = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x08, 0x00, 0x08, 0x00, 0xf0, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xff, 0x0b, 0x4e, 0x45, 0x54, 0x53, 0x43, 0x41, 0x50, 0x45,
+        0x32, 0x2e, 0x30, 0x03, 0x01, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x08, 0x00, 0x00, 0x02,
+        0x07, 0x84, 0x8f, 0xa9, 0xcb, 0xed, 0x5d, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00,
+        0x00, 0x00, 0x00, 0x08, 0x00, 0x08, 0x00, 0x80, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x02, 0x07, 0x84, 0x8f, 0xa9,
+        0xcb, 0xed, 0x5d, 0x00, 0x00, 0x3b};
+    return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
+}
+
+void WriteTone(const QString& path, int format, int rate, int channels, double seconds) {
+    SF_INFO info{0, rate, channels, format, 0, 0};
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!f) throw std::runtime_error(std::string("cannot write a test sound: ") + sf_strerror(nullptr));
+    const auto frames = static_cast<sf_count_t>(seconds * rate);
+    std::vector<float> samples(static_cast<size_t>(frames * channels));
+    for (sf_count_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<size_t>(i * channels + c)] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * double(i) / rate));
+    sf_writef_float(f, samples.data(), frames);
+    sf_close(f);
+}
+
+QByteArray MakeZip(const std::vector<ZipEntry>& entries) {
+    QByteArray out(static_cast<qsizetype>(256) << 20, Qt::Uninitialized);
+    size_t used = 0;
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_set_bytes_in_last_block(a, 1);
+    if (archive_write_open_memory(a, out.data(), static_cast<size_t>(out.size()), &used) != ARCHIVE_OK)
+        throw std::runtime_error("cannot start a test archive");
+    for (const ZipEntry& e : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, e.Name.toUtf8().constData());
+        archive_entry_set_perm(entry, 0644);
+        switch (e.Type) {
+        case ZipEntry::Kind::File: archive_entry_set_filetype(entry, AE_IFREG); break;
+        case ZipEntry::Kind::Folder: archive_entry_set_filetype(entry, AE_IFDIR); break;
+        case ZipEntry::Kind::Symlink:
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_symlink(entry, e.Target.toUtf8().constData());
+            break;
+        case ZipEntry::Kind::CharDevice: archive_entry_set_filetype(entry, AE_IFREG); break; // its kind is set below
+        }
+        if (e.Type == ZipEntry::Kind::File && e.DeclareSize) archive_entry_set_size(entry, e.Bytes.size());
+        if (archive_write_header(a, entry) != ARCHIVE_OK) throw std::runtime_error(archive_error_string(a));
+        if (e.Type == ZipEntry::Kind::File && !e.Bytes.isEmpty())
+            archive_write_data(a, e.Bytes.constData(), static_cast<size_t>(e.Bytes.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    out.truncate(static_cast<qsizetype>(used));
+    // libarchive writes no device files into a zip, but a zip can claim one: the central
+    // directory keeps a Unix mode in the top half of each entry's external attributes.
+    for (const ZipEntry& e : entries) {
+        if (e.Type != ZipEntry::Kind::CharDevice) continue;
+        const QByteArray name = e.Name.toUtf8();
+        for (qsizetype at = out.indexOf("PK\x01\x02"); at >= 0; at = out.indexOf("PK\x01\x02", at + 4)) {
+            const auto nameLength = qFromLittleEndian<quint16>(out.constData() + at + 28);
+            if (out.mid(at + 46, nameLength) != name) continue;
+            qToLittleEndian<quint32>(0020644u << 16, out.data() + at + 38);
+        }
+    }
+    return out;
+}
+
+QStringList TreeOf(const QString& path) {
+    QStringList tree;
+    const QDir base(path);
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        tree << QStringLiteral("%1 %2").arg(base.relativeFilePath(it.filePath())).arg(it.fileInfo().isDir() ? -1 : it.fileInfo().size());
+    }
+    tree.sort();
+    return tree;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Files the own-set tests make for themselves: pictures, sounds and archives.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+// A picture red in its central square and blue on the longer sides.
+QImage RedSquareOnBlue(int width, int height);
+QByteArray PngBytes(const QImage& img);
+// A PNG whose header claims that size, with a correct checksum and almost no pixels.
+QByteArray PngClaiming(int width, int height);
+// A GIF of two 8 × 8 frames, red then blue.
+QByteArray RedThenBlueGif();
+// A 440 Hz tone at half scale, written by libsndfile in that format.
+void WriteTone(const QString& path, int format, int rate, int channels, double seconds);
+
+// One entry of an archive a test builds; what a hostile file could hold.
+struct ZipEntry {
+    enum class Kind { File, Folder, Symlink, CharDevice };
+    ZipEntry(QString name, QByteArray bytes = {}, Kind type = Kind::File, QString target = {}, bool declareSize = true)
+        : Name(std::move(name)), Bytes(std::move(bytes)), Type(type), Target(std::move(target)), DeclareSize(declareSize) {}
+    QString Name;
+    QByteArray Bytes;
+    Kind Type = Kind::File;
+    QString Target;       // of a link
+    bool DeclareSize = true; // false: the header leaves the size for after the data
+};
+QByteArray MakeZip(const std::vector<ZipEntry>& entries);
+// Every file and folder under path, relative to it, with its size: a tree to compare.
+QStringList TreeOf(const QString& path);
