@@ -7,3 +7,4 @@
 Q_DECLARE_LOGGING_CATEGORY(lcSound)    // twindle.sound
 Q_DECLARE_LOGGING_CATEGORY(lcSettings) // twindle.settings
 Q_DECLARE_LOGGING_CATEGORY(lcSpeech)   // twindle.speech
+Q_DECLARE_LOGGING_CATEGORY(lcProgress) // twindle.progress
