@@ -3,12 +3,15 @@
 // QAudioSink started on the window thread on the same samples, in alternating trials.
 // The monitor is read through `parecord --raw`; a sample's arrival is the time its block came out
 // of the pipe, less the samples after it in the block. Leading quiet samples of the sound itself
-// are subtracted, so every figure is the delay before the sound's own start is heard.
+// are subtracted, so every figure is the delay before the sound's own start is heard. The speech
+// service's arm runs in the same trials: from its Say call to the first loud sample of the voice,
+// the engine's own lead-in included (its first call, which starts the engine, is a warm-up).
 //   bench_latency [TRIALS] [TABLE-FILE]
 #include "bench/bench_common.h"
 #include "assets/catalogue.h"
 #include "services/endprogram.h"
 #include "services/sound.h"
+#include "services/speech.h"
 
 #include <QApplication>
 #include <QAudioSink>
@@ -176,6 +179,8 @@ int main(int argc, char** argv) {
     Arm floor{"Bare QAudioSink started on the window thread (floor)", {}, 0};
     Arm soundOn{"Press on a Sounds tile, Play Sound on (two starts)", {}, 0};
     Arm soundOff{"Press on a Sounds tile, Play Sound off (one start)", {}, 0};
+    Arm spoken{"Say call of the speech service to its first loud sample (\"Level Two\"), beside the Sounds tile's median", {}, 0};
+    const std::unique_ptr<SpeechService> speech = MakeSpeechService();
     std::unique_ptr<QAudioSink> sink;
     std::unique_ptr<QBuffer> buffer;
 
@@ -210,6 +215,7 @@ int main(int argc, char** argv) {
         Trial(monitor, t < 0 ? scratch : soundOff, leadOff,
               [&] { a.imgTile_MouseDown(0, Qt::LeftButton, Qt::NoModifier); });
         a.NewGame();
+        Trial(monitor, t < 0 ? scratch : spoken, 0, [&] { speech->Say(QStringLiteral("Level Two")); });
     }
     monitor.Stop();
 
@@ -222,7 +228,16 @@ int main(int argc, char** argv) {
                      median, worst, game ? "< 30 ms" : "–", Median(floor.Ms), arm->Ms.size(), arm->Missed,
                      !game ? "–" : (median < 30 && arm->Missed == 0 ? "met" : "**not met**"));
     }
+    {
+        const double median = Median(spoken.Ms);
+        double worst = 0;
+        for (double x : spoken.Ms) worst = std::max(worst, x);
+        std::fprintf(out, "| %s | %.1f ms | %.1f ms | < 250 ms | %.1f ms | %zu (%d unheard) | %s |\n", spoken.Name.c_str(),
+                     median, worst, Median(soundOn.Ms), spoken.Ms.size(), spoken.Missed,
+                     median < 250 && spoken.Missed == 0 ? "met" : "**not met**");
+    }
     if (out != stdout) std::fclose(out);
+    speech->Hush();
     sound.StopWave();
     EndProgram(0);
 }

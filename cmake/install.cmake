@@ -28,6 +28,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile-matching memory game for children an
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
+# The speech library and its offline voice are loaded at run time, so shlibdeps cannot see them;
+# speech-dispatcher's plugin only suggested, for desktops that run it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libqt6texttospeech6, qt6-speech-flite-plugin")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-speech-speechd-plugin")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -2,4 +2,5 @@
 
 Q_LOGGING_CATEGORY(lcSound, "twindle.sound", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcSettings, "twindle.settings", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSpeech, "twindle.speech", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcProgress, "twindle.progress", QtWarningMsg)

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 info=$(dpkg-deb --info "$deb")
 contents=$(dpkg-deb --contents "$deb")
 echo "$info" | grep -q '^ Package: twindle$' || fail "package name"
-for dep in libqt6widgets6 libqt6multimedia6 fonts-liberation2 fonts-dejavu-core; do
+for dep in libqt6widgets6 libqt6multimedia6 fonts-liberation2 fonts-dejavu-core libqt6texttospeech6 qt6-speech-flite-plugin; do
   echo "$info" | grep '^ Depends:' | grep -q "$dep" || fail "does not depend on $dep"
 done
 for f in ./usr/bin/twindle ./usr/lib/twindle/libtwindle_audio.so ./usr/share/applications/org.twindle.Twindle.desktop \
