@@ -4,6 +4,7 @@
 #include "app/desktopseams.h"
 #include "services/endprogram.h"
 #include "app/endrequests.h"
+#include "app/rooms.h"
 #include "arena/frmarena.h"
 #include "services/settings.h"
 #include "services/sound.h"
@@ -58,6 +59,7 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
         // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
         InstallAccessibleControls();
         frmArena arena(DesktopSeams(*sound, options.SettingsPath.isEmpty() ? Settings::DefaultPath() : options.SettingsPath));
+        AttachRooms(arena);
         // Logging out, a closed terminal or Ctrl+C close the window as Quit Playing does.
         EndRequests endRequests;
         QObject::connect(&endRequests, &EndRequests::Requested, &arena, [&arena] { arena.close(); });
