@@ -510,6 +510,7 @@ void frmArena::CloseSequence() {
     SaveSettings();
     if (seams.Sound) seams.Sound->StopWave();
     if (frmHelpWindow) frmHelpWindow->Form_Unload(0);
+    if (seams.Closed) seams.Closed();
 }
 
 void frmArena::PlaySound(const QString& name) {

@@ -31,8 +31,10 @@ struct ArenaSeams {
     std::function<int32_t()> TimeOfDay;      // seconds since midnight
     std::function<void(int)> Pause;          // suspend the window thread for that many ms
     std::function<void()> EndPause;          // cut a pause under way short: the window is closing
+    std::function<void()> Closed;            // the close is over (settings saved, sound stopped): end the program
     SoundService* Sound = nullptr;
     QString SettingsPath;
+    QString SettingsFallbackPath;            // where a save goes that cannot be made at SettingsPath
     std::function<QSize()> ScreenSize;       // pixels; the primary screen's when not given
 };
 

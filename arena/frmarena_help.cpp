@@ -14,7 +14,10 @@ QPoint frmArena::HelpPlacement(int top, int left, int height, int width) {
 }
 
 // A topic from 50 to 99 is a help text; anything else is a tile control asking for its type.
+// Once the window has closed no pop-up opens: an action that still arrives (a screen reader's, queued
+// behind the close) would otherwise leave a window on the screen that keeps the program alive.
 void frmArena::ShowHelp(int16_t topic) {
+    if (blnClosed) return;
     QString text;
     if (topic >= 50 && topic <= 99) {
         text = ThisGame.Help(topic);

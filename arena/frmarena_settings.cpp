@@ -46,7 +46,7 @@ void frmArena::ReadSettings() {
 // holds some of them.
 void frmArena::SaveSettings() const {
     const auto flag = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
-    Settings(seams.SettingsPath)
+    Settings(seams.SettingsPath, seams.SettingsFallbackPath)
         .WriteSettings({{QStringLiteral("Image"), QString::number(ThisGame.Image)},
                         {QStringLiteral("Level"), QString::number(ThisGame.Level)},
                         {QStringLiteral("Strategy"), QString::number(ThisGame.Strategy)},

@@ -9,7 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,14 +72,52 @@ std::optional<QByteArray> ReadWhole(const QString& path) {
     return std::move(start->bytes);
 }
 
-// Qt's second lock file of a lock takeover, left by a save killed during the takeover: it goes once
-// its process is gone, or, when it names none (killed as it was made), once it is a little old; a
-// live takeover names itself at once and holds it only for a moment.
-void ClearTakeoverLock(const QString& path) {
-    if (!QFileInfo::exists(path)) return;
-    QLockFile left(path);
-    left.setStaleLockTime(std::chrono::milliseconds(200));
-    if (left.tryLock(0)) left.unlock();
+// Whether a lock file beside the settings is nobody's: no live process holds it open (Qt's lock
+// keeps it open and flock()ed for as long as it is held), and it names a process of this machine
+// that is gone, or names none at all (its copy was killed as it made it). Such a file goes, and
+// only while it is still the file that was looked at, so that a lock just made in its place stays.
+bool RemoveIfNobodys(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool nobodys = false;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        char text[512] = {};
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        const QList<QByteArray> lines = QByteArray(text, got > 0 ? static_cast<qsizetype>(got) : 0).split('\n');
+        bool isNumber = false;
+        const qint64 pid = lines.value(0).toLongLong(&isNumber);
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        const QByteArray named_host = lines.value(2);
+        if (!isNumber || pid <= 0)
+            nobodys = true;
+        else if (named_host.isEmpty() || named_host == host)
+            nobodys = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        nobodys = nobodys && ::stat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
+                  named.st_ino == opened.st_ino && ::unlink(name.constData()) == 0;
+    }
+    ::close(fd);
+    return nobodys;
+}
+
+// The lock of the settings and the chain of Qt's takeover files beside it ("<lock>.rmlock",
+// "<lock>.rmlock.rmlock", ...), which saves killed while they took over a dead copy's lock leave
+// behind: those that are nobody's go, the last of the chain first, whatever their age.
+void ClearNobodysLocks(const QString& lockPath) {
+    const QFileInfo lock(lockPath);
+    const QString stem = lock.fileName();
+    QStringList chain;
+    for (const QString& entry : lock.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!entry.startsWith(stem)) continue;
+        QStringView rest = QStringView(entry).sliced(stem.size());
+        while (rest.startsWith(u".rmlock")) rest = rest.sliced(7);
+        if (rest.isEmpty()) chain << entry;
+    }
+    std::sort(chain.begin(), chain.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& entry : chain) RemoveIfNobodys(lock.dir().filePath(entry));
 }
 
 // Whether the file already holds every value, with no unfinished new file of a killed save beside
@@ -117,15 +161,21 @@ std::optional<Decimal> ParseDecimal(QStringView text) {
 
 } // namespace
 
-Settings::Settings(QString path) : strPath(std::move(path)) {}
+Settings::Settings(QString path, QString fallback) : strPath(std::move(path)), strFallback(std::move(fallback)) {}
 
 QString Settings::DefaultPath() { return PathFor(QCoreApplication::applicationDirPath(), ConfigHome()); }
 
+QString Settings::DefaultFallbackPath() { return ConfigFile(ConfigHome()); }
+
+QString Settings::ConfigFile(const QString& configHome) { return configHome + QStringLiteral("/twindle/Twindle.ini"); }
+
 QString Settings::PathFor(const QString& programDir, const QString& configHome) {
+    const QString config = ConfigFile(configHome);
+    if (QFileInfo(config).isFile()) return config;
     const QString beside = programDir + QStringLiteral("/Twindle.ini");
     // access() also answers for read-only mounts, which the permission bits do not show.
     if (QFileInfo::exists(beside) || access(QFile::encodeName(programDir).constData(), W_OK) == 0) return beside;
-    return configHome + QStringLiteral("/twindle/Twindle.ini");
+    return config;
 }
 
 QString Settings::ConfigHome() {
@@ -149,9 +199,6 @@ void Settings::WriteSetting(const QString& key, const QString& value) const { Wr
 void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& values) const {
     QStringList keys;
     for (const auto& [key, value] : values) keys << key;
-    const auto notWritten = [&](const char* why) {
-        qCInfo(lcSettings) << "settings" << keys << "not written to" << strPath << why;
-    };
     std::vector<std::pair<QByteArray, QByteArray>> lines;
     for (const auto& [key, value] : values) {
         const auto fileKey = FileKey(key);
@@ -162,50 +209,74 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
             qCInfo(lcSettings) << "setting" << key << "not written to" << strPath << "(a name or value the file cannot hold)";
     }
     if (lines.empty()) return;
+    if (WriteInto(strPath, lines, keys, QString()) != SaveOutcome::Failed) return;
+    // The program's folder cannot keep the settings (read-only, full): they go to the player's
+    // configuration folder, which starts as a copy of the file here so that none of its lines is lost.
+    if (strFallback.isEmpty() || strFallback == strPath) return;
+    if (WriteInto(strFallback, lines, keys, strPath) == SaveOutcome::Written)
+        qCInfo(lcSettings) << "settings" << keys << "written to" << strFallback << "instead of" << strPath;
+}
+
+Settings::SaveOutcome Settings::WriteInto(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& lines,
+                                          const QStringList& keys, const QString& seed) {
+    const auto notWritten = [&](const char* why) {
+        qCInfo(lcSettings) << "settings" << keys << "not written to" << path << why;
+        return SaveOutcome::Failed;
+    };
     // Most closes change nothing: the file is left as it is, without waiting for the lock or
     // flushing one to the disk.
-    if (HoldsAlready(strPath, lines)) return;
+    if (HoldsAlready(path, lines)) return SaveOutcome::Written;
 
     // The player's configuration folder may not exist before the first save; the lock lives in it.
-    const QFileInfo info(strPath);
+    const QFileInfo info(path);
     if (!info.dir().exists() && !QDir().mkpath(info.path())) return notWritten("(its folder cannot be made)");
 
     // Two copies of the game closing at once take turns, each reading the file the other one left.
-    // A copy that cannot have the lock at all (a folder it may not write) has nothing to save into.
-    QLockFile lock(strPath + QStringLiteral(".lock"));
+    // Lock files that are nobody's (left by killed copies, and by saves killed while they took a
+    // dead copy's lock over) are cleared first and between tries; only a live copy's lock is
+    // waited for, and a lock that cannot be made at all (a folder that may not be written, a full
+    // disk) ends the save at once.
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(LockStaleAfter);
-    // Taking over a dead copy's lock goes through a second lock file of Qt's. A save killed in the
-    // middle of a takeover leaves that one behind, and while it stands no copy can take the first
-    // lock over: it is cleared between tries once it is plainly nobody's.
-    const QString takeover = strPath + QStringLiteral(".lock.rmlock");
     QElapsedTimer waited;
     waited.start();
+    ClearNobodysLocks(lockPath);
     bool locked = lock.tryLock(0);
-    while (!locked && waited.elapsed() < LockWait.count()) {
-        ClearTakeoverLock(takeover);
+    while (!locked && lock.error() == QLockFile::LockFailedError && waited.elapsed() < LockWait.count()) {
+        ClearNobodysLocks(lockPath);
         locked = lock.tryLock(LockRetry);
     }
-    if (!locked) return notWritten("(the lock beside it cannot be had)");
-    ClearTakeoverLock(takeover);
+    if (!locked) {
+        if (lock.error() == QLockFile::LockFailedError) {
+            qCInfo(lcSettings) << "settings" << keys << "not written to" << path << "(another copy of the game holds its lock)";
+            return SaveOutcome::Busy;
+        }
+        return notWritten(lock.error() == QLockFile::PermissionError ? "(its folder may not be written)"
+                                                                     : "(the lock beside it cannot be made: the disk may be full)");
+    }
+    ClearNobodysLocks(lockPath);
 
     // A link to the settings keeps pointing at them: the file it names is the one replaced.
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : strPath;
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
     // The new file is written beside the old one and then takes its place in one step, so the file
     // is always either the old one or the new one whole. Under the lock the new file's name is
     // always the same: what a killed save left there goes with the next save.
-    const QString fresh = (target.isEmpty() ? strPath : target) + QStringLiteral(".saving");
+    const QString fresh = (target.isEmpty() ? path : target) + QStringLiteral(".saving");
     if (QFileInfo::exists(fresh)) QFile::remove(fresh);
 
     const bool exists = info.exists() || info.isSymLink();
     QByteArray old;
     if (exists) {
-        auto content = ReadWhole(strPath);
+        auto content = ReadWhole(path);
         if (!content) return notWritten("(the file cannot be read)");
         old = std::move(*content);
+    } else if (!seed.isEmpty()) {
+        if (auto content = ReadWhole(seed)) old = std::move(*content);
     }
     QByteArray updated = old;
     for (const auto& [key, value] : lines) updated = SetProfileValue(updated, SectionName, key, value);
-    if (exists && updated == old) return;
+    if (exists && updated == old) return SaveOutcome::Written;
 
     if (target.isEmpty()) return notWritten("(the file it links to cannot be found)");
     QFile file(fresh);
@@ -216,8 +287,9 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
     file.close();
     if (!written || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(fresh);
-        notWritten(written ? "(the new file could not replace the old one)" : "(the new file could not be written in full)");
+        return notWritten(written ? "(the new file could not replace the old one)" : "(the new file could not be written in full)");
     }
+    return SaveOutcome::Written;
 }
 
 std::optional<int16_t> SettingToInt16(const QString& text) {

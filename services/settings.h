@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -11,7 +12,8 @@
 // profile format (see profile.h); every operation opens it afresh.
 class Settings {
 public:
-    explicit Settings(QString strPath);
+    // fallback, when given, is where a save goes that cannot be made at strPath (see WriteSettings).
+    explicit Settings(QString strPath, QString fallback = {});
 
     // The value of a key with surrounding blanks and matching quotes removed, at most 127
     // characters; nullopt when the key is missing or its value empty.
@@ -22,24 +24,31 @@ public:
     void WriteSetting(const QString& key, const QString& value) const;
     // Stores several values as one update of the file: one read, one replace of the whole file,
     // every other line kept byte for byte. The update waits for another copy's update of the same
-    // file (a lock file beside it, held for a few milliseconds): a lock left by a process that is
-    // gone is taken over at once (also when a save killed while taking it over left Qt's second
-    // lock file of the takeover behind), one that names no owner (its update was killed as it made it)
-    // once it is older than LockStaleAfter, and the update is dropped when it still has no lock
-    // after LockWait (a live copy stuck in its update). A killed update leaves the old file, and
-    // the next update removes the unfinished new file it left.
+    // file (a lock file beside it, held for a few milliseconds), and is dropped when it still has
+    // no lock after LockWait (a live copy stuck in its update). Lock files that are nobody's go at
+    // once, whatever their name and age: the lock and Qt's chain of takeover files beside it
+    // ("Twindle.ini.lock.rmlock..."), when no live process holds them and they name a process that
+    // is gone, or none. A killed update leaves the old file, and the next update removes the
+    // unfinished new file it left. An update that fails for any other reason (a folder that may
+    // not be written, a full disk) fails at once; it then goes to the fallback file, which starts
+    // as a copy of this one when it is new. Every failure leaves a line under twindle.settings.
     // Keys or values that cannot stand in the file are left out. When the file holds every value
     // already, it is left as it is without the lock.
     void WriteSettings(const std::vector<std::pair<QString, QString>>& values) const;
 
     const QString& Path() const { return strPath; }
-    // "Twindle.ini" beside the running program, or in the player's configuration folder when
-    // the program's folder cannot keep it (see PathFor).
+    const QString& Fallback() const { return strFallback; }
+    // "Twindle.ini" of the running program (see PathFor), and the file its saves fall back on when
+    // they cannot be made there: the one in the player's configuration folder (ConfigFile).
     static QString DefaultPath();
-    // Where a program in programDir keeps "Twindle.ini": beside it when the file is already there
-    // or the folder is writable (a portable copy), otherwise in configHome + "/twindle/" (the
-    // folder is made at the first save). configHome is $XDG_CONFIG_HOME, or ~/.config without it.
+    static QString DefaultFallbackPath();
+    // Where a program in programDir keeps "Twindle.ini", in this order: the configuration
+    // folder's file (ConfigFile) when it is there (a save that could not be made beside the program
+    // went there), the file beside the program when it is there or the folder is writable (a
+    // portable copy), and otherwise the configuration folder's (made at the first save).
     static QString PathFor(const QString& programDir, const QString& configHome);
+    // configHome + "/twindle/Twindle.ini". configHome is $XDG_CONFIG_HOME, or ~/.config without it.
+    static QString ConfigFile(const QString& configHome);
     // $XDG_CONFIG_HOME when it is an absolute path, otherwise $HOME/.config.
     static QString ConfigHome();
 
@@ -51,7 +60,11 @@ public:
     static constexpr std::chrono::milliseconds LockRetry{50};   // between tries for the lock
 
 private:
+    enum class SaveOutcome { Written, Busy, Failed };
+    static SaveOutcome WriteInto(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& lines,
+                                 const QStringList& keys, const QString& seed);
     QString strPath;
+    QString strFallback;
 };
 
 // Conversions of a stored value; nullopt when the text does not convert.

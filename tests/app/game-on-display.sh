@@ -2,7 +2,8 @@
 # it, for the scripts that drive its window. Sourced, not run:
 #   . tests/app/game-on-display.sh
 #   start_game FOLDER PROGRAM   # FOLDER/game holds a copy and a settings file of the first choices;
-#                               # sets game_pid; stdout and stderr go to FOLDER/out.txt, err.txt
+#                               # sets game_pid; stdout and stderr go to FOLDER/out.txt, err.txt;
+#                               # silent unless game_sound_server names a sound server to play on
 #   wait_for_game_window        # sets game_wid and game_bar (the menu bar's height), or prints
 #                               # why and returns 1
 #   start_game_on_display FOLDER PROGRAM   # all three on a private display with openbox
@@ -12,6 +13,7 @@ game_pid=
 game_wid=
 game_bar=
 game_folder=
+game_sound_server=
 
 start_game() {
     local folder=$1 program=$2
@@ -20,8 +22,9 @@ start_game() {
     ln "$program" "$folder/game/twindle" 2>/dev/null || cp "$program" "$folder/game/twindle"
     printf '[Game Settings]\r\nImage=1\r\nLevel=1\r\nStrategy=1\r\nScoring=True\r\nSound=False\r\n' \
         >"$folder/game/Twindle.ini"
-    # No sound server: the game stays silent and keeps off the one the other tests listen to.
-    (cd "$folder/game" && exec env QT_QPA_PLATFORM=xcb PULSE_SERVER="unix:$folder/no-sound-server" \
+    # No sound server unless asked for: the game stays silent and keeps off the one the other
+    # tests listen to.
+    (cd "$folder/game" && exec env QT_QPA_PLATFORM=xcb PULSE_SERVER="${game_sound_server:-unix:$folder/no-sound-server}" \
         HOME="$folder" XDG_CONFIG_HOME="$folder/config" ./twindle >"$folder/out.txt" 2>"$folder/err.txt") &
     game_pid=$!
 }

@@ -297,4 +297,34 @@ TEST_F(HelpPopUp, QuitPlayingClosesThePopUpAndThenTheWindow) {
     EXPECT_FALSE(h.A().isVisible());
 }
 
+// Once the window has closed nothing opens a pop-up any more: a screen reader's actions can still
+// arrive after the close, and a window shown then would keep the program from ending.
+TEST_F(HelpPopUp, NothingOpensAPopUpOnceTheWindowHasClosed) {
+    h.A().MenuItem(13)->trigger(); // Patterns
+    h.A().MenuItem(22)->trigger(); // Two, where no tile has a sound to hear
+    h.A().MenuItem(42)->trigger(); // Type Match, where a tile's type can be asked for
+    h.A().imgSound_Click(0);
+    h.A().imgSound_Click(0);
+    ASSERT_TRUE(Shown()) << "sound switched on where none can be heard shows no notice";
+    h.A().imgSound_Click(0);
+    h.A().close();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } actions[] = {
+        {"the sound icon, where no sound can be heard", [this] { h.A().imgSound_Click(0); }},
+        {"the menu's sound item", [this] { h.A().mnuOptSound_Click(); }},
+        {"a help item of the menu", [this] { h.A().mnuHelp_Click(51); }},
+        {"a tile's type asked for", [this] { h.A().imgTile_MouseDown(0, Qt::LeftButton, Qt::ShiftModifier); }},
+    };
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.what);
+        a.act();
+        QApplication::processEvents();
+        EXPECT_FALSE(Shown()) << "a help pop-up opened after the window had closed";
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << "a window is shown after the close: " << w->objectName().toStdString();
+    }
+}
+
 } // namespace

@@ -101,7 +101,17 @@ TEST_P(SaveAtClose, ClosingWritesTheFiveChoicesOnceAndStopsTheSound) {
     h.A().MenuItem(42)->trigger();   // Type Match
     h.A().MenuItem(32)->trigger();   // scoring off
     h.Sound.Calls.clear();
+    // The window says its close is over, once, only when the choices are saved and the sound has stopped.
+    QByteArray fileWhenOver;
+    std::vector<QString> soundWhenOver;
+    h.OnClosed = [&] {
+        fileWhenOver = h.ReadSettingsFile();
+        soundWhenOver = h.Sound.Calls;
+    };
     GetParam().Close(h.A());
+    EXPECT_EQ(h.Closes, 1);
+    EXPECT_TRUE(fileWhenOver.contains("Image=3")) << "the close was over before the choices were saved";
+    EXPECT_EQ(soundWhenOver, std::vector<QString>{QStringLiteral("stop")}) << "the close was over before the sound stopped";
     EXPECT_FALSE(h.A().isVisible());
     const QByteArray file = h.ReadSettingsFile();
     EXPECT_TRUE(file.contains("[Game Settings]"));
@@ -118,6 +128,7 @@ TEST_P(SaveAtClose, ClosingWritesTheFiveChoicesOnceAndStopsTheSound) {
     h.A().close();
     EXPECT_EQ(h.ReadSettingsFile(), QByteArray("[Game Settings]\nImage=1\n"));
     EXPECT_EQ(h.Sound.Calls.size(), 1u);
+    EXPECT_EQ(h.Closes, 1) << "a second close said again that the close was over";
 }
 
 INSTANTIATE_TEST_SUITE_P(

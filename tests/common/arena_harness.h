@@ -30,6 +30,8 @@ struct ArenaHarness {
     int32_t Clock = 10 * 3600;
     std::vector<int> Pauses;
     std::function<void(int)> OnPause;
+    int Closes = 0;                   // how often the window said its close was over
+    std::function<void()> OnClosed;   // runs when it says so
     QSize Screen{1280, 1024};   // the screen the window is centred on, in pixels
     std::unique_ptr<frmArena> Arena;
 
@@ -55,6 +57,10 @@ struct ArenaHarness {
         seams.Sound = &Sound;
         seams.SettingsPath = SettingsPath();
         seams.ScreenSize = [this] { return Screen; };
+        seams.Closed = [this] {
+            ++Closes;
+            if (OnClosed) OnClosed();
+        };
         // As the program does: the screen reader's view of the controls, before any control exists.
         InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));

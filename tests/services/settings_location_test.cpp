@@ -1,8 +1,10 @@
 // Where the settings file lives: beside a portable copy of the game, or in the player's
 // configuration folder when the game is installed in a folder the player may not write.
 #include "services/settings.h"
+#include "tests/common/logcapture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -79,6 +81,31 @@ TEST_F(SettingsLocationTest, ASettingsFileBesideTheProgramIsUsedEvenWhenTheFolde
         const QString path = Settings::PathFor(program, config);
         return path == program + "/Twindle.ini" && Settings(path).ReadSetting("Image") == "5";
     });
+}
+
+// An installed copy whose folder already holds a Twindle.ini the player may not write: the save
+// does not wait, goes to the configuration folder with every line of the old file, says so under
+// twindle.settings, and the next start reads it from there first. The old file stays as it was.
+TEST_F(SettingsLocationTest, ASaveThatCannotBeMadeBesideTheProgramGoesToTheConfigurationFolder) {
+    const QByteArray old = "; my notes\r\n[Game Settings]\r\nImage=5\r\nLevel=1\r\n[Other]\r\nKeep=1\r\n";
+    Put(program + "/Twindle.ini", old);
+    Lock();
+    const QString program = this->program, config = this->config;
+    AsPlayer([&] {
+        const QString path = Settings::PathFor(program, config);
+        if (path != program + "/Twindle.ini") return false;
+        LogCapture log(QStringLiteral("twindle.settings.info=true"));
+        QElapsedTimer timer;
+        timer.start();
+        Settings(path, Settings::ConfigFile(config)).WriteSettings({{"Image", "2"}, {"Level", "3"}});
+        if (timer.elapsed() >= Settings::LockWait.count() / 2) return false;
+        if (log.Lines("twindle.settings").empty()) return false;
+        const QString next = Settings::PathFor(program, config);
+        return next == Settings::ConfigFile(config) && Settings(next).ReadSetting("Image") == "2";
+    });
+    EXPECT_EQ(Contents(program + "/Twindle.ini"), old);
+    EXPECT_EQ(Contents(config + "/twindle/Twindle.ini"),
+              "; my notes\r\n[Game Settings]\r\nImage=2\r\nLevel=3\r\n[Other]\r\nKeep=1\r\n");
 }
 
 TEST(SettingsConfigHomeTest, FollowsXdgConfigHomeAndFallsBackToDotConfig) {

@@ -281,6 +281,40 @@ TEST(SettingsInterruptedTest, AWriteThatBreaksOffLeavesTheOldFileWhole) {
     EXPECT_TRUE(Contents(path).startsWith("[Game Settings]\r\nImage=4\r\n; nnn")) << "a save with room failed";
 }
 
+// A full disk: not even the lock beside the file can be made. The save gives up at once instead of
+// waiting as for another copy, says why under twindle.settings, and leaves the file as it was.
+TEST(SettingsInterruptedTest, ASaveOnAFullDiskFailsAtOnceAndSaysSo) {
+    // The child must see this test's folder, so it is forked, not started afresh.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("Twindle.ini");
+    const QByteArray old = "[Game Settings]\r\nImage=1\r\n";
+    Put(path, old);
+    const auto fillDisk = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    EXPECT_EXIT(
+        {
+            fillDisk();
+            LogCapture log(QStringLiteral("twindle.settings.info=true"));
+            QElapsedTimer timer;
+            timer.start();
+            Settings(path).WriteSettings({{"Image", "4"}, {"Level", "2"}});
+            const bool quick = timer.elapsed() < Settings::LockWait.count() / 2;
+            const auto lines = log.Lines("twindle.settings");
+            const bool said = lines.size() == 1 && lines[0].contains("full");
+            if (!quick) std::fprintf(stderr, "the save waited %lld ms\n", static_cast<long long>(timer.elapsed()));
+            for (const QString& line : lines) std::fprintf(stderr, "logged: %s\n", qPrintable(line));
+            _exit(quick && said ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString(), "Twindle.ini");
+}
+
 // Settings files that are damaged or are not files at all: reads give what they can, quickly,
 // and a save keeps every byte it does not change.
 TEST_F(SettingsFileTest, DamagedFilesAreReadSafelyAndKeptBytForByte) {
@@ -493,6 +527,101 @@ TEST_F(SettingsFileTest, AnEmptyLockFileIsTakenOverOnceItIsOld) {
     settings.WriteSettings({{"Image", "3"}});
     EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\n");
     EXPECT_FALSE(QFile::exists(path + ".lock"));
+}
+
+} // namespace
+
+namespace {
+
+// A lock file as Qt's lock writes it: the process, the program and the host, one a line.
+QByteArray LockNaming(qint64 pid) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    return QByteArray::number(pid) + "\ntwindle\n" + host + "\n";
+}
+
+// What lies in the folder of the settings, by name.
+std::string Entries(const QTemporaryDir& folder) {
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+}
+
+// A process id that belonged to a process that has ended.
+qint64 DeadPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Saves killed while they took over a dead copy's lock leave a chain of Qt's takeover files
+// ("Twindle.ini.lock.rmlock", "...rmlock.rmlock", ...), each naming a process that is gone or, when
+// the kill came as it was made, none. However young, none of them is anybody's: the next save
+// clears them and saves, without waiting for them.
+TEST_F(SettingsFileTest, AChainOfLockFilesLeftByKilledSavesIsClearedAndTheSaveGoesThrough) {
+    const struct {
+        const char* what;
+        bool mainLock;     // the killed copy's own lock is there as well
+        bool namesProcess; // the files name the process that made them
+        int chain;         // how many takeover files are left
+    } cases[] = {
+        {"seventeen empty takeover files", false, false, 17},
+        {"seventeen takeover files of ended processes", false, true, 17},
+        {"a dead copy's lock and its chain of empty takeover files", true, false, 17},
+        {"a dead copy's lock and a chain naming ended processes", true, true, 5},
+        {"an empty lock made just now", true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& left : QDir(folder.path()).entryList(QDir::Files)) QFile::remove(folder.filePath(left));
+        Put(path, "; mine\r\n[Game Settings]\r\nImage=2\r\n");
+        QString name = path + ".lock";
+        if (c.mainLock) Put(name, c.namesProcess ? LockNaming(DeadPid()) : QByteArray());
+        for (int i = 0; i < c.chain; ++i) {
+            name += ".rmlock";
+            Put(name, c.namesProcess ? LockNaming(DeadPid()) : QByteArray());
+        }
+        QElapsedTimer timer;
+        timer.start();
+        settings.WriteSettings({{"Image", "3"}, {"Level", "2"}});
+        EXPECT_LT(timer.elapsed(), Settings::LockWait.count() / 2) << "the save waited for files that are nobody's";
+        EXPECT_EQ(Contents(path), "; mine\r\n[Game Settings]\r\nImage=3\r\nLevel=2\r\n") << "the save was dropped";
+        EXPECT_EQ(Entries(folder), "Twindle.ini")
+            << "lock files are left beside the settings";
+    }
+}
+
+// A takeover file that a live copy holds is that copy's: a save leaves it alone.
+TEST_F(SettingsFileTest, ATakeoverFileALiveCopyHoldsIsLeftToIt) {
+    QLockFile live(path + ".lock.rmlock");
+    ASSERT_TRUE(live.tryLock(0));
+    settings.WriteSettings({{"Image", "3"}});
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=3\r\n");
+    EXPECT_TRUE(QFile::exists(path + ".lock.rmlock")) << "a live copy's takeover file was removed";
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
+}
+
+// Copies killed at random moments of their saves, again and again: whatever they leave behind,
+// the next save gets through at once and leaves nothing but the settings.
+TEST_F(SettingsFileTest, SavesKilledOverAndOverLeaveNothingThatStopsTheNextSave) {
+    Put(path, "; mine\r\n[Game Settings]\r\nImage=2\r\n");
+    auto* random = QRandomGenerator::global();
+    for (int kill = 0; kill < 150; ++kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) Settings(path).WriteSettings({{"Image", QString::number(1 + i % 5)}});
+        }
+        usleep(random->bounded(200, 4000));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    settings.WriteSettings({{"Image", "4"}, {"Level", "3"}});
+    EXPECT_LT(timer.elapsed(), Settings::LockWait.count() / 2) << "the save waited for copies that are gone";
+    EXPECT_EQ(Contents(path), "; mine\r\n[Game Settings]\r\nImage=4\r\nLevel=3\r\n") << "the save was dropped";
+    EXPECT_EQ(Entries(folder), "Twindle.ini")
+        << "lock files are left beside the settings";
 }
 
 } // namespace

@@ -528,8 +528,56 @@ def pic26():  # dark red ringed planet, drawn in the 27 colours
     return img
 
 
-def pic27():  # red rose
-    parts = [fit("rose", 8, 2, 56, 68)]
+ROSE_RED, ROSE_DEEP, ROSE_DARK, ROSE_LIGHT = (248, 49, 47), (202, 11, 74), (138, 12, 28), (252, 139, 130)
+LEAF, LEAF_DARK, STEM = (108, 191, 70), (68, 145, 27), (68, 145, 27)
+
+
+def rose_leaf(x, y, length, angle):
+    """A pointed rose leaflet from its stalk at (x, y), with a darker half and midrib."""
+    w = length * 0.42
+    d = "M0 0 Q%.2f %.2f %.2f 0 Q%.2f %.2f 0 0 Z" % (length * 0.5, -w, length, length * 0.5, w)
+    half = "M0 0 L%.2f 0 Q%.2f %.2f 0 0 Z" % (length, length * 0.5, w)
+    return ('<g transform="translate(%.2f %.2f) rotate(%.1f)">%s%s%s</g>'
+            % (x, y, angle, path(d, LEAF), path(half, LEAF_DARK),
+               path("M0.5 0 L%.2f 0" % (length * 0.8), stroke=LEAF_DARK, width=0.8)))
+
+
+def pic27():  # red rose: a spiralled bloom on a thorny stem with leaves
+    parts = []
+    # stem, curving a little, with thorns pointing up and out on alternate sides
+    parts.append(path("M36 42 C38 52 33 59 35 71", stroke=STEM, width=3.4))
+    for tx, ty, side in ((37.2, 49, 1), (34.4, 57.5, -1), (34.6, 66, 1)):
+        parts.append(path("M%.2f %.2f L%.2f %.2f L%.2f %.2f Z" % (tx, ty - 1.8, tx + side * 4.2, ty - 3.6, tx, ty + 1.0),
+                          STEM))
+    # two leaf stalks, each with three leaflets
+    parts.append(path("M35.8 54 Q27 52 19 47", stroke=STEM, width=1.6))
+    parts += [rose_leaf(19, 47, 14, 205), rose_leaf(27, 51.5, 10, 125), rose_leaf(25.5, 50.5, 10, 255)]
+    parts.append(path("M35 62 Q44 60 52 55", stroke=STEM, width=1.6))
+    parts += [rose_leaf(52, 55, 14, -25), rose_leaf(44.5, 60, 10, 55), rose_leaf(46, 59, 10, -75)]
+    # sepals under the bloom
+    for ang in (-160, -20, 75, 105):
+        parts.append('<g transform="translate(36 39) rotate(%d)">%s</g>'
+                     % (ang, path("M0 -2.2 Q7 -2.2 11 0 Q7 2.2 0 2.2 Z", LEAF_DARK)))
+    # the bloom: a scalloped ring of outer petals, a rounded cup, and the petals spiralling in
+    cx, cy = 36, 21
+    for ang in range(0, 360, 60):
+        a = math.radians(ang + 30)
+        parts.append(circle(cx + 13 * math.cos(a), cy + 11.5 * math.sin(a), 10, ROSE_DEEP))
+    parts.append(ellipse(cx, cy, 19, 16.5, ROSE_RED))
+    # the near petals fold down over the cup, darker below their rims
+    parts.append(path("M17 22 Q20 37 36 38.5 Q52 37 55 22 Q47 30 36 30 Q25 30 17 22 Z", ROSE_DEEP))
+    parts.append(path("M19 23 Q27 29.5 36 29.5 Q45 29.5 53 23", stroke=ROSE_RED, width=1.4))
+    # the inner petals wrap round a tight bud: each a curved band, wider further out, its ends
+    # tucked under the next, turning a little further round each time
+    for r, start, sweep, w in ((12.5, 150, 200, 2.0), (9.5, -20, 190, 1.8), (6.5, 170, 180, 1.6), (3.6, 10, 200, 1.4)):
+        pts = []
+        for i in range(41):
+            a = math.radians(start + sweep * i / 40)
+            pts.append("%.2f %.2f" % (cx + r * math.cos(a), cy - 1 + r * 0.78 * math.sin(a)))
+        parts.append(path("M" + " L".join(pts), stroke=ROSE_DARK, width=w))
+    parts.append(circle(cx + 0.5, cy - 1.5, 1.6, ROSE_DARK))
+    parts.append(path("M25 10.5 Q33 5.5 43 8", stroke=ROSE_LIGHT, width=1.5))
+    parts.append(path("M47 12 Q51 16 50.5 21", stroke=ROSE_LIGHT, width=1.2))
     return render160("PIC27", parts, (255, 246, 214))
 
 

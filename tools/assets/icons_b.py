@@ -450,44 +450,55 @@ def pic51():
 
 
 def pic54():
-    """A zebra, black and white, walking on pale green."""
-    black, white = P("black"), P("white")
+    """A zebra walking on pale green, in the flat style of the other animals: a thin dark grey
+    outline, a white coat with grey shade on the far legs and under the belly, tapering stripes."""
+    black, dark, white, shade = P("black"), P("darkgrey"), P("white"), P("silver")
     def outline_of(d):
         return '<path d="%s"/>' % d
-    shape = [outline_of(d) for d in (
-        # body, neck, ears and four legs, the near ones a little apart from the far ones
+    # the far legs, behind the body and in shade
+    far = [outline_of(d) for d in (
+        "M31 42 L36 42 L38.6 60 L33.6 60 Z",
+        "M48 42 L54 42 L51.4 60 L46.4 60 Z",
+    )]
+    # body, neck, ears and the near legs
+    near = [outline_of(d) for d in (
         "M24 25 C31 21 52 21 60 24 C66 27 67 39 62 44 C56 48 31 48 25 45 C20 42 19 29 24 25 Z",
         "M20 41 C19 33 15 24 10.5 16 L19 8.5 C23.5 14.5 28 20.5 33 26 Z",
         "M13.2 9.5 L12.6 2.2 L17.6 7.2 Z",
         "M16.6 8.6 L19.2 2.4 L20.6 9.6 Z",
         "M20.5 40 L26.5 41 L26 60 L21.2 60 Z",
-        "M31 42 L36 42 L38.6 60 L33.6 60 Z",
-        "M48 42 L54 42 L51.4 60 L46.4 60 Z",
         "M56.5 39 L62.5 39 L63 60 L58 60 Z",
     )]
     # the long head, pointing down to the muzzle
-    shape.append('<ellipse rx="5.2" ry="11.5" transform="translate(11 17.5) rotate(28)"/>')
-    joined = "".join(shape)
-    outline = '<g fill="%s" stroke="%s" stroke-width="2.4" stroke-linejoin="round">%s</g>' % (black, black, joined)
-    coat = '<g fill="%s">%s</g>' % (white, joined)
-    clip = '<clipPath id="zebra">%s</clipPath>' % joined
-    # few broad bands, each wider than a pixel row can break up at tile size, curving with the body
-    bands = []
-    for x, bend in [(30, -2), (39.5, -0.5), (49, 1), (57.5, 2)]:
-        bands.append(path("M%g 19 Q%g 34 %g 49" % (x, x + 2 * bend, x + bend), stroke=black, width=4.2))
+    near.append('<ellipse rx="5.2" ry="11.5" transform="translate(11 17.5) rotate(28)"/>')
+    def layer(shapes, coat, clip_id):
+        joined = "".join(shapes)
+        return ['<defs><clipPath id="%s">%s</clipPath></defs>' % (clip_id, joined),
+                '<g fill="%s" stroke="%s" stroke-width="1.5" stroke-linejoin="round">%s</g>' % (dark, dark, joined),
+                '<g fill="%s">%s</g>' % (coat, joined)]
+    def band(x, top, bottom, bend, top_w, bottom_w):
+        """A stripe from the back down the flank, narrowing as it goes."""
+        mid = x + 2 * bend
+        return path("M%g %g Q%g %g %g %g L%g %g Q%g %g %g %g Z" % (
+            x - top_w / 2, top, mid - (top_w + bottom_w) / 4, (top + bottom) / 2, x + bend - bottom_w / 2, bottom,
+            x + bend + bottom_w / 2, bottom, mid + (top_w + bottom_w) / 4, (top + bottom) / 2, x + top_w / 2, top), dark)
+    body_bands = [band(x, 19, 47, bend, 4.6, 1.6) for x, bend in [(30, -2), (39.5, -0.5), (49, 1), (57.5, 2)]]
+    neck_bands = []
     for t in (0.42, 0.82):           # across the neck
         cx, cy = 14 + 16 * t, 13 + 21 * t
-        bands.append(line(cx - 9, cy + 7.2, cx + 9, cy - 7.2, black, 3.6))
-    for y in (51.5,):                # round the legs
-        bands.append(line(18, y, 66, y - 1, black, 3.6))
-    stripes = '<g clip-path="url(#zebra)">%s</g>' % "".join(bands)
-    face = [ellipse(0, 0, 4.4, 3.9, black, ' transform="translate(6.3 26.4) rotate(28)"'),
-            circle(11.6, 14.6, 1.6, black)]
-    mane = [path("M12 7.5 C18 11.5 25 18 32.5 25", stroke=black, width=4.2)]
-    tail = [path("M63 29 Q67.5 36 67 47", stroke=black, width=1.8), ellipse(67, 49, 2.2, 3.6, black)]
-    hooves = [rect(x, 58.5, 5.8, 4.8, black, 0.8) for x in (20.7, 33.2, 45.9, 57.6)]
+        neck_bands.append(line(cx - 9, cy + 7.2, cx + 9, cy - 7.2, dark, 3.2))
+    leg_bands = [line(18, y, 66, y - 1, dark, 2.6) for y in (50.5, 55.5)]
+    belly = ellipse(43, 47, 20, 3.2, shade)
+    far_layer = layer(far, shade, "zebrafar") + ['<g clip-path="url(#zebrafar)">%s</g>' % "".join(leg_bands)]
+    near_layer = layer(near, white, "zebra") + [
+        '<g clip-path="url(#zebra)">%s</g>' % "".join([belly] + body_bands + neck_bands + leg_bands)]
+    face = [ellipse(0, 0, 4.2, 3.7, dark, ' transform="translate(6.4 26.2) rotate(28)"'),
+            circle(11.6, 14.6, 1.5, black)]
+    mane = [path("M12 7.5 C18 11.5 25 18 32.5 25", stroke=dark, width=3.6)]
+    tail = [path("M63 29 Q67.5 36 67 47", stroke=dark, width=1.5), ellipse(67, 49, 2, 3.4, dark)]
+    hooves = [rect(x, 58.5, 5.8, 4.6, dark, 0.8) for x in (20.7, 33.2, 45.9, 57.6)]
     grass = [rect(0, 62, 72, 10, P("green"))]
-    parts = grass + ["<defs>%s</defs>" % clip] + tail + [outline, coat, stripes] + mane + face + hooves
+    parts = grass + tail + far_layer + near_layer + mane + face + hooves
     pal27(os.path.join(BITMAPS, "PIC54.bmp"), parts, P("moneygreen"))
 
 

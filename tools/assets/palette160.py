@@ -6,10 +6,14 @@ put into one montage; median cut over it chooses 140 colours, which go between t
 low and the ten high static colours. Each render is then mapped exactly (nearest colour,
 no dithering) onto that palette and written as assets/bitmaps/NAME.bmp.
 
+The 140 colours are chosen once and kept as data in palette160_colours.py, so that a picture
+drawn anew is mapped onto the colours the others already use and leaves their bitmaps as they
+are. After a change that brings colours the palette lacks, choose them again with --choose.
+
 The help pop-up's pears, work/window160/frmHelpImage1.png, get a 160-colour palette of
 their own made the same way from that picture alone: assets/window/frmHelpImage1.bmp.
 
-Run from the repository root:  /usr/bin/python3 tools/assets/palette160.py
+Run from the repository root:  /usr/bin/python3 tools/assets/palette160.py [--choose]
 """
 import os
 import sys
@@ -105,7 +109,30 @@ def write_mapped(img, palette, path, cache):
     bmp8.write_bmp(path, w, h, idx, palette)
 
 
+COLOURS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "palette160_colours.py")
+
+
+def kept_colours():
+    """The shared palette's own colours as chosen last, or None before they ever were."""
+    if not os.path.exists(COLOURS_FILE):
+        return None
+    scope = {}
+    with open(COLOURS_FILE, encoding="utf-8") as f:
+        exec(f.read(), scope)
+    return [tuple(c) for c in scope["OWN"]]
+
+
+def keep_colours(colours):
+    lines = ['"""The 140 own colours of the shared 160-colour palette; written by palette160.py --choose."""',
+             "", "OWN = ["]
+    lines += ["    (%d, %d, %d)," % c for c in colours]
+    lines += ["]", ""]
+    with open(COLOURS_FILE, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def main():
+    choose = "--choose" in sys.argv[1:]
     names = sorted(f[:-4] for f in os.listdir(L.RGB160) if f.endswith(".png")) if os.path.isdir(L.RGB160) else []
     missing = [n for n in EXPECTED if n not in names]
     if missing:
@@ -116,7 +143,11 @@ def main():
     names = [n for n in names if n in EXPECTED]
     images = [Image.open(os.path.join(L.RGB160, n + ".png")).convert("RGB") for n in names]
     if images:
-        palette = bmp8.palette_with_static(own_colours(images))
+        own = None if choose else kept_colours()
+        if own is None:
+            own = own_colours(images)
+            keep_colours(own)
+        palette = bmp8.palette_with_static(own)
         assert len(palette) == 160
         os.makedirs(L.BITMAPS, exist_ok=True)
         cache = {}

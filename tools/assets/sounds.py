@@ -221,27 +221,37 @@ def seconds_of(path):
 # speech, its mean pitch in Hz or None for the voice's own, the presence lift in dB at 4.2 kHz
 # (6 dB keeps the voice warm; 9 or 12 for a few items), dB more on the first 60 ms (the
 # consonant a letter name starts with: b, d, p, t, k ...), dB more on the last 150 ms (the one
-# it ends with: f, s, x ...)). Rendering 0 is the plain one; the others give a few items a
-# clearer consonant or vowel at 11025 Hz.
+# it ends with: f, s, x ...), whether all-pass stages spread the glottal pulses, and optionally
+# dB below the common loudness). Rendering 0 is the plain one; the others give a few items a
+# clearer consonant or vowel at 11025 Hz. Those without the all-pass stages keep flite's own
+# sharper pulses, which keep "a", "c" and "cat" apart from the items the spread voice blurs
+# them with; the one 1.8 dB quieter, still within the loudness of the rest, keeps "b" from
+# being heard as "d" and "q" as "u".
 RENDERINGS = [
-    (1.00, None, 6, 0, 0),
-    (1.00, None, 9, 0, 0),
-    (1.00, None, 12, 0, 0),
-    (1.12, None, 6, 0, 0),
-    (0.92, None, 6, 0, 0),
-    (1.00, 88, 6, 0, 0),
-    (1.00, 112, 6, 0, 0),
-    (1.12, 88, 9, 0, 0),
-    (1.00, None, 6, 6, 0),
-    (1.00, None, 9, 10, 0),
-    (1.00, None, 6, 0, 6),
-    (1.12, 88, 9, 6, 0),
+    (1.00, None, 6, 0, 0, True),
+    (1.00, None, 9, 0, 0, True),
+    (1.00, None, 12, 0, 0, True),
+    (1.12, None, 6, 0, 0, True),
+    (0.92, None, 6, 0, 0, True),
+    (1.00, 88, 6, 0, 0, True),
+    (1.00, 112, 6, 0, 0, True),
+    (1.12, 88, 9, 0, 0, True),
+    (1.00, None, 6, 6, 0, True),
+    (1.00, None, 9, 10, 0, True),
+    (1.00, None, 6, 0, 6, True),
+    (1.12, 88, 9, 6, 0, True),
+    (1.00, None, 0, 0, 0, False),
+    (1.00, None, 3, 0, 0, False),
+    (1.00, None, 6, 0, 0, False),
+    (1.12, None, 0, 0, 0, False),
+    (1.00, None, 6, 0, 0, True, 1.8),
 ]
 ONSET, CODA, EMPHASIS_RAMP = 0.060, 0.150, 0.015       # seconds
 
 # Every sound comes out at this loudness (see loudness.py), its peaks held under the ceiling.
 LOUDNESS = -11.0
 CEILING = 0.95
+LOUDNESS_BAND = 2.0         # dB either side of LOUDNESS that every sound stays within
 DRUM_HOLD = 0.002           # drums may have their peaks held down faster than a voice
 
 
@@ -270,7 +280,7 @@ def emphasised(wave, onset_db, coda_db):
 
 def spoken(name, text, secs, work, rendering=None):
     """A spoken sound's samples, 8-bit unsigned, padded with silence to its tile's length."""
-    stretch, f0, lift, onset, coda = RENDERINGS[rendering_of(name) if rendering is None else rendering]
+    stretch, f0, lift, onset, coda, spread, *quieter = RENDERINGS[rendering_of(name) if rendering is None else rendering]
     raw, trimmed = work / f"{name}-{rendering}-raw.wav", work / f"{name}-{rendering}-trim.wav"
     voice = ["flite", "-voice", "rms", "--setf", f"duration_stretch={stretch}"]
     if f0:
@@ -284,13 +294,14 @@ def spoken(name, text, secs, work, rendering=None):
     # A few all-pass stages spread each glottal pulse in time, so that the voice reaches the common
     # loudness with lower peaks; the presence lift at 4.2 kHz keeps consonants apart once the
     # rate is down to 11025 Hz.
-    phase = [w for hz in (120, 200, 350, 600) for w in ("allpass", str(hz), "0.7q")]
+    phase = [w for hz in (120, 200, 350, 600) for w in ("allpass", str(hz), "0.7q")] if spread else []
+    presence = ["equalizer", "4200", "1500h", f"{lift:+g}"] if lift else []
     data = subprocess.run(["sox", "-R", str(trimmed), "-t", "raw", "-e", "float", "-b", "32", "-c", "1", "-r", str(RATE), "-",
-                           *tempo, *phase, "equalizer", "4200", "1500h", f"+{lift}",
+                           *tempo, *phase, *presence,
                            "fade", "t", "0.005", "-0", "0.010", "rate", "-v", str(RATE), "norm", "-1"],
                           check=True, capture_output=True).stdout
     wave = emphasised(list(struct.unpack(f"<{len(data) // 4}f", data)), onset, coda)
-    pcm = to_u8(loudness.leveled(wave, LOUDNESS, CEILING))
+    pcm = to_u8(loudness.leveled(wave, LOUDNESS - sum(quieter), CEILING))
     target = max(even_samples(secs), even_samples(MIN_SECONDS))
     if len(pcm) > MAX_SAMPLES:
         raise SystemExit(f"{name} ({text!r}) lasts {len(pcm) / RATE:.2f} s, longer than the longest tile sound")
