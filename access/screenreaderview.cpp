@@ -61,8 +61,9 @@ ScreenReaderView::ScreenReaderView(frmArena* a) : QObject(a), arena(a) {
         blnPausing = false;
         if (!pendingPresses.isEmpty()) QueuePressPending();
     });
-    // The outcome stays in the focused tile's name until the focus moves.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    // The outcome stays in the focused tile's name until the focus moves. Heard through the window,
+    // which stops hearing the application before its controls are taken apart.
+    focusWatch = connect(qApp, &QApplication::focusChanged, arena, [this](QWidget*, QWidget* now) {
         if (now && now->window() != arena) return;
         if (lngOutcomeTile >= 0 && TileIndexOf(now) != lngOutcomeTile) {
             strOutcome.clear();
@@ -73,7 +74,7 @@ ScreenReaderView::ScreenReaderView(frmArena* a) : QObject(a), arena(a) {
     SpeakChanges();
 }
 
-ScreenReaderView::~ScreenReaderView() { disconnect(qApp, nullptr, this, nullptr); }
+ScreenReaderView::~ScreenReaderView() { disconnect(focusWatch); }
 
 ScreenReaderView* ScreenReaderView::Of(const QWidget* control) {
     const auto* window = qobject_cast<const frmArena*>(control ? control->window() : nullptr);

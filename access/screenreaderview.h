@@ -56,6 +56,7 @@ private:
     void PressPending();
 
     frmArena* arena;
+    QMetaObject::Connection focusWatch;
     QList<QWidget*> icons;         // the choice panel's, in the order Tab reaches them
     QString strOutcome;            // said before the name of the tile that was focused at the judgement
     int32_t lngOutcomeTile = -1;
