@@ -20,7 +20,7 @@ fail() { echo "run-benchmarks.sh: $*" >&2; exit 1; }
 for tool in pulseaudio pactl parecord Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
 done
-for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_sets; do
+for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_sets bench_progress; do
     [[ -x $bin/$prog ]] || fail "$bin/$prog is missing: build with -DTWINDLE_BENCH=ON"
 done
 
@@ -123,6 +123,10 @@ echo "Own sets ($sets_rounds rounds)..." >&2
 "$bin/bench_sets" "$sets_rounds" "$scratch/sets.md" 2>"$scratch/sets.log" ||
     fail "bench_sets failed: $(tail -5 "$scratch/sets.log")"
 
+echo "The record of games..." >&2
+"$bin/bench_progress" "$scratch/progress.md" 2>"$scratch/progress.log" ||
+    fail "bench_progress failed: $(tail -5 "$scratch/progress.log")"
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 mkdir -p "$(dirname "$output")"
 {
@@ -212,6 +216,20 @@ each into a fresh folder; its peak RSS is measured against its own before the fi
 | Figure | Measured | Against the floor | Goal | Verdict |
 |---|---|---|---|---|
 $(cat "$scratch/sets.md")
+
+## The record of games
+
+Offscreen, a Release build, the record in a temporary folder. Handing in a game is timed on the
+calling thread over 200 finished games, each alternating with the same game made and not handed in
+(the floor), the writer done before the next one as games end one at a time. Opening the Progress
+window is timed from making it to a whole grab of it (the charts drawn) after choosing one player's
+set, over a record of 10,000 games of three sets, 15 times alternating with the same window over a
+record of one game (the floor), after a first window that loads the chart's code. Opening the
+record (checking its file and its version, as the game does once) is timed 9 times over each.
+
+| Figure | Median | Goal | Floor | Verdict |
+|---|---|---|---|---|
+$(cat "$scratch/progress.md")
 
 ## Where start-up goes beyond the floor (offscreen, from a profile and timestamps in a scratch copy)
 

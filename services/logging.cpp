@@ -2,3 +2,4 @@
 
 Q_LOGGING_CATEGORY(lcSound, "twindle.sound", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcSettings, "twindle.settings", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcProgress, "twindle.progress", QtWarningMsg)

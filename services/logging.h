@@ -6,3 +6,4 @@
 // switched on, for example with QT_LOGGING_RULES="twindle.*.info=true".
 Q_DECLARE_LOGGING_CATEGORY(lcSound)    // twindle.sound
 Q_DECLARE_LOGGING_CATEGORY(lcSettings) // twindle.settings
+Q_DECLARE_LOGGING_CATEGORY(lcProgress) // twindle.progress

@@ -184,6 +184,19 @@ QString Settings::ConfigHome() {
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
+QString Settings::ProgressPathFor(const QString& settingsPath, const QString& programDir, const QString& dataHome) {
+    const QString settingsDir = QDir::cleanPath(QFileInfo(settingsPath).absolutePath());
+    if (settingsDir == QDir::cleanPath(QFileInfo(programDir).absoluteFilePath()))
+        return settingsDir + QStringLiteral("/progress.sqlite");
+    return dataHome + QStringLiteral("/twindle/progress.sqlite");
+}
+
+QString Settings::DataHome() {
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(xdg)) return xdg;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
 std::optional<QString> Settings::ReadSetting(const QString& key) const {
     const auto fileKey = FileKey(key);
     if (!fileKey) return std::nullopt;

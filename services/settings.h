@@ -51,6 +51,11 @@ public:
     static QString ConfigFile(const QString& configHome);
     // $XDG_CONFIG_HOME when it is an absolute path, otherwise $HOME/.config.
     static QString ConfigHome();
+    // Where the record of games lives for a settings file at settingsPath: beside it for a copy
+    // that keeps its settings in its own folder, otherwise in dataHome + "/twindle/".
+    static QString ProgressPathFor(const QString& settingsPath, const QString& programDir, const QString& dataHome);
+    // $XDG_DATA_HOME when it is an absolute path, otherwise $HOME/.local/share.
+    static QString DataHome();
 
     // Only this much of a settings file is read; a larger file is never rewritten.
     static constexpr qint64 MaxFileSize = 1024 * 1024;

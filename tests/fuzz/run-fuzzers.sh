@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 mkdir -p "$1"
 build=$(cd "$1" && pwd)
-targets=(fuzz_profile fuzz_settings_values fuzz_wave fuzz_players_settings fuzz_manifest fuzz_import)
+targets=(fuzz_profile fuzz_settings_values fuzz_wave fuzz_players_settings fuzz_manifest fuzz_import fuzz_progress_record)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTWINDLE_FUZZ=ON -DTWINDLE_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

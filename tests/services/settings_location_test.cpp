@@ -119,4 +119,29 @@ TEST(SettingsConfigHomeTest, FollowsXdgConfigHomeAndFallsBackToDotConfig) {
     if (!saved.isNull()) qputenv("XDG_CONFIG_HOME", saved);
 }
 
+// The record of games goes where the settings go: beside a portable copy's own settings file,
+// in the player's data folder for an installed copy whose settings are in the configuration folder.
+TEST_F(SettingsLocationTest, TheRecordOfGamesFollowsTheSettingsFile) {
+    const QString data = root.filePath("data");
+    EXPECT_EQ(Settings::ProgressPathFor(Settings::PathFor(program, config), program, data), program + "/progress.sqlite");
+    EXPECT_EQ(Settings::ProgressPathFor(program + "/../bin/Twindle.ini", program + "/", data), program + "/progress.sqlite");
+    Lock();
+    const QString program = this->program, config = this->config;
+    AsPlayer([&] {
+        return Settings::ProgressPathFor(Settings::PathFor(program, config), program, data) ==
+               data + "/twindle/progress.sqlite";
+    });
+}
+
+TEST(SettingsDataHomeTest, FollowsXdgDataHomeAndFallsBackToDotLocalShare) {
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/somewhere/data");
+    EXPECT_EQ(Settings::DataHome(), "/somewhere/data");
+    qputenv("XDG_DATA_HOME", "relative/data");
+    EXPECT_EQ(Settings::DataHome(), QDir::homePath() + "/.local/share");
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Settings::DataHome(), QDir::homePath() + "/.local/share");
+    if (!saved.isNull()) qputenv("XDG_DATA_HOME", saved);
+}
+
 } // namespace

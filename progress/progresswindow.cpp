@@ -1,0 +1,296 @@
+#include "progress/progresswindow.h"
+
+#include "progress/gamestablemodel.h"
+
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const char* const LevelTitles[] = {"", "Level One", "Level Two", "Level Three"};
+
+QString LevelTitle(int level) {
+    return level >= 1 && level <= 3 ? QString::fromLatin1(LevelTitles[level]) : QStringLiteral("Level %1").arg(level);
+}
+
+double TurnsPerPair(const GameRecord& g) { return g.pairs > 0 ? double(g.tilesTurned) / g.pairs : 0.0; }
+
+// The charted games of each level, oldest first.
+std::map<int, std::vector<const GameRecord*>> ByLevel(const std::vector<GameRecord>& newestFirst) {
+    std::map<int, std::vector<const GameRecord*>> levels;
+    for (const auto& g : newestFirst) {
+        auto& list = levels[g.level];
+        if (list.size() < size_t(ProgressWindow::ChartedGames)) list.push_back(&g);
+    }
+    for (auto& [level, list] : levels) std::reverse(list.begin(), list.end());
+    return levels;
+}
+
+QChartView* MakeChartView(const QString& title, QWidget* parent) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(360, 260);
+    view->setAccessibleName(title);
+    return view;
+}
+
+void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& levels,
+          double (*value)(const GameRecord&), const QString& yTitle, const char* yFormat, std::optional<double> best) {
+    chart->removeAllSeries();
+    for (auto* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    auto* x = new QValueAxis;
+    x->setTitleText(QStringLiteral("Game"));
+    x->setLabelFormat(QStringLiteral("%d"));
+    auto* y = new QValueAxis;
+    y->setTitleText(yTitle);
+    y->setLabelFormat(QString::fromLatin1(yFormat));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    int most = 1;
+    double top = best.value_or(0.0);
+    for (const auto& [level, list] : levels) {
+        auto* series = new QLineSeries;
+        series->setName(LevelTitle(level));
+        series->setPointsVisible(true);
+        for (size_t i = 0; i < list.size(); ++i) {
+            series->append(double(i + 1), value(*list[i]));
+            top = std::max(top, value(*list[i]));
+        }
+        most = std::max(most, int(list.size()));
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    if (best) {
+        auto* line = new QLineSeries;
+        line->setName(QStringLiteral("Best: one turn per pair"));
+        QPen pen(Qt::darkGreen);
+        pen.setStyle(Qt::DashLine);
+        pen.setWidth(2);
+        line->setPen(pen);
+        line->append(1.0, *best);
+        line->append(double(std::max(most, 2)), *best);
+        chart->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+    }
+    x->setRange(1, std::max(most, 2));
+    x->setTickCount(std::min(std::max(most, 2), 11));
+    y->setRange(0, top > 0 ? top * 1.1 : 1.0);
+    y->applyNiceNumbers();
+}
+
+double Seconds(const GameRecord& g) { return g.seconds; }
+
+QString SetLabel(const QString& name, bool own) { return own ? QStringLiteral("%1 (own set)").arg(name) : name; }
+
+} // namespace
+
+ProgressWindow::ProgressWindow(ProgressRecord& record, QWidget* parent) : QDialog(parent), record(record) {
+    setWindowTitle(QStringLiteral("Progress"));
+    auto* layout = new QVBoxLayout(this);
+
+    notice = new QLabel(this);
+    notice->setWordWrap(true);
+    notice->setVisible(false);
+    layout->addWidget(notice);
+    if (const auto aside = record.TakeMovedAside()) {
+        notice->setText(QStringLiteral("The record of games could not be read, so a new one was started. "
+                                       "The old file is kept as %1.")
+                            .arg(*aside));
+        notice->setVisible(true);
+    } else if (!record.IsOpen()) {
+        notice->setText(QStringLiteral("The record of games cannot be opened, so games are not recorded now."));
+        notice->setVisible(true);
+    }
+
+    auto* choosers = new QFormLayout;
+    players = new QComboBox(this);
+    sets = new QComboBox(this);
+    auto* playerLabel = new QLabel(QStringLiteral("&Player:"), this);
+    auto* setLabel = new QLabel(QStringLiteral("&Image set:"), this);
+    playerLabel->setBuddy(players);
+    setLabel->setBuddy(sets);
+    players->setAccessibleName(QStringLiteral("Player"));
+    sets->setAccessibleName(QStringLiteral("Image set"));
+    choosers->addRow(playerLabel, players);
+    choosers->addRow(setLabel, sets);
+    layout->addLayout(choosers);
+
+    auto* charts = new QHBoxLayout;
+    turnsView = MakeChartView(QStringLiteral("Tiles turned per pair"), this);
+    secondsView = MakeChartView(QStringLiteral("Seconds"), this);
+    charts->addWidget(turnsView);
+    charts->addWidget(secondsView);
+    layout->addLayout(charts, 2);
+
+    summary = new QLabel(this);
+    summary->setWordWrap(true);
+    summary->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    summary->setFocusPolicy(Qt::StrongFocus);
+    summary->setAccessibleName(QStringLiteral("Chart summary"));
+    layout->addWidget(summary);
+
+    games = new GamesTableModel(this);
+    table = new QTableView(this);
+    table->setModel(games);
+    table->setAccessibleName(QStringLiteral("Games, newest first"));
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setResizeContentsPrecision(40);
+    table->setWordWrap(false);
+    table->setTabKeyNavigation(false);
+    layout->addWidget(table, 3);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    exportButton = buttons->addButton(QStringLiteral("&Export to CSV..."), QDialogButtonBox::ActionRole);
+    forgetButton = buttons->addButton(QStringLiteral("&Forget This Player..."), QDialogButtonBox::DestructiveRole);
+    exportButton->setAutoDefault(false);
+    forgetButton->setAutoDefault(false);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(exportButton, &QPushButton::clicked, this, &ProgressWindow::ExportCsv);
+    connect(forgetButton, &QPushButton::clicked, this, &ProgressWindow::ForgetThisPlayer);
+
+    ConfirmForget = [this](const QString& player) {
+        return QMessageBox::question(this, QStringLiteral("Forget This Player"),
+                                     QStringLiteral("Delete every recorded game of %1? This cannot be undone.").arg(player),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+    ChooseCsvFile = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Export to CSV"),
+                                            players->currentText() + QStringLiteral(".csv"),
+                                            QStringLiteral("CSV files (*.csv)"));
+    };
+
+    connect(players, &QComboBox::currentIndexChanged, this, [this] { FillSets(); });
+    connect(sets, &QComboBox::currentIndexChanged, this, [this] { ShowGames(); });
+    FillPlayers();
+    resize(980, 700);
+}
+
+void ProgressWindow::FillPlayers() {
+    const QString was = players->currentText();
+    {
+        const QSignalBlocker quiet(players);
+        players->clear();
+        players->addItems(record.Players());
+        const int at = players->findText(was);
+        if (at >= 0) players->setCurrentIndex(at);
+    }
+    FillSets();
+}
+
+void ProgressWindow::FillSets() {
+    const QVariant was = sets->currentData();
+    {
+        const QSignalBlocker quiet(sets);
+        sets->clear();
+        if (players->currentIndex() >= 0)
+            for (const auto& [name, own] : record.ImageSets(players->currentText()))
+                sets->addItem(SetLabel(name, own), QVariantList{name, own});
+        const int at = sets->findData(was);
+        if (at >= 0) sets->setCurrentIndex(at);
+    }
+    ShowGames();
+}
+
+void ProgressWindow::ShowGames() {
+    const QVariantList set = sets->currentData().toList();
+    std::vector<GameRecord> list;
+    if (players->currentIndex() >= 0 && set.size() == 2)
+        list = record.Games(players->currentText(), set[0].toString(), set[1].toBool());
+    games->SetGames(std::move(list));
+    const auto levels = ByLevel(games->Games());
+    Plot(TurnsChart(), levels, &TurnsPerPair, QStringLiteral("Tiles per pair"), "%.1f", 2.0);
+    Plot(SecondsChart(), levels, &Seconds, QStringLiteral("Seconds"), "%.0f", std::nullopt);
+    // Sized from the first rows only, so that a long record opens as fast as a short one.
+    table->resizeColumnsToContents();
+
+    QStringList lines;
+    for (const auto& [level, charted] : levels) {
+        const auto& first = *charted.front();
+        const auto& last = *charted.back();
+        lines << QStringLiteral("%1, %2: %3 %4, tiles turned per pair from %5 to %6, seconds from %7 to %8")
+                     .arg(set.value(0).toString(), LevelTitle(level))
+                     .arg(charted.size())
+                     .arg(charted.size() == 1 ? QStringLiteral("game") : QStringLiteral("games"))
+                     .arg(TurnsPerPair(first), 0, 'f', 1)
+                     .arg(TurnsPerPair(last), 0, 'f', 1)
+                     .arg(first.seconds)
+                     .arg(last.seconds);
+    }
+    if (lines.isEmpty()) lines << QStringLiteral("No games recorded yet.");
+    summary->setText(lines.join(QLatin1Char('\n')));
+    turnsView->setAccessibleDescription(summary->text());
+    secondsView->setAccessibleDescription(summary->text());
+    exportButton->setEnabled(!games->Games().empty());
+    forgetButton->setEnabled(players->currentIndex() >= 0);
+}
+
+bool ProgressWindow::Show(const QString& player, const QString& imageSet, bool ownSet) {
+    const int p = players->findText(player);
+    if (p < 0) return false;
+    players->setCurrentIndex(p);
+    const int s = sets->findData(QVariantList{imageSet, ownSet});
+    if (s < 0) return false;
+    sets->setCurrentIndex(s);
+    return true;
+}
+
+bool ProgressWindow::ExportTo(const QString& path) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(ProgressRecord::ToCsv(games->Games())) >= 0 && file.commit())
+        return true;
+    QMessageBox::warning(this, QStringLiteral("Export to CSV"),
+                         QStringLiteral("The games could not be written to %1: %2").arg(path, file.errorString()));
+    return false;
+}
+
+void ProgressWindow::ExportCsv() {
+    const QString path = ChooseCsvFile();
+    if (!path.isEmpty()) ExportTo(path);
+}
+
+void ProgressWindow::ForgetThisPlayer() {
+    const QString player = players->currentText();
+    if (players->currentIndex() < 0 || !ConfirmForget(player)) return;
+    if (!record.Forget(player))
+        QMessageBox::warning(this, QStringLiteral("Forget This Player"),
+                             QStringLiteral("The games of %1 could not be deleted. Please try again.").arg(player));
+    {
+        const QSignalBlocker quiet(players);
+        players->setCurrentIndex(-1);
+    }
+    FillPlayers();
+}
+
+QChart* ProgressWindow::TurnsChart() const { return turnsView->chart(); }
+QChart* ProgressWindow::SecondsChart() const { return secondsView->chart(); }
+QString ProgressWindow::Summary() const { return summary->text(); }
+QString ProgressWindow::Notice() const { return notice->isHidden() ? QString() : notice->text(); }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "services/progressrecord.h"
+
+#include <QDialog>
+#include <functional>
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class GamesTableModel;
+
+// The Progress window: one player's games of one image set as two charts over the last games
+// (tiles turned per pair, and seconds; a line per level, the best possible marked) with a
+// summary a screen reader reads, the games as a table newest first, Export to CSV and Forget
+// This Player.
+class ProgressWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProgressWindow(ProgressRecord& record, QWidget* parent = nullptr);
+
+    // How many of the newest games of each level the charts show.
+    static constexpr int ChartedGames = 30;
+
+    // What the window asks the player, replaceable so that tests answer instead of a person.
+    std::function<bool(const QString& player)> ConfirmForget;  // true: forget
+    std::function<QString()> ChooseCsvFile;                    // empty: cancelled
+
+    // Selects a player and an image set as the choosers do; false when not present.
+    bool Show(const QString& player, const QString& imageSet, bool ownSet);
+    // Writes the table as shown; false when the file could not be written (the player is told).
+    bool ExportTo(const QString& path);
+    void ExportCsv();
+    void ForgetThisPlayer();
+
+    QChart* TurnsChart() const;
+    QChart* SecondsChart() const;
+    QString Summary() const;
+    const GamesTableModel& Table() const { return *games; }
+    QString Notice() const;  // the line about a record moved aside, empty when none
+
+private:
+    void FillPlayers();
+    void FillSets();
+    void ShowGames();
+
+    ProgressRecord& record;
+    QLabel* notice;
+    QComboBox* players;
+    QComboBox* sets;
+    QChartView* turnsView;
+    QChartView* secondsView;
+    QLabel* summary;
+    QTableView* table;
+    GamesTableModel* games;
+    QPushButton* exportButton;
+    QPushButton* forgetButton;
+};

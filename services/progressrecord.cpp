@@ -1,0 +1,469 @@
+#include "services/progressrecord.h"
+
+#include "services/logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <fcntl.h>
+#include <future>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Each version's steps, applied in order from the file's version to the newest. The statements
+// are plain SQL that a database server runs as well.
+const std::vector<std::vector<const char*>> Migrations = {
+    // 1: the games
+    {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+     "CREATE TABLE games (ended_at TEXT NOT NULL, player TEXT NOT NULL, image_set TEXT NOT NULL, "
+     "level INTEGER NOT NULL, strategy INTEGER NOT NULL, scored INTEGER NOT NULL, pairs INTEGER NOT NULL, "
+     "tiles_turned INTEGER NOT NULL, seconds INTEGER NOT NULL, score INTEGER, verdict TEXT)",
+     "INSERT INTO schema_version (version) VALUES (1)"},
+    // 2: own sets apart from built-in ones, the computer's strength, and reading one player's set fast
+    {"ALTER TABLE games ADD COLUMN own_set INTEGER NOT NULL DEFAULT 0",
+     "ALTER TABLE games ADD COLUMN computer_strength INTEGER",
+     "CREATE INDEX games_by_player_set ON games (player, image_set, own_set, ended_at)",
+     "UPDATE schema_version SET version = 2"},
+};
+
+constexpr const char* Columns = "ended_at, player, image_set, own_set, level, strategy, scored, pairs, "
+                                "tiles_turned, seconds, score, verdict, computer_strength";
+
+QString TimeText(const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")); }
+
+QVariant Optional(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int)); }
+
+GameRecord FromRow(const QSqlQuery& q) {
+    GameRecord g;
+    g.ended = QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs);
+    g.player = q.value(1).toString();
+    g.imageSet = q.value(2).toString();
+    g.ownSet = q.value(3).toInt() != 0;
+    g.level = q.value(4).toInt();
+    g.strategy = q.value(5).toInt();
+    g.scored = q.value(6).toInt() != 0;
+    g.pairs = q.value(7).toInt();
+    g.tilesTurned = q.value(8).toInt();
+    g.seconds = q.value(9).toInt();
+    if (!q.value(10).isNull()) g.score = q.value(10).toInt();
+    g.verdict = q.value(11).toString();
+    if (!q.value(12).isNull()) g.computerStrength = q.value(12).toInt();
+    return g;
+}
+
+// SQLite's own codes for a file that is not a database, or one whose pages are damaged.
+bool IsDamage(const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    return code == QLatin1String("11") || code == QLatin1String("26");
+}
+
+std::atomic<int> connectionCounter{0};
+
+// A connection of its own for the calling thread, removed when it goes.
+class Connection {
+public:
+    explicit Connection(const QString& path)
+        : name(QStringLiteral("twindle.progress.%1").arg(connectionCounter.fetch_add(1))) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ProgressRecord::BusyTimeout.count()));
+        opened = db.open();
+        if (!opened) error = db.lastError();
+    }
+    ~Connection() {
+        { QSqlDatabase::database(name, false).close(); }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase Db() const { return QSqlDatabase::database(name, false); }
+    bool opened = false;
+    QSqlError error;
+
+private:
+    QString name;
+};
+
+struct Failure {
+    QSqlError error;
+    QString what;
+};
+
+std::optional<Failure> Exec(QSqlQuery& q, const QString& sql) {
+    if (q.exec(sql)) return std::nullopt;
+    return Failure{q.lastError(), sql};
+}
+
+// Brings an open file to the newest schema: checks its pages, turns on WAL, applies the missing
+// steps in one transaction. nullopt when the file is ready.
+// The file's schema version, 0 for a file without tables.
+std::optional<Failure> ReadVersion(QSqlQuery& q, int& version) {
+    version = 0;
+    // The SQLite catalogue; a server would ask its information schema.
+    if (auto f = Exec(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'")))
+        return f;
+    if (!q.next()) return std::nullopt;
+    if (auto f = Exec(q, QStringLiteral("SELECT version FROM schema_version"))) return f;
+    if (!q.next())
+        return Failure{QSqlError(QString(), QStringLiteral("no schema version"), QSqlError::StatementError, QStringLiteral("11")),
+                       QStringLiteral("schema_version")};
+    version = q.value(0).toInt();
+    if (version > ProgressRecord::SchemaVersion)
+        return Failure{QSqlError(QString(), QStringLiteral("written by a newer version of the game (%1)").arg(version),
+                                 QSqlError::StatementError),
+                       QStringLiteral("schema_version")};
+    return std::nullopt;
+}
+
+// Brings an open file to the newest schema: checks its pages, turns on WAL, applies the missing
+// steps in one transaction. A newer game's file is left as it is. nullopt when the file is ready.
+std::optional<Failure> Prepare(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (auto f = Exec(q, QStringLiteral("PRAGMA quick_check"))) return f;
+    if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
+        return Failure{QSqlError(QString(), QStringLiteral("damaged pages"), QSqlError::StatementError, QStringLiteral("11")),
+                       QStringLiteral("quick_check")};
+    int version = 0;
+    if (auto f = ReadVersion(q, version)) return f;
+    if (auto f = Exec(q, QStringLiteral("PRAGMA journal_mode=WAL"))) return f;
+    if (version == ProgressRecord::SchemaVersion) return std::nullopt;
+    // Taken at once for writing, so that two copies opening an old file at once migrate it once.
+    if (auto f = Exec(q, QStringLiteral("BEGIN IMMEDIATE"))) return f;
+    const auto fail = [&](std::optional<Failure> f) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return f;
+    };
+    if (auto f = ReadVersion(q, version)) return fail(f);
+    for (int v = version; v < ProgressRecord::SchemaVersion; ++v)
+        for (const char* sql : Migrations[size_t(v)])
+            if (auto f = Exec(q, QString::fromLatin1(sql))) return fail(f);
+    if (auto f = Exec(q, QStringLiteral("COMMIT"))) return fail(f);
+    return std::nullopt;
+}
+
+// Makes the file with the player's rights alone before SQLite opens it; its WAL and shared-memory
+// files take the same mode.
+bool MakePrivate(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = fchmod(fd, 0600) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+struct ProgressRecord::State {
+    QString path;
+    std::atomic<bool> open{false};
+    std::optional<QString> movedAside;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::function<void(const QSqlDatabase&)>> tasks;
+    int pending = 0;           // handed in and not yet written or lost
+    bool stopping = false;
+    bool abandoned = false;    // the close's wait ran out: drop what is still queued
+    bool writerDone = false;
+    std::function<void(const GameRecord&)> onWritten;
+    std::thread writer;
+
+    void Write(const QSqlDatabase& db, const GameRecord& g);
+    void Run();
+};
+
+void ProgressRecord::State::Write(const QSqlDatabase& db, const GameRecord& g) {
+    QSqlDatabase conn = db;
+    const auto lost = [&](const QSqlError& e) {
+        qCInfo(lcProgress).noquote() << "game of" << g.player << "ended" << TimeText(g.ended)
+                                        << "not recorded in" << path << ":" << e.text();
+    };
+    if (!conn.transaction()) return lost(conn.lastError());
+    QSqlQuery q(conn);
+    q.prepare(QStringLiteral("INSERT INTO games (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(Columns)));
+    const QVariantList values = {TimeText(g.ended), g.player,      g.imageSet,   int(g.ownSet), g.level,
+                                 g.strategy,        int(g.scored), g.pairs,      g.tilesTurned, g.seconds,
+                                 Optional(g.score), g.scored ? QVariant(g.verdict) : QVariant(QMetaType(QMetaType::QString)),
+                                 Optional(g.computerStrength)};
+    for (const auto& v : values) q.addBindValue(v);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        conn.rollback();
+        return lost(e);
+    }
+    if (!conn.commit()) {
+        const QSqlError e = conn.lastError();
+        conn.rollback();
+        return lost(e);
+    }
+    std::function<void(const GameRecord&)> told;
+    {
+        std::lock_guard lock(mutex);
+        told = onWritten;
+    }
+    if (told) told(g);
+}
+
+void ProgressRecord::State::Run() {
+    {
+        Connection connection(path);
+        for (;;) {
+            std::function<void(const QSqlDatabase&)> task;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !tasks.empty() || stopping; });
+                if (tasks.empty()) break;
+                if (abandoned) {
+                    qCInfo(lcProgress) << tasks.size() << "games not recorded in" << path
+                                          << ": the game closed before they were written";
+                    pending -= int(tasks.size());
+                    tasks.clear();
+                    break;
+                }
+                task = std::move(tasks.front());
+                tasks.pop_front();
+            }
+            task(connection.Db());
+            {
+                std::lock_guard lock(mutex);
+                --pending;
+            }
+            changed.notify_all();
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        writerDone = true;
+    }
+    changed.notify_all();
+}
+
+ProgressRecord::ProgressRecord(QString path) : state(std::make_shared<State>()) {
+    state->path = std::move(path);
+    const QString& file = state->path;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const auto tryOpen = [&]() -> std::optional<Failure> {
+        if (!MakePrivate(file))
+            return Failure{QSqlError(QString(), QString::fromLocal8Bit(strerror(errno)), QSqlError::ConnectionError),
+                           QStringLiteral("create")};
+        Connection c(file);
+        if (!c.opened) return Failure{c.error, QStringLiteral("open")};
+        return Prepare(c.Db());
+    };
+    auto failure = tryOpen();
+    if (failure && IsDamage(failure->error)) {
+        // Kept for whoever wants to look into it; the player's games go on in a new file.
+        QString aside = file + QStringLiteral(".damaged-") +
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+        for (int n = 2; QFileInfo::exists(aside); ++n) aside = aside.section(QLatin1Char('~'), 0, 0) + QStringLiteral("~%1").arg(n);
+        if (QFile::rename(file, aside)) {
+            for (const char* tail : {"-wal", "-shm"})
+                if (QFileInfo::exists(file + QLatin1String(tail))) QFile::rename(file + QLatin1String(tail), aside + QLatin1String(tail));
+            qCInfo(lcProgress).noquote() << "the record" << file << "was damaged (" << failure->error.text()
+                                            << ") and is kept as" << aside << "; a new one is started";
+            state->movedAside = aside;
+            failure = tryOpen();
+        }
+    }
+    if (failure) {
+        qCInfo(lcProgress).noquote() << "the record" << file << "cannot be used:" << failure->what
+                                        << failure->error.text();
+        return;
+    }
+    state->open = true;
+    state->writer = std::thread([s = state] { s->Run(); });
+}
+
+ProgressRecord::~ProgressRecord() { Close(); }
+
+bool ProgressRecord::IsOpen() const { return state->open; }
+
+std::optional<QString> ProgressRecord::TakeMovedAside() {
+    std::lock_guard lock(state->mutex);
+    return std::exchange(state->movedAside, std::nullopt);
+}
+
+const QString& ProgressRecord::Path() const { return state->path; }
+
+void ProgressRecord::SetOnWritten(std::function<void(const GameRecord&)> onWritten) {
+    std::lock_guard lock(state->mutex);
+    state->onWritten = std::move(onWritten);
+}
+
+void ProgressRecord::Record(const GameRecord& game) {
+    {
+        std::lock_guard lock(state->mutex);
+        if (state->open && !state->stopping) {
+            state->tasks.push_back([s = state.get(), game](const QSqlDatabase& db) { s->Write(db, game); });
+            ++state->pending;
+            state->changed.notify_all();
+            return;
+        }
+    }
+    qCInfo(lcProgress).noquote() << "game of" << game.player << "not recorded: the record" << state->path << "is not open";
+}
+
+bool ProgressRecord::WaitForWrites(std::chrono::milliseconds wait) const {
+    std::unique_lock lock(state->mutex);
+    return state->changed.wait_for(lock, wait, [&] { return state->pending == 0; });
+}
+
+void ProgressRecord::Close() {
+    std::unique_lock lock(state->mutex);
+    if (!state->writer.joinable()) return;
+    state->stopping = true;
+    state->changed.notify_all();
+    if (state->changed.wait_for(lock, CloseWait, [&] { return state->writerDone; })) {
+        lock.unlock();
+        state->writer.join();
+        return;
+    }
+    // The writer keeps the state alive while it finishes the game in hand.
+    state->abandoned = true;
+    state->changed.notify_all();
+    state->writer.detach();
+}
+
+bool ProgressRecord::Forget(const QString& player) {
+    auto done = std::make_shared<std::promise<bool>>();
+    auto answer = done->get_future();
+    {
+        std::lock_guard lock(state->mutex);
+        if (!state->open || state->stopping) return false;
+        state->tasks.push_back([done, player, path = state->path](const QSqlDatabase& db) {
+            QSqlDatabase conn = db;
+            QSqlQuery q(conn);
+            q.prepare(QStringLiteral("DELETE FROM games WHERE player = ?"));
+            q.addBindValue(player);
+            const bool ok = conn.transaction() && q.exec() && conn.commit();
+            if (!ok) {
+                qCInfo(lcProgress).noquote() << "the games of" << player << "were not forgotten in" << path << ":"
+                                                << q.lastError().text() << conn.lastError().text();
+                conn.rollback();
+            }
+            done->set_value(ok);
+        });
+        ++state->pending;
+    }
+    state->changed.notify_all();
+    if (answer.wait_for(BusyTimeout * 2) != std::future_status::ready) return false;
+    return answer.get();
+}
+
+std::vector<GameRecord> ProgressRecord::Games(const QString& player, const QString& imageSet, bool ownSet) const {
+    std::vector<GameRecord> games;
+    if (!state->open) return games;
+    Connection c(state->path);
+    {
+        QSqlQuery q(c.Db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM games WHERE player = ? AND image_set = ? AND own_set = ? "
+                                 "ORDER BY ended_at DESC")
+                      .arg(QLatin1String(Columns)));
+        q.addBindValue(player);
+        q.addBindValue(imageSet);
+        q.addBindValue(int(ownSet));
+        if (!q.exec()) qCInfo(lcProgress).noquote() << "the games of" << player << "cannot be read:" << q.lastError().text();
+        while (q.next()) games.push_back(FromRow(q));
+    }
+    return games;
+}
+
+QStringList ProgressRecord::Players() const {
+    QStringList players;
+    if (!state->open) return players;
+    Connection c(state->path);
+    {
+        QSqlQuery q(c.Db());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT DISTINCT player FROM games ORDER BY player")))
+            qCInfo(lcProgress).noquote() << "the players cannot be read:" << q.lastError().text();
+        while (q.next()) players << q.value(0).toString();
+    }
+    return players;
+}
+
+std::vector<std::pair<QString, bool>> ProgressRecord::ImageSets(const QString& player) const {
+    std::vector<std::pair<QString, bool>> sets;
+    if (!state->open) return sets;
+    Connection c(state->path);
+    {
+        QSqlQuery q(c.Db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT DISTINCT image_set, own_set FROM games%1 ORDER BY image_set, own_set")
+                      .arg(player.isEmpty() ? QString() : QStringLiteral(" WHERE player = ?")));
+        if (!player.isEmpty()) q.addBindValue(player);
+        if (!q.exec()) qCInfo(lcProgress).noquote() << "the image sets cannot be read:" << q.lastError().text();
+        while (q.next()) sets.emplace_back(q.value(0).toString(), q.value(1).toInt() != 0);
+    }
+    return sets;
+}
+
+namespace {
+
+QString CsvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+const char* const LevelNames[] = {"", "One", "Two", "Three"};
+const char* const StrategyNames[] = {"", "Direct Match", "Type Match"};
+const char* const StrengthNames[] = {"", "Weak", "Medium", "Strong"};
+
+template <size_t N> QString Named(const char* const (&names)[N], int code) {
+    return code > 0 && size_t(code) < N ? QString::fromLatin1(names[code]) : QString::number(code);
+}
+
+} // namespace
+
+QStringList ProgressRecord::CsvHeader() {
+    return {QStringLiteral("Ended"),   QStringLiteral("Player"),       QStringLiteral("Image set"),
+            QStringLiteral("Own set"), QStringLiteral("Level"),        QStringLiteral("Strategy"),
+            QStringLiteral("Scored"),  QStringLiteral("Pairs"),        QStringLiteral("Tiles turned"),
+            QStringLiteral("Seconds"), QStringLiteral("Score"),        QStringLiteral("Verdict"),
+            QStringLiteral("Computer")};
+}
+
+QStringList ProgressRecord::CsvFields(const GameRecord& g) {
+    return {
+        g.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        g.player,
+        g.imageSet,
+        g.ownSet ? QStringLiteral("Yes") : QStringLiteral("No"),
+        Named(LevelNames, g.level),
+        Named(StrategyNames, g.strategy),
+        g.scored ? QStringLiteral("Yes") : QStringLiteral("No"),
+        QString::number(g.pairs),
+        QString::number(g.tilesTurned),
+        QString::number(g.seconds),
+        g.score ? QString::number(*g.score) : QString(),
+        g.verdict,
+        g.computerStrength ? Named(StrengthNames, *g.computerStrength) : QString(),
+    };
+}
+
+QByteArray ProgressRecord::ToCsv(const std::vector<GameRecord>& games) {
+    const auto line = [](const QStringList& fields) {
+        QStringList out;
+        for (const auto& f : fields) out << CsvField(f);
+        return out.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    };
+    QString text = QChar(0xFEFF) + line(CsvHeader());
+    for (const auto& g : games) text += line(CsvFields(g));
+    return text.toUtf8();
+}

@@ -1,0 +1,178 @@
+// The Progress window over a known record: its charts' lines, the summary a screen reader reads,
+// the table, the exported file and forgetting a player.
+#include "progress/gamestablemodel.h"
+#include "progress/progresswindow.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QComboBox>
+#include <QFile>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime Start(QDate(2026, 5, 4), QTime(16, 0), QTimeZone::utc());
+
+GameRecord Game(int minute, QString player, int level, int pairs, int tilesTurned, int seconds) {
+    GameRecord g;
+    g.ended = Start.addSecs(60 * minute);
+    g.player = std::move(player);
+    g.imageSet = QStringLiteral("Alphabet");
+    g.level = level;
+    g.strategy = 1;
+    g.pairs = pairs;
+    g.tilesTurned = tilesTurned;
+    g.seconds = seconds;
+    return g;
+}
+
+QList<QPointF> PointsOf(QChart* chart, const QString& name) {
+    for (auto* s : chart->series())
+        if (s->name() == name) return static_cast<QLineSeries*>(s)->points();
+    ADD_FAILURE() << "no line " << name.toStdString();
+    return {};
+}
+
+class ProgressWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        record.emplace(dir.filePath("progress.sqlite"));
+        // Ana's Alphabet: three games at level one getting better, one at level two; Ben's Math.
+        for (const auto& g : {Game(0, "Ana", 1, 6, 19, 80), Game(1, "Ana", 2, 8, 30, 120), Game(2, "Ana", 1, 6, 16, 61),
+                              Game(3, "Ana", 1, 6, 13, 45)})
+            record->Record(g);
+        GameRecord math = Game(4, "Ben", 3, 10, 28, 99);
+        math.imageSet = "Math";
+        record->Record(math);
+        GameRecord own = Game(5, "Ana", 1, 6, 12, 30);
+        own.ownSet = true;
+        record->Record(own);
+        ASSERT_TRUE(record->WaitForWrites(std::chrono::seconds(20)));
+    }
+    QTemporaryDir dir;
+    std::optional<ProgressRecord> record;
+};
+
+TEST_F(ProgressWindowTest, TheChartsDrawOneLinePerLevelOverThePlayersGamesOfTheSet) {
+    ProgressWindow window(*record);
+    window.show();
+    ASSERT_TRUE(window.Show("Ana", "Alphabet", false));
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"),
+              (QList<QPointF>{{1, 19.0 / 6}, {2, 16.0 / 6}, {3, 13.0 / 6}}));
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level Two"), (QList<QPointF>{{1, 30.0 / 8}}));
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Best: one turn per pair"), (QList<QPointF>{{1, 2}, {3, 2}}));
+    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One"), (QList<QPointF>{{1, 80}, {2, 61}, {3, 45}}));
+    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level Two"), (QList<QPointF>{{1, 120}}));
+    EXPECT_EQ(window.TurnsChart()->series().size(), 3);
+    EXPECT_EQ(window.Summary(),
+              "Alphabet, Level One: 3 games, tiles turned per pair from 3.2 to 2.2, seconds from 80 to 45\n"
+              "Alphabet, Level Two: 1 game, tiles turned per pair from 3.8 to 3.8, seconds from 120 to 120");
+
+    // An own set of the same name is a set of its own.
+    ASSERT_TRUE(window.Show("Ana", "Alphabet", true));
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"), (QList<QPointF>{{1, 2}}));
+    EXPECT_EQ(window.Table().rowCount(), 1);
+}
+
+TEST_F(ProgressWindowTest, TheTableListsTheGamesNewestFirstAndExportsThemAsShown) {
+    ProgressWindow window(*record);
+    ASSERT_TRUE(window.Show("Ana", "Alphabet", false));
+    const auto& table = window.Table();
+    ASSERT_EQ(table.rowCount(), 4);
+    QStringList firstColumn, turned;
+    for (int row = 0; row < 4; ++row) {
+        firstColumn << table.data(table.index(row, 0)).toString();
+        turned << table.data(table.index(row, 8)).toString();
+    }
+    EXPECT_EQ(firstColumn,
+              (QStringList{"2026-05-04 16:03:00", "2026-05-04 16:02:00", "2026-05-04 16:01:00", "2026-05-04 16:00:00"}));
+    EXPECT_EQ(turned, (QStringList{"13", "16", "30", "19"}));
+    EXPECT_EQ(table.headerData(8, Qt::Horizontal).toString(), "Tiles turned");
+
+    const QString csv = dir.filePath("ana.csv");
+    window.ChooseCsvFile = [&] { return csv; };
+    window.ExportCsv();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(),
+              "\xEF\xBB\xBF"
+              "Ended,Player,Image set,Own set,Level,Strategy,Scored,Pairs,Tiles turned,Seconds,Score,Verdict,Computer\r\n"
+              "2026-05-04 16:03:00,Ana,Alphabet,No,One,Direct Match,No,6,13,45,,,\r\n"
+              "2026-05-04 16:02:00,Ana,Alphabet,No,One,Direct Match,No,6,16,61,,,\r\n"
+              "2026-05-04 16:01:00,Ana,Alphabet,No,Two,Direct Match,No,8,30,120,,,\r\n"
+              "2026-05-04 16:00:00,Ana,Alphabet,No,One,Direct Match,No,6,19,80,,,\r\n");
+}
+
+TEST_F(ProgressWindowTest, ForgetThisPlayerDeletesThePlayersGamesOnlyOnceConfirmed) {
+    ProgressWindow window(*record);
+    ASSERT_TRUE(window.Show("Ana", "Alphabet", false));
+    QStringList asked;
+    bool answer = false;
+    window.ConfirmForget = [&](const QString& player) {
+        asked << player;
+        return answer;
+    };
+    window.ForgetThisPlayer();
+    EXPECT_EQ(record->Players(), (QStringList{"Ana", "Ben"})) << "declined: nothing is deleted";
+    EXPECT_EQ(window.Table().rowCount(), 4);
+    answer = true;
+    window.ForgetThisPlayer();
+    EXPECT_EQ(asked, (QStringList{"Ana", "Ana"}));
+    EXPECT_EQ(record->Players(), QStringList{"Ben"});
+    // The window goes on with the players that are left.
+    auto* players = window.findChildren<QComboBox*>().at(0);
+    EXPECT_EQ(players->count(), 1);
+    EXPECT_EQ(players->currentText(), "Ben");
+    EXPECT_EQ(window.Table().rowCount(), 1);
+    EXPECT_FALSE(window.Show("Ana", "Alphabet", false));
+}
+
+TEST_F(ProgressWindowTest, TheChoosersAndButtonsWorkByKeyboardAndAreNamed) {
+    ProgressWindow window(*record);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* players = window.findChildren<QComboBox*>().at(0);
+    auto* sets = window.findChildren<QComboBox*>().at(1);
+    EXPECT_EQ(players->accessibleName(), "Player");
+    EXPECT_EQ(sets->accessibleName(), "Image set");
+    // Alt+P reaches the player's chooser, and the arrow keys choose.
+    QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), players);
+    QTest::keyClick(players, Qt::Key_Down);
+    EXPECT_EQ(players->currentText(), "Ben");
+    EXPECT_EQ(window.Table().rowCount(), 1);
+    EXPECT_TRUE(window.Summary().startsWith("Math, Level Three: 1 game"));
+}
+
+TEST(ProgressWindowNotice, ARecordMovedAsideIsToldOnce) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'x'));
+    }
+    ProgressRecord record(path);
+    ProgressWindow first(record);
+    EXPECT_TRUE(first.Notice().contains("progress.sqlite.damaged-")) << first.Notice().toStdString();
+    ProgressWindow second(record);
+    EXPECT_EQ(second.Notice(), "");
+    EXPECT_EQ(second.Summary(), "No games recorded yet.");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    qputenv("TZ", "UTC");
+    tzset();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

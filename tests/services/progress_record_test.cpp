@@ -1,0 +1,437 @@
+// The record of finished games: what it keeps and reads back, how it opens old, damaged and
+// unwritable files, and that games survive other copies and a copy killed while it writes.
+#include "services/progressrecord.h"
+#include "tests/common/logcapture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QDateTime Start(QDate(2026, 3, 2), QTime(15, 30), QTimeZone::utc());
+constexpr auto Wait = std::chrono::seconds(20);
+
+GameRecord Game(int n, QString player = QStringLiteral("Player"), QString set = QStringLiteral("Alphabet")) {
+    GameRecord g;
+    g.ended = Start.addSecs(60 * n);
+    g.player = std::move(player);
+    g.imageSet = std::move(set);
+    g.level = 1 + n % 3;
+    g.strategy = 1 + n % 2;
+    g.pairs = 6 + 2 * (g.level - 1);
+    g.tilesTurned = 2 * g.pairs + n % 9;
+    g.seconds = 30 + n;
+    return g;
+}
+
+QByteArray Contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs SQL on the file directly, as an older game or a damaged disk left it.
+QVariant Sql(const QString& path, const QStringList& statements) {
+    QVariant last;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const auto& s : statements) {
+            EXPECT_TRUE(q.exec(s)) << s.toStdString();
+            if (q.next()) last = q.value(0);
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test"));
+    return last;
+}
+
+// Runs a check in a forked child, without root's right to write anywhere when asked, and exits 0
+// when every expectation held.
+template <typename Check> void InChild(bool asPlayer, Check check) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            if (asPlayer && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+            _exit(check() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+class ProgressRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("twindle/progress.sqlite");
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(ProgressRecordTest, EveryKindOfGameIsReadBackAsItWasRecordedNewestFirst) {
+    struct Set {
+        QString name;
+        bool own;
+    };
+    const std::vector<Set> sets = {{"Alphabet", false}, {"Math", false},       {"Patterns", false}, {"Pictures", false},
+                                   {"Sounds", false},   {"Alphabet", true},    {"Zoo, \"big\" animals", true}};
+    const QStringList players = {"Player", "Ana", "Łucja 李"};
+    std::map<std::tuple<QString, QString, bool>, std::vector<GameRecord>> expected;
+    int n = 0;
+    {
+        ProgressRecord record(path);
+        ASSERT_TRUE(record.IsOpen());
+        for (const auto& player : players)
+            for (const auto& set : sets)
+                for (int level = 1; level <= 3; ++level)
+                    for (int strategy = 1; strategy <= 2; ++strategy)
+                        for (bool scored : {false, true}) {
+                            // Handed in out of order: the record orders by when the game ended.
+                            GameRecord g = Game((n * 37) % 1000, player, set.name);
+                            ++n;
+                            g.ownSet = set.own;
+                            g.level = level;
+                            g.strategy = strategy;
+                            g.scored = scored;
+                            if (scored) {
+                                g.score = 100 * level - g.tilesTurned;
+                                g.verdict = QStringLiteral("Excellent!");
+                            }
+                            if (player == "Ana" && strategy == 2) g.computerStrength = level;
+                            record.Record(g);
+                            expected[{player, set.name, set.own}].push_back(g);
+                        }
+        ASSERT_TRUE(record.WaitForWrites(Wait));
+    }
+    ProgressRecord record(path);
+    for (auto& [key, games] : expected) {
+        const auto& [player, set, own] = key;
+        SCOPED_TRACE((player + " / " + set + (own ? " (own)" : "")).toStdString());
+        std::sort(games.begin(), games.end(), [](const auto& a, const auto& b) { return a.ended > b.ended; });
+        EXPECT_EQ(record.Games(player, set, own), games);
+    }
+    QStringList sortedPlayers = players;
+    sortedPlayers.sort();
+    EXPECT_EQ(record.Players(), sortedPlayers);
+    const std::vector<std::pair<QString, bool>> allSets = {{"Alphabet", false}, {"Alphabet", true}, {"Math", false},
+                                                           {"Patterns", false}, {"Pictures", false}, {"Sounds", false},
+                                                           {"Zoo, \"big\" animals", true}};
+    EXPECT_EQ(record.ImageSets(), allSets);
+    EXPECT_EQ(record.ImageSets("Ana"), allSets);
+    EXPECT_TRUE(record.ImageSets("Nobody").empty());
+}
+
+TEST_F(ProgressRecordTest, ForgettingAPlayerDeletesEveryGameOfThatPlayerAndNoOtherOnes) {
+    ProgressRecord record(path);
+    for (int n = 0; n < 6; ++n) record.Record(Game(n, n % 2 ? "Ana" : "Ben", n < 3 ? "Math" : "Sounds"));
+    // Forgetting comes after the games already handed in, so none of them comes back.
+    ASSERT_TRUE(record.Forget("Ana"));
+    EXPECT_EQ(record.Players(), QStringList{"Ben"});
+    EXPECT_TRUE(record.Games("Ana", "Math", false).empty());
+    EXPECT_TRUE(record.Games("Ana", "Sounds", false).empty());
+    EXPECT_EQ(record.Games("Ben", "Math", false).size(), 2u);
+    EXPECT_EQ(record.Games("Ben", "Sounds", false).size(), 1u);
+}
+
+TEST_F(ProgressRecordTest, TheFileAndItsLogAreThePlayersAlone) {
+    ProgressRecord record(path);
+    record.Record(Game(1));
+    ASSERT_TRUE(record.WaitForWrites(Wait));
+    for (const QString& file : {path, path + "-wal"}) {
+        SCOPED_TRACE(file.toStdString());
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    EXPECT_EQ(Sql(path, {"PRAGMA journal_mode"}).toString(), "wal");
+}
+
+TEST_F(ProgressRecordTest, ClosingWritesTheLastGameAndIsNotHeldUpByAnotherCopysLock) {
+    {
+        ProgressRecord record(path);
+        record.Record(Game(1));
+    }
+    EXPECT_EQ(ProgressRecord(path).Games("Player", "Alphabet", false), std::vector{Game(1)});
+
+    // Another copy holds the file for writing: the close gives up after its moment and the queued
+    // game is dropped with a line, instead of the quit waiting for the lock.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+    other.setDatabaseName(path);
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(QSqlQuery(other).exec("BEGIN IMMEDIATE"));
+    LogCapture log("twindle.progress.info=true");
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        ProgressRecord record(path);
+        record.Record(Game(2));
+        record.Record(Game(3));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, ProgressRecord::BusyTimeout);
+    ASSERT_TRUE(QSqlQuery(other).exec("ROLLBACK"));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    // The game that was waiting for the lock is finished while the program lives; a program that
+    // ends first leaves no trace of it.
+    for (int i = 0; i < 200 && log.Lines("twindle.progress").empty(); ++i) usleep(50000);
+    EXPECT_EQ(log.Lines("twindle.progress").size(), 1u);
+    EXPECT_EQ(ProgressRecord(path).Games("Player", "Alphabet", false), (std::vector{Game(2), Game(1)}));
+}
+
+TEST_F(ProgressRecordTest, AnEmptyFileAndAFileOfTheFirstVersionAreBroughtToTheNewestOne) {
+    QDir().mkpath(dir.filePath("twindle"));
+    {
+        SCOPED_TRACE("an empty file");
+        QFile(path).open(QIODevice::WriteOnly);
+        ProgressRecord record(path);
+        ASSERT_TRUE(record.IsOpen());
+        record.Record(Game(1));
+        ASSERT_TRUE(record.WaitForWrites(Wait));
+        EXPECT_EQ(record.Games("Player", "Alphabet", false), std::vector{Game(1)});
+        EXPECT_FALSE(record.TakeMovedAside());
+    }
+    EXPECT_EQ(Sql(path, {"SELECT version FROM schema_version"}).toInt(), ProgressRecord::SchemaVersion);
+    QFile::remove(path);
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    {
+        SCOPED_TRACE("a file of the first version");
+        Sql(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+                   "INSERT INTO schema_version (version) VALUES (1)",
+                   "CREATE TABLE games (ended_at TEXT NOT NULL, player TEXT NOT NULL, image_set TEXT NOT NULL, "
+                   "level INTEGER NOT NULL, strategy INTEGER NOT NULL, scored INTEGER NOT NULL, pairs INTEGER NOT NULL, "
+                   "tiles_turned INTEGER NOT NULL, seconds INTEGER NOT NULL, score INTEGER, verdict TEXT)",
+                   "INSERT INTO games VALUES ('2026-03-02T15:30:00.000Z', 'Ana', 'Math', 2, 1, 1, 8, 20, 41, 150, 'Good')",
+                   "INSERT INTO games VALUES ('2026-03-02T15:31:00.000Z', 'Ana', 'Math', 1, 2, 0, 6, 15, 33, NULL, NULL)"});
+        ProgressRecord record(path);
+        ASSERT_TRUE(record.IsOpen());
+        GameRecord newer = Game(5, "Ana", "Math");
+        newer.computerStrength = 3;
+        record.Record(newer);
+        ASSERT_TRUE(record.WaitForWrites(Wait));
+        const auto games = record.Games("Ana", "Math", false);
+        ASSERT_EQ(games.size(), 3u);
+        EXPECT_EQ(games[0], newer);
+        GameRecord unscored{Start.addSecs(60), "Ana", "Math", false, 1, 2, false, 6, 15, 33, std::nullopt, {}, std::nullopt};
+        GameRecord scored{Start, "Ana", "Math", false, 2, 1, true, 8, 20, 41, 150, "Good", std::nullopt};
+        EXPECT_EQ(games[1], unscored);
+        EXPECT_EQ(games[2], scored);
+    }
+    EXPECT_EQ(Sql(path, {"SELECT version FROM schema_version"}).toInt(), ProgressRecord::SchemaVersion);
+}
+
+TEST_F(ProgressRecordTest, AFileOfANewerGameIsLeftAloneAndNotUsed) {
+    QDir().mkpath(dir.filePath("twindle"));
+    Sql(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version (version) VALUES (99)"});
+    const QByteArray before = Contents(path);
+    LogCapture log("twindle.progress.info=true");
+    ProgressRecord record(path);
+    EXPECT_FALSE(record.IsOpen());
+    EXPECT_FALSE(record.TakeMovedAside());
+    record.Record(Game(1));
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(log.Lines("twindle.progress").size(), 2u);
+}
+
+TEST_F(ProgressRecordTest, ADamagedFileIsMovedAsideOnceAndANewRecordStarted) {
+    struct Damage {
+        const char* what;
+        std::function<void(const QString&)> make;
+    };
+    const std::vector<Damage> damages = {
+        {"not a database at all", [](const QString& p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(5000, 'x'));
+         }},
+        {"a database whose pages were overwritten", [](const QString& p) {
+             {
+                 ProgressRecord record(p);
+                 for (int n = 0; n < 300; ++n) record.Record(Game(n));
+                 ASSERT_TRUE(record.WaitForWrites(Wait));
+             }
+             Sql(p, {"PRAGMA wal_checkpoint(TRUNCATE)"});
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_GT(f.size(), 3 * 4096);
+             f.seek(4096);
+             f.write(QByteArray(2 * 4096, '\x5a'));
+         }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        QDir(dir.filePath("twindle")).removeRecursively();
+        QDir().mkpath(dir.filePath("twindle"));
+        damage.make(path);
+        const QByteArray damaged = Contents(path);
+        LogCapture log("twindle.progress.info=true");
+        ProgressRecord record(path);
+        ASSERT_TRUE(record.IsOpen());
+        const auto aside = record.TakeMovedAside();
+        ASSERT_TRUE(aside);
+        EXPECT_FALSE(record.TakeMovedAside()) << "the player is told once";
+        EXPECT_TRUE(QFileInfo(*aside).fileName().startsWith("progress.sqlite.damaged-" +
+                                                             QDate::currentDate().toString("yyyy-MM-dd")))
+            << aside->toStdString();
+        EXPECT_EQ(QFileInfo(*aside).absolutePath(), QFileInfo(path).absolutePath());
+        EXPECT_EQ(Contents(*aside), damaged);
+        EXPECT_EQ(log.Lines("twindle.progress").size(), 1u);
+        record.Record(Game(1));
+        ASSERT_TRUE(record.WaitForWrites(Wait));
+        EXPECT_EQ(record.Games("Player", "Alphabet", false), std::vector{Game(1)});
+    }
+}
+
+TEST_F(ProgressRecordTest, AReadOnlyFolderLosesEachGameWithALineAndNothingElse) {
+    const QString folder = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    const QString file = folder + "/progress.sqlite";
+    InChild(true, [&] {
+        LogCapture log("twindle.progress.info=true");
+        ProgressRecord record(file);
+        if (record.IsOpen() || record.TakeMovedAside()) return false;
+        record.Record(Game(1));
+        record.Record(Game(2));
+        return record.WaitForWrites(Wait) && record.Games("Player", "Alphabet", false).empty() &&
+               log.Lines("twindle.progress").size() == 3 && !QFile::exists(file);
+    });
+    chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+TEST_F(ProgressRecordTest, AFullDiskLosesTheGameThatDidNotFitAndTheNextOneIsWritten) {
+    {
+        ProgressRecord record(path);
+        record.Record(Game(1));
+        ASSERT_TRUE(record.WaitForWrites(Wait));
+    }
+    InChild(false, [&] {
+        ProgressRecord record(path);
+        if (!record.IsOpen()) return false;
+        LogCapture log("twindle.progress.info=true");
+        // Writing past the limit fails as a full disk does, instead of ending the program.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit full = before;
+        full.rlim_cur = 1;
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) return false;
+        record.Record(Game(2));
+        if (!record.WaitForWrites(Wait)) return false;
+        setrlimit(RLIMIT_FSIZE, &before);
+        if (log.Lines("twindle.progress").size() != 1) return false;
+        record.Record(Game(3));
+        return record.WaitForWrites(Wait) && log.Lines("twindle.progress").size() == 1;
+    });
+    ProgressRecord record(path);
+    EXPECT_FALSE(record.TakeMovedAside());
+    EXPECT_EQ(record.Games("Player", "Alphabet", false), (std::vector{Game(3), Game(1)}));
+}
+
+std::vector<int> SecondsOf(const std::vector<GameRecord>& games) {
+    std::vector<int> s;
+    for (const auto& g : games) s.push_back(g.seconds);
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
+TEST_F(ProgressRecordTest, TwoCopiesOfTheGameRecordSideBySideWithoutLosingAGame) {
+    { ProgressRecord create(path); }
+    constexpr int Count = 150;
+    QProcess a, b;
+    a.start(PROGRESS_CHILD_PATH, {path, "Ana", "0", QString::number(Count)});
+    b.start(PROGRESS_CHILD_PATH, {path, "Ben", "0", QString::number(Count)});
+    ASSERT_TRUE(a.waitForFinished(60000));
+    ASSERT_TRUE(b.waitForFinished(60000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    std::vector<int> all(Count);
+    std::iota(all.begin(), all.end(), 0);
+    ProgressRecord record(path);
+    EXPECT_EQ(SecondsOf(record.Games("Ana", "Alphabet", false)), all);
+    EXPECT_EQ(SecondsOf(record.Games("Ben", "Alphabet", false)), all);
+}
+
+TEST_F(ProgressRecordTest, ACopyKilledAtAnyMomentLeavesTheRecordWholeWithEveryCommittedGame) {
+    constexpr int Kills = 200;
+    int recorded = 0;  // games in the file so far: the next copy goes on from there
+    QRandomGenerator chance(17);
+    for (int run = 0; run < Kills; ++run) {
+        QProcess copy;
+        copy.start(PROGRESS_CHILD_PATH, {path, "Kim", QString::number(recorded), "100000"});
+        ASSERT_TRUE(copy.waitForStarted());
+        usleep(chance.bounded(5000, 60000));
+        kill(pid_t(copy.processId()), SIGKILL);
+        ASSERT_TRUE(copy.waitForFinished());
+        std::set<int> committed;
+        for (const QByteArray& line : copy.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) committed.insert(line.toInt());
+        ProgressRecord record(path);
+        ASSERT_TRUE(record.IsOpen()) << "after kill " << run;
+        ASSERT_FALSE(record.TakeMovedAside()) << "after kill " << run;
+        const auto seconds = SecondsOf(record.Games("Kim", "Alphabet", false));
+        // Every game the copy saw committed is there, and no game is there twice or half-written.
+        std::vector<int> expected(seconds.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        ASSERT_EQ(seconds, expected) << "after kill " << run;
+        for (int s : committed) ASSERT_LT(s, int(seconds.size())) << "after kill " << run;
+        recorded = int(seconds.size());
+    }
+    EXPECT_GT(recorded, 0);
+}
+
+TEST(ProgressCsv, TheTableIsWrittenForASpreadsheetByteForByte) {
+    GameRecord plain = Game(0, "Ana", "Alphabet");
+    plain.level = 1;
+    plain.strategy = 1;
+    plain.pairs = 6;
+    plain.tilesTurned = 14;
+    plain.seconds = 52;
+    GameRecord scored = Game(1, "Łucja \"Lu\", 李", "Our farm\nanimals");
+    scored.ownSet = true;
+    scored.level = 3;
+    scored.strategy = 2;
+    scored.scored = true;
+    scored.pairs = 10;
+    scored.tilesTurned = 31;
+    scored.seconds = 95;
+    scored.score = 412;
+    scored.verdict = "Great job!";
+    scored.computerStrength = 2;
+    const QByteArray expected =
+        "\xEF\xBB\xBF"
+        "Ended,Player,Image set,Own set,Level,Strategy,Scored,Pairs,Tiles turned,Seconds,Score,Verdict,Computer\r\n"
+        "2026-03-02 15:31:00,\"\xC5\x81ucja \"\"Lu\"\", \xE6\x9D\x8E\",\"Our farm\nanimals\",Yes,Three,Type Match,Yes,10,31,95,412,Great job!,Medium\r\n"
+        "2026-03-02 15:30:00,Ana,Alphabet,No,One,Direct Match,No,6,14,52,,,\r\n";
+    EXPECT_EQ(ProgressRecord::ToCsv({scored, plain}), expected);
+    EXPECT_EQ(ProgressRecord::ToCsv({}), expected.left(expected.indexOf("\r\n") + 2));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // The spreadsheet's times are the player's local ones; the tests read them in UTC.
+    qputenv("TZ", "UTC");
+    tzset();
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
