@@ -29,6 +29,7 @@ server=$(mktemp -d)
 xvfb_dir=$(mktemp -d)
 xvfb_pid=
 . "$root/tests/sound-server.sh"
+. "$root/tests/desktop-environment.sh"
 
 stop_servers() {
     stop_sound_server
@@ -40,8 +41,12 @@ stop_servers() {
 }
 trap stop_servers EXIT
 
+# Only this script's servers and folders: no session bus but the one the accessibility runs start
+# (without one, libdbus would start a bus through the X display for every run).
+clear_desktop_environment
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
 # The private sound server: its own runtime folder and home, a null sink as the default output.
-unset XDG_CONFIG_HOME
 start_sound_server "$server" bench_sink || fail "no private sound server"
 
 # A private X server on a free display.

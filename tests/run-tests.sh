@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test of one or more build folders through CTest, with a private PulseAudio server
-# (own runtime folder and home, a null sink) for the real-sound tests and a private X display with
-# openbox for the window-manager tests, both stopped afterwards.
+# (own runtime folder and home, a null sink) for the real-sound tests, a private X display with
+# openbox for the window-manager tests and a private D-Bus session bus for the programs on that
+# display, all stopped afterwards. Nothing of the desktop of whoever runs it reaches the tests.
 # The first folder runs the whole suite; the others (sanitizer builds) all but the packaging checks.
 set -euo pipefail
 builds=("${@:-build}")
@@ -9,20 +10,33 @@ builds=("${@:-build}")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/sound-server.sh"
 . "$here/window-manager.sh"
+. "$here/session-bus.sh"
+. "$here/desktop-environment.sh"
 server=$(mktemp -d)
 finish() {
     stop_window_manager
+    stop_session_bus
     stop_sound_server
     rm -rf "$server"
 }
 trap finish EXIT
+# An interrupt or an end request also stops the servers: none outlives the run.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 fail() { echo "run-tests.sh: $*" >&2; exit 1; }
+
+# The tests get a display, a bus, a sound server, a home and a language from this run alone, never
+# the desktop's: without a bus of their own, libdbus would start one through the X display.
+clear_desktop_environment
 
 command -v parecord >/dev/null || fail "the real-sound tests record with parecord, which is not installed (make deps)"
 start_sound_server "$server" test_sink || fail "no private sound server for the real-sound tests"
 command -v xdotool >/dev/null || fail "the window-manager tests send input with xdotool, which is not installed (make deps)"
 start_window_manager "$server/display" || fail "no private display with a window manager for the window-manager tests"
+start_session_bus "$server/bus" || fail "no private session bus for the window-manager tests"
+# Tests that need no bus get none; those on the window manager's display use TWINDLE_SESSION_BUS.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 export TWINDLE_PULSE_STARTED=1
 status=0

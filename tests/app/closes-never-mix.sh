@@ -41,13 +41,15 @@ values() {
 # has read the file.
 start() {
     (cd "$work" && exec env QT_QPA_PLATFORM=offscreen PULSE_SERVER="unix:$work/no-sound-server" HOME="$work" \
-        XDG_CONFIG_HOME="$work/config" ./twindle >/dev/null 2>>"$work/err.txt") &
+        XDG_CONFIG_HOME="$work/config" DBUS_SESSION_BUS_ADDRESS=disabled: ./twindle >/dev/null 2>>"$work/err.txt") &
     started=$!
     running+=("$started")
+    # Until it has become the game, the process is this script's forked shell, which shows SIGTERM
+    # as caught (its EXIT trap catches it): a request sent then ends that shell and its clean-up.
     for _ in $(seq 600); do
         local mask
         mask=$(sed -n 's/^SigCgt:\s*//p' "/proc/$started/status" 2>/dev/null || true)
-        [[ -n $mask ]] && (((0x$mask >> 14) & 1)) && return 0
+        [[ $(cat "/proc/$started/comm" 2>/dev/null) == twindle && -n $mask ]] && (((0x$mask >> 14) & 1)) && return 0
         sleep 0.05
     done
     echo "a copy of the game never started" >&2

@@ -23,8 +23,10 @@ start_game() {
     printf '[Game Settings]\r\nImage=1\r\nLevel=1\r\nStrategy=1\r\nScoring=True\r\nSound=False\r\n' \
         >"$folder/game/Twindle.ini"
     # No sound server unless asked for: the game stays silent and keeps off the one the other
-    # tests listen to.
+    # tests listen to. The test runner's private session bus, as a desktop has one, or none: never
+    # the desktop's own.
     (cd "$folder/game" && exec env QT_QPA_PLATFORM=xcb PULSE_SERVER="${game_sound_server:-unix:$folder/no-sound-server}" \
+        DBUS_SESSION_BUS_ADDRESS="${TWINDLE_SESSION_BUS:-disabled:}" \
         HOME="$folder" XDG_CONFIG_HOME="$folder/config" ./twindle >"$folder/out.txt" 2>"$folder/err.txt") &
     game_pid=$!
 }

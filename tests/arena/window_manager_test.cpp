@@ -405,17 +405,18 @@ TEST_F(RealPause, ClicksThroughTheXServerDuringThePauseAreHandledAfterItInOrder)
 
 } // namespace
 
-// The window manager's display when the runner started one; otherwise every case is skipped.
+// The window manager's display when the runner started one; otherwise every case is skipped. On
+// that display the window talks to a session bus as on a desktop: the runner's private one, or none.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (HaveWindowManager()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("DISPLAY", qgetenv("TWINDLE_WM_DISPLAY"));
-        // The window needs no session bus. With no address given, libdbus would try to start one
-        // through dbus-launch, which the machine does not have, and loses a buffer on the way,
-        // which the sanitizer build reports as a leak at the end of every case.
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/twindle-no-session-bus");
+        // The runner's private session bus, or none. With no address given, libdbus would try to
+        // start a bus through dbus-launch, which a fresh machine does not have, and loses a buffer
+        // on the way, which the sanitizer build reports as a leak at the end of every case.
+        const QByteArray bus = qgetenv("TWINDLE_SESSION_BUS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.isEmpty() ? QByteArray("disabled:") : bus);
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

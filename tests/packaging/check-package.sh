@@ -16,6 +16,7 @@ done
 for f in ./usr/bin/twindle ./usr/lib/twindle/libtwindle_audio.so ./usr/share/applications/org.twindle.Twindle.desktop \
          ./usr/share/metainfo/org.twindle.Twindle.metainfo.xml \
          ./usr/share/icons/hicolor/32x32/apps/org.twindle.Twindle.png; do
-  echo "$contents" | grep -q " $f\$" || fail "$f is not in the package"
+  echo "$contents" | grep -q " $f\$" || fail "$f is not in the package, which holds:
+$contents"
 done
 echo "package $(basename "$deb") has its dependencies and files"

@@ -38,7 +38,8 @@ if ! pactl info >/dev/null 2>&1; then
 fi
 echo "sound server: $(pactl info | sed -n 's/^Server Name: //p'), default sink $(pactl get-default-sink)"
 
-export QT_QPA_PLATFORM=offscreen
+# Offscreen, the game needs no session bus: it gets none, and never the desktop's.
+export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
 run_one() {
     local i=$1 dir=$work/run-$1
     mkdir -p "$dir"
