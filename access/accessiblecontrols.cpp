@@ -1,5 +1,7 @@
 #include "access/accessiblecontrols.h"
 
+#include "access/screenreaderview.h"
+
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/labelcontrol.h"
 #include "arena/controls/picturebox.h"
@@ -10,11 +12,13 @@ namespace {
 
 const frmArena* ArenaOf(const QWidget* w) { return qobject_cast<const frmArena*>(w->window()); }
 
+using Facts = ScreenReaderView::Facts;
+
 // What a control outside the main window (the help pop-up's label and picture) tells: a label
 // its caption, anything else nothing at all.
-frmArena::AccessFacts FactsOf(const QWidget* w) {
-    if (const frmArena* arena = ArenaOf(w)) return arena->AccessFactsOf(w);
-    frmArena::AccessFacts facts;
+Facts FactsOf(const QWidget* w) {
+    if (const ScreenReaderView* view = ScreenReaderView::Of(w)) return view->FactsOf(w);
+    Facts facts;
     if (const auto* label = qobject_cast<const LabelControl*>(w)) {
         facts.Role = QAccessible::StaticText;
         facts.Name = label->DrawnText();
@@ -39,7 +43,7 @@ AccessibleControl::AccessibleControl(QWidget* w) : QAccessibleWidget(w) {}
 // Only the name and the description speak; nothing else (help, value, tooltip) says anything, so
 // nothing of a face-down tile's face can leak through another property.
 QString AccessibleControl::text(QAccessible::Text t) const {
-    const frmArena::AccessFacts facts = FactsOf(widget());
+    const Facts facts = FactsOf(widget());
     switch (t) {
     case QAccessible::Name: return facts.Name;
     case QAccessible::Description: return facts.Description;
@@ -51,7 +55,7 @@ QAccessible::Role AccessibleControl::role() const { return FactsOf(widget()).Rol
 
 QAccessible::State AccessibleControl::state() const {
     QAccessible::State s = QAccessibleWidget::state();
-    const frmArena::AccessFacts facts = FactsOf(widget());
+    const Facts facts = FactsOf(widget());
     s.checkable = facts.Checkable;
     s.checked = facts.Checked;
     return s;
@@ -64,7 +68,7 @@ QStringList AccessibleControl::actionNames() const {
 
 void AccessibleControl::doAction(const QString& actionName) {
     if (actionName != pressAction() || !FactsOf(widget()).Pressable) return;
-    if (auto* arena = qobject_cast<frmArena*>(widget()->window())) arena->AccessPress(widget());
+    if (ScreenReaderView* view = ScreenReaderView::Of(widget())) view->Press(widget());
 }
 
 AccessibleSpeedBar::AccessibleSpeedBar(QWidget* w) : QAccessibleWidget(w, QAccessible::Slider) {}
@@ -86,8 +90,8 @@ QVariant AccessibleSpeedBar::currentValue() const {
 }
 
 void AccessibleSpeedBar::setCurrentValue(const QVariant& value) {
-    if (auto* arena = qobject_cast<frmArena*>(widget()->window())) {
-        arena->AccessSetSpeed(value.toInt());
+    if (ScreenReaderView* view = ScreenReaderView::Of(widget())) {
+        view->SetSpeed(value.toInt());
         return;
     }
     auto* bar = static_cast<SpeedBar*>(widget());

@@ -4,7 +4,7 @@
 
 // The window's controls as a screen reader meets them: tiles and icons as buttons with names and
 // checked states, labels as text, the speed bar as a slider whose value is the pause in ms.
-// Every answer is asked afresh of the main window, so nothing is cached that play could change.
+// Every answer is asked afresh of the screen reader's view, so nothing is cached that play could change.
 class AccessibleControl : public QAccessibleWidget {
 public:
     explicit AccessibleControl(QWidget* w);

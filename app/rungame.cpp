@@ -4,6 +4,7 @@
 #include "app/desktopseams.h"
 #include "services/endprogram.h"
 #include "app/endrequests.h"
+#include "app/rooms.h"
 #include "arena/frmarena.h"
 #include "services/settings.h"
 #include "services/sound.h"
@@ -127,6 +128,7 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
         if (options.SettingsPath.isEmpty()) seams.SettingsFallbackPath = Settings::DefaultFallbackPath();
         seams.Closed = [&ending] { ending.Begin(); };
         frmArena arena(std::move(seams));
+        AttachRooms(arena);
         // Logging out, a closed terminal or Ctrl+C close the window as Quit Playing does, and end
         // the program also when the window has closed already.
         EndRequests endRequests;

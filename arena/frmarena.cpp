@@ -98,12 +98,9 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
     // as a click does, whatever way the pause lets the window's other work go on.
     if (seams.Pause) {
         seams.Pause = [this, pause = std::move(seams.Pause)](int ms) {
-            blnPausing = true;
             emit PauseBegan();
             pause(ms);
-            blnPausing = false;
             emit PauseEnded();
-            if (!pendingPresses.isEmpty()) QueuePressPending();
         };
     }
     setWindowTitle(QStringLiteral("Twindle"));

@@ -14,8 +14,6 @@
 #include "arena/frmhelp.h"
 #include "model/game.h"
 
-#include <QAccessible>
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
@@ -110,22 +108,12 @@ public:
     PictureBox* FunPears() const { return picFunPears; }
     SpeedBar* SpeedControl() const { return hsbSpeed; }
 
-    // What a screen reader learns of a control of this window, and what its default action does.
-    struct AccessFacts {
-        QAccessible::Role Role = QAccessible::Graphic;
-        QString Name;
-        QString Description;
-        bool Checkable = false;
-        bool Checked = false;
-        bool Pressable = false;
-    };
-    AccessFacts AccessFactsOf(const QWidget* control) const;
-    // A screen reader's action on a control, or its new value for the speed bar: answered at once,
-    // carried out just after, in the order they came.
-    void AccessPress(QWidget* control);
-    void AccessSetSpeed(int ms);
-    // The name of a tile as a screen reader says it: "Tile 3 of 12, face down".
-    QString TileSpokenName(int32_t index) const;
+    // A click on a control of the board or the choice panel, after the focus has moved to it.
+    void ActOn(QWidget* control);
+    // The board's focused tile, 0-based, kept while the focus is on the choice panel.
+    int32_t FocusedTile() const { return lngFocusTile; }
+    // The window has closed: queued input is no longer played.
+    bool Closed() const { return blnClosed; }
 
 signals:
     // What happens in a game, for the parts of the program that follow it without being the form.
@@ -138,6 +126,8 @@ signals:
     void HelpClosed();
     void PauseBegan();                                                // the pause before a pair is judged
     void PauseEnded();
+    void Settling();                                                  // a deal or a judged pair is about to move the focus
+    void PreviewShown(int32_t index);                                 // the preview sweep shows that tile's face (-1: none)
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -194,12 +184,7 @@ private:
     int32_t NextFaceDown(int32_t after) const;
     void GameDealt();
 
-    // What a screen reader hears (frmarena_access.cpp): the face a tile shows, the outcome of a judgement.
-    QString TileFaceName(int32_t index) const;
-    void PairJudged(bool matched, int32_t first, int32_t second);
-    void TileTurned(int16_t index, const QString& tag);
-    void SpeakChanges();
-    void QueueSpeakChanges();
+    void FollowJudgement();
 
     ArenaSeams seams;
     Board board;
@@ -240,26 +225,4 @@ private:
     bool blnKeysSeen = false;      // a key was pressed since the last mouse click
     bool blnAltAlone = false;      // Alt is down with no other key or click since
     int32_t lngFocusTile = 0;      // the board's focused tile, 0-based
-    QString strOutcome;            // said before the name of the tile that was focused at the judgement
-    int32_t lngOutcomeTile = -1;
-    bool blnSpeechQueued = false;
-    struct Spoken {
-        QString Name;
-        QString Description;
-        bool Checked = false;
-    };
-    QHash<const QObject*, Spoken> spoken;
-    int32_t lngPreviewShown = -1;  // the tile whose face the preview sweep shows, 0-based
-    // A screen reader's actions, done one after the other and never inside the judging pause.
-    struct PendingPress {
-        QPointer<QWidget> Control;
-        int Speed = 0;           // for the speed bar: its new value in ms
-    };
-    QList<PendingPress> pendingPresses;
-    bool blnPausing = false;
-    bool blnPressing = false;
-    bool blnPressQueued = false;
-    void PressPending();
-    void PressNow(const PendingPress& press);
-    void QueuePressPending();
 };

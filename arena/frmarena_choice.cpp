@@ -66,7 +66,6 @@ void frmArena::ShowChoice(int16_t code) {
         lblStrategy->SetCaption(QString::fromLatin1(r->Caption));
         imgChosen(3)->SetLeft(imgStrategy(r->Icon)->Left());
     }
-    SpeakChanges();
     emit ChoiceChanged(code);
 }
 

@@ -30,11 +30,6 @@ void frmArena::BuildKeyboard() {
         if (now && now->window() != this) return;
         const int32_t tile = TileIndexOf(now);
         if (tile >= 0) lngFocusTile = tile;
-        if (lngOutcomeTile >= 0 && tile != lngOutcomeTile) {
-            strOutcome.clear();
-            lngOutcomeTile = -1;
-            SpeakChanges();
-        }
         UpdateRing();
     });
     qApp->installEventFilter(this);
@@ -48,8 +43,6 @@ void frmArena::BuildKeyboard() {
 
 void frmArena::WatchTile(ImageControl* tile) {
     tile->setFocusPolicy(Qt::TabFocus);
-    connect(tile, &ImageControl::TagChanged, this, &frmArena::TileTurned);
-    connect(tile, &QObject::destroyed, this, [this](QObject* gone) { spoken.remove(gone); });
 }
 
 int32_t frmArena::TileIndexOf(const QObject* o) const {
@@ -253,13 +246,33 @@ bool frmArena::KeyPressed(QWidget* w, QKeyEvent* k) {
 // The start of every game: the board takes the focus on its first tile, and a screen reader hears
 // the new board.
 void frmArena::GameDealt() {
-    lngPreviewShown = -1;
-    strOutcome.clear();
-    lngOutcomeTile = -1;
+    emit Settling();
     lngFocusTile = 0;
     FocusTile(0);
     if (blnScanning) RestartScan();
-    SpeakChanges();
+}
+
+// After a judgement the focus stays on the board: at game over on the dancing picture, which takes
+// the board's place; while scanning, on the next face-down tile, from where the scan goes on.
+void frmArena::FollowJudgement() {
+    if (ThisGame.Status == GameStatus::GameOver) {
+        FocusBoard();
+    } else if (blnScanning) {
+        const int32_t next = NextFaceDown(lngFocusTile);
+        if (next >= 0) FocusTile(next);
+        RestartScan();
+    }
+}
+
+void frmArena::ActOn(QWidget* control) {
+    const int32_t tile = TileIndexOf(control);
+    if (tile >= 0) {
+        FocusTile(tile);
+        TurnTile(tile, Qt::NoModifier);
+        return;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    PressChoice(control);
 }
 
 void frmArena::mnuOptScan_Click() { SetScanning(!blnScanning); }

@@ -24,7 +24,6 @@ void frmArena::RevealTile(int16_t index) {
     const Reveal r = board.RevealTile(index);
     Q_ASSERT(r.Pending.Outcome == JudgeOutcome::Nothing);
     if (!r.Face) return;
-    if (r.Index == lngPreviewShown) lngPreviewShown = -1; // its face is up now, not the preview's
     ImageControl* tile = TileImage(index);
     Q_ASSERT(tile);
     tile->SetPicture(LoadAssetPicture(r.Face->PictureName));
@@ -52,7 +51,8 @@ void frmArena::JudgePair() {
         break;
     }
     if (j.Outcome == JudgeOutcome::Match || j.Outcome == JudgeOutcome::Mismatch || j.Outcome == JudgeOutcome::GameOver) {
-        PairJudged(j.Outcome != JudgeOutcome::Mismatch, j.First, j.Second);
+        emit Settling();
+        FollowJudgement();
         emit Judged(j.Outcome, j.First, j.Second);
         if (j.Outcome == JudgeOutcome::GameOver) emit GameEnded();
     }

@@ -17,12 +17,11 @@ void frmArena::PreviewTiles() {
 
 void frmArena::tmrPreview_Timer() {
     const PreviewStep step = board.PreviewTick();
-    lngPreviewShown = step.Show;
     if (ImageControl* before = TileImage(step.TurnBack)) before->SetPicture(ThisGame.PictureInPlay());
     if (ImageControl* tile = TileImage(step.Show)) {
         tile->SetPicture(LoadAssetPicture(step.Face->PictureName));
         if (step.Sounds) PlaySound(step.Face->SoundName);
     }
     if (step.Stop) tmrPreview->SetEnabled(false);
-    QueueSpeakChanges();
+    emit PreviewShown(step.Show);
 }

@@ -2,6 +2,8 @@
 // tile turned, the pause and the judgement of each pair, the end, the choices, the help pop-up.
 #include "tests/common/arena_harness.h"
 
+#include "assets/catalogue.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,52 @@ TEST_F(Happenings, TheHelpPopUpAndTheSpeedAreTold) {
     Heard.clear();
     h.A().SpeedControl()->SetValue(900);
     EXPECT_EQ(Heard, std::vector<std::string>{"choice 0"});
+}
+
+// Settling comes before the focus moves for a deal or a judgement, and Dealt or Judged after:
+// a part of the program that names the focused tile can forget the last outcome first.
+TEST_F(Happenings, SettlingIsToldBeforeTheFocusMovesAndTheDealOrJudgementAfter) {
+    frmArena* a = &h.A();
+    std::vector<std::string> focus;
+    const auto focused = [a] {
+        for (int i = 0; i < a->ThisBoard().TileCount(); ++i)
+            if (a->focusWidget() == a->TileImage(i)) return std::to_string(i);
+        return std::string("none");
+    };
+    QObject::connect(a, &frmArena::Settling, a, [&] { focus.push_back("settling on " + focused()); });
+    QObject::connect(a, &frmArena::Judged, a, [&](JudgeOutcome, int32_t, int32_t) { focus.push_back("judged on " + focused()); });
+    QObject::connect(a, &frmArena::Dealt, a, [&] { focus.push_back("dealt on " + focused()); });
+    a->mnuOptScan_Click();
+    const auto [x, y] = h.Mismatch();
+    a->ActOn(h.Tile(x));
+    a->ActOn(h.Tile(y));
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_EQ(focus[0], "settling on " + N(y));
+    EXPECT_NE(focus[1], "judged on " + N(y)) << "the scan did not move on before the judgement was told";
+    const std::string movedTo = focus[1].substr(std::string("judged on ").size());
+    focus.clear();
+    a->mnuGameNew_Click();
+    EXPECT_EQ(focus, (std::vector<std::string>{"settling on " + movedTo, "dealt on 0"}));
+}
+
+// Each step of the preview sweep tells the tile whose face it shows, and none once it is over.
+TEST_F(Happenings, ThePreviewTellsTheTileItShows) {
+    frmArena* a = &h.A();
+    std::vector<int32_t> told;
+    QObject::connect(a, &frmArena::PreviewShown, a, [&told](int32_t i) { told.push_back(i); });
+    a->mnuOptPreview_Click();
+    const int n = a->ThisGame.Tiles.Count(a->ThisGame.Level);
+    for (int k = 0; k <= n; ++k) {
+        SCOPED_TRACE(k);
+        a->tmrPreview_Timer();
+        ASSERT_EQ(told.size(), size_t(k + 1));
+        if (k < n) {
+            EXPECT_EQ(told.back(), k);
+            EXPECT_EQ(h.Tile(k)->Picture(), LoadAssetPicture(a->ThisGame.Tiles.Item(k + 1)->PictureName));
+        } else {
+            EXPECT_EQ(told.back(), -1);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "access/accessiblecontrols.h"
+#include "app/rooms.h"
 #include "arena/frmarena.h"
 #include "tests/common/sounds.h"
 #include "tests/common/tilestates.h"
@@ -63,6 +64,7 @@ struct ArenaHarness {
         // As the program does: the screen reader's view of the controls, before any control exists.
         InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
+        AttachRooms(*Arena);
         Arena->show();
         Arena->activateWindow();
         (void)QTest::qWaitForWindowActive(Arena.get());

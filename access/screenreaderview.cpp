@@ -1,0 +1,273 @@
+#include "access/screenreaderview.h"
+
+#include "arena/controls/imagecontrol.h"
+#include "arena/controls/labelcontrol.h"
+#include "arena/controls/picturebox.h"
+#include "arena/controls/speedbar.h"
+#include "arena/frmarena.h"
+#include "assets/picturenames.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The icons of the choice panel in the order Tab reaches them, with what each is called.
+struct IconRow {
+    const char* Array;
+    int16_t Index;
+    const char* Name;
+};
+constexpr IconRow IconRows[] = {
+    {"imgImage", 0, "Alphabet"},          {"imgImage", 1, "Math"},
+    {"imgImage", 2, "Patterns"},          {"imgImage", 3, "Pictures"},
+    {"imgImage", 4, "Sounds"},            {"imgLevel", 0, "Level One"},
+    {"imgLevel", 1, "Level Two"},         {"imgSound", 0, "Sound on"},
+    {"imgSound", 1, "Sound off"},         {"imgStrategy", 0, "Direct Match"},
+    {"imgStrategy", 1, "Type Match"},     {"imgPreview", 7, "Preview tiles"},
+};
+
+} // namespace
+
+ScreenReaderView::ScreenReaderView(frmArena* a) : QObject(a), arena(a) {
+    setObjectName(QStringLiteral("ScreenReaderView"));
+    for (const IconRow& row : IconRows)
+        icons << arena->findChild<ImageControl*>(QStringLiteral("%1(%2)").arg(QLatin1String(row.Array)).arg(row.Index));
+    connect(arena, &frmArena::Settling, this, &ScreenReaderView::ForgetOutcome);
+    connect(arena, &frmArena::Dealt, this, [this] {
+        lngPreviewShown = -1;
+        QueueSpeakChanges();
+        SpeakChanges();
+    });
+    // A face turned up is heard at once, before the pause; the rest of a judgement is heard when
+    // the judgement is complete, so that the focused tile's name changes once, outcome and all.
+    connect(arena, &frmArena::Turned, this, [this](int32_t index) {
+        if (index == lngPreviewShown) lngPreviewShown = -1; // its face is up now, not the preview's
+        SpeakChanges();
+    });
+    connect(arena, &frmArena::Judged, this, &ScreenReaderView::TellOutcome);
+    connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
+        if (code != 0) SpeakChanges();
+    });
+    connect(arena, &frmArena::PreviewShown, this, [this](int32_t index) {
+        lngPreviewShown = index;
+        QueueSpeakChanges();
+    });
+    // A reader's action that arrives while the pause runs waits for the judgement's end, as a click does.
+    connect(arena, &frmArena::PauseBegan, this, [this] { blnPausing = true; });
+    connect(arena, &frmArena::PauseEnded, this, [this] {
+        blnPausing = false;
+        if (!pendingPresses.isEmpty()) QueuePressPending();
+    });
+    // The outcome stays in the focused tile's name until the focus moves. Heard through the window,
+    // which stops hearing the application before its controls are taken apart.
+    focusWatch = connect(qApp, &QApplication::focusChanged, arena, [this](QWidget*, QWidget* now) {
+        if (now && now->window() != arena) return;
+        if (lngOutcomeTile >= 0 && TileIndexOf(now) != lngOutcomeTile) {
+            strOutcome.clear();
+            lngOutcomeTile = -1;
+            SpeakChanges();
+        }
+    });
+    SpeakChanges();
+}
+
+ScreenReaderView::~ScreenReaderView() { disconnect(focusWatch); }
+
+ScreenReaderView* ScreenReaderView::Of(const QWidget* control) {
+    const auto* window = qobject_cast<const frmArena*>(control ? control->window() : nullptr);
+    return window ? window->findChild<ScreenReaderView*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+int32_t ScreenReaderView::TileIndexOf(const QObject* o) const {
+    const auto* c = qobject_cast<const ImageControl*>(o);
+    if (!c || c->Index() < 0 || arena->TileImage(c->Index()) != c) return -1;
+    return c->Index();
+}
+
+// A Sounds tile shows the same face as every other: it is named by what is seen, never by what it plays.
+QString ScreenReaderView::TileFaceName(int32_t index) const {
+    if (arena->ThisGame.Image == ImageSet::Sounds) return QStringLiteral("sound tile");
+    const Tile* dealt = arena->ThisGame.Tiles.Item(index + 1);
+    return dealt ? PictureSpokenName(dealt->PictureName) : QString();
+}
+
+QString ScreenReaderView::TileSpokenName(int32_t index) const {
+    const Board& board = arena->ThisBoard();
+    const QString place = QStringLiteral("Tile %1 of %2, ").arg(index + 1).arg(board.TileCount());
+    QString state;
+    switch (board.State(index)) {
+    case TileState::FaceDown:
+        // While the preview sweep shows its face, the tile is named by it, as a sighted player sees it.
+        state = index == lngPreviewShown ? TileFaceName(index) : QStringLiteral("face down");
+        break;
+    case TileState::FaceUp: state = TileFaceName(index); break;
+    case TileState::Cleared: state = QStringLiteral("cleared"); break;
+    }
+    if (index == lngOutcomeTile && !strOutcome.isEmpty()) return strOutcome + QLatin1Char(' ') + place + state;
+    return place + state;
+}
+
+ScreenReaderView::Facts ScreenReaderView::FactsOf(const QWidget* control) const {
+    Facts facts;
+    const int32_t tile = TileIndexOf(control);
+    if (tile >= 0) {
+        facts.Role = QAccessible::Button;
+        facts.Name = TileSpokenName(tile);
+        facts.Checkable = true;
+        facts.Checked = arena->ThisBoard().State(tile) == TileState::FaceUp;
+        facts.Pressable = true;
+        return facts;
+    }
+    // The icons of the choice panel, each with the choice it stands for and whether it is the chosen one.
+    const Game& game = arena->ThisGame;
+    for (qsizetype i = 0; i < icons.size(); ++i) {
+        if (!control || icons[i] != control) continue;
+        const IconRow& row = IconRows[i];
+        facts.Name = QString::fromLatin1(row.Name);
+        facts.Pressable = true;
+        const QLatin1String array(row.Array);
+        bool chosen = false;
+        if (array == QLatin1String("imgImage")) chosen = game.Image == row.Index + 1;
+        else if (array == QLatin1String("imgLevel")) chosen = game.Level == row.Index + 1;
+        else if (array == QLatin1String("imgSound")) chosen = game.Sound == (row.Index == 0);
+        else if (array == QLatin1String("imgStrategy")) chosen = game.Strategy == row.Index + 1;
+        const bool preview = array == QLatin1String("imgPreview");
+        facts.Role = preview ? QAccessible::Button : QAccessible::RadioButton;
+        facts.Checkable = !preview;
+        facts.Checked = chosen;
+        return facts;
+    }
+    if (control == arena->FunPears()) {
+        facts.Role = QAccessible::Button;
+        facts.Name = QStringLiteral("Play again");
+        // The verdict and the scores of the game just ended, for the player who lands here.
+        const auto label = [this](const char* name) {
+            return arena->findChild<LabelControl*>(QString::fromLatin1(name));
+        };
+        QStringList said{label("lblWinner")->DrawnText()};
+        for (const char* score : {"lblScoreThis", "lblScoreHigh", "lblScoreLast"})
+            if (const LabelControl* l = label(score); l->isVisibleTo(arena->centralWidget())) said << l->DrawnText();
+        facts.Description = said.join(QStringLiteral(". "));
+        facts.Pressable = arena->FunPears()->isEnabled();
+        return facts;
+    }
+    if (const auto* label = qobject_cast<const LabelControl*>(control)) {
+        // The veil is a stroke of the background's own colour, with nothing to read.
+        facts.Role = QAccessible::StaticText;
+        if (control->objectName() != QLatin1String("lblVeil")) facts.Name = label->DrawnText();
+    }
+    return facts;
+}
+
+// A reader's action is a click, after the focus has moved to the control. The reader gets its
+// answer at once; the action is done just after, in the order the actions came, each after the
+// one before has been judged, and never inside the judging pause.
+void ScreenReaderView::Press(QWidget* control) {
+    pendingPresses.push_back({control, 0});
+    QueuePressPending();
+}
+
+void ScreenReaderView::SetSpeed(int ms) {
+    pendingPresses.push_back({arena->SpeedControl(), ms});
+    QueuePressPending();
+}
+
+void ScreenReaderView::QueuePressPending() {
+    if (blnPressQueued) return;
+    blnPressQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        blnPressQueued = false;
+        PressPending();
+    }, Qt::QueuedConnection);
+}
+
+void ScreenReaderView::PressPending() {
+    if (blnPressing || blnPausing) return;
+    blnPressing = true;
+    while (!pendingPresses.isEmpty() && !blnPausing && !arena->Closed()) {
+        const PendingPress next = pendingPresses.takeFirst();
+        if (!next.Control) continue;
+        if (SpeedBar* bar = arena->SpeedControl(); next.Control == bar) {
+            const int lo = std::min<int>(bar->Min(), bar->Max()), hi = std::max<int>(bar->Min(), bar->Max());
+            bar->SetValue(static_cast<int16_t>(std::clamp(next.Speed, lo, hi)));
+        } else {
+            arena->ActOn(next.Control);
+        }
+    }
+    blnPressing = false;
+}
+
+// Before the focus moves for a deal or a judgement, the last outcome is forgotten without a word:
+// the focused tile's name then changes once, when the board has settled.
+void ScreenReaderView::ForgetOutcome() {
+    strOutcome.clear();
+    lngOutcomeTile = -1;
+}
+
+// After a pair is judged the focused tile says how it went, until the focus moves.
+void ScreenReaderView::TellOutcome(JudgeOutcome outcome, int32_t first, int32_t second) {
+    QueueSpeakChanges(); // the judged tiles' faces changed
+    if (outcome != JudgeOutcome::GameOver) {
+        // ", then" between the two faces, so that a listener hears where one face's name ends
+        // even when it holds an "and" of its own ("Q and q", "a ball and a bat").
+        strOutcome = QStringLiteral("%1: %2, then %3.")
+                         .arg(outcome != JudgeOutcome::Mismatch ? QStringLiteral("Match") : QStringLiteral("No match"),
+                              TileFaceName(first), TileFaceName(second));
+        lngOutcomeTile = arena->FocusedTile();
+    }
+    SpeakChanges();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (QAccessible::isActive() && !strOutcome.isEmpty()) {
+        QAccessibleAnnouncementEvent event(arena->TileImage(lngOutcomeTile), strOutcome);
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
+}
+
+void ScreenReaderView::QueueSpeakChanges() {
+    if (blnSpeechQueued || !QAccessible::isActive()) return;
+    blnSpeechQueued = true;
+    QTimer::singleShot(0, this, [this] { SpeakChanges(); });
+}
+
+// Every control a reader hears of: the choice panel's icons, the tiles, the dancing picture.
+QList<QWidget*> ScreenReaderView::Controls() const {
+    QList<QWidget*> controls = icons;
+    arena->TileControls().ForEach([&controls](int16_t, ImageControl* t) { controls << t; });
+    controls << arena->FunPears();
+    return controls;
+}
+
+// Sends the name, description and checked-state changes of every control since the last call.
+// Without a screen reader nothing is asked or sent.
+void ScreenReaderView::SpeakChanges() {
+    blnSpeechQueued = false;
+    if (!QAccessible::isActive()) return;
+    for (QWidget* w : Controls()) {
+        if (!w) continue;
+        const Facts facts = FactsOf(w);
+        if (!spoken.contains(w))
+            connect(w, &QObject::destroyed, this, [this](QObject* gone) { spoken.remove(gone); });
+        Spoken& last = spoken[w];
+        if (facts.Name != last.Name) {
+            last.Name = facts.Name;
+            QAccessibleEvent event(w, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (facts.Description != last.Description) {
+            last.Description = facts.Description;
+            QAccessibleEvent event(w, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (facts.Checked != last.Checked) {
+            last.Checked = facts.Checked;
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(w, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
