@@ -64,6 +64,8 @@ QMargins WindowManagerFrame(const QWidget* window) {
     const XcbCalls* xcb = Xcb();
     if (!xcb) return {};
     xcb_connection_t* c = x11->connection();
+    // The offscreen platform answers for X11 without a connection to any server.
+    if (!c) return {};
     const xcb_atom_t atom = FrameExtentsAtom(*xcb, c);
     if (atom == XCB_ATOM_NONE) return {};
     const auto id = static_cast<xcb_window_t>(window->winId());

@@ -433,15 +433,21 @@ QRect frmArena::ScreenArea() const {
     return QRect(whole.topLeft(), seams.ScreenSize()).marginsRemoved(panels);
 }
 
+// The frame as the window manager last declared it comes first: the frame Qt keeps for the window
+// can be one taken while the window manager was still putting it round the window (a title bar of
+// nothing, an edge as wide as the size change), and is only taken again at the window's next move.
 QRect frmArena::OuterRect() const {
-    const QRect known = frameGeometry();
-    if (known != geometry()) return known;
-    // The window manager counts the screen's own pixels, which a desktop scale makes finer than the window's.
     const QMargins frame = WindowManagerFrame(this);
+    if (frame.isNull()) {
+        // A frame that does not hold the window was taken before the window manager had sized it.
+        const QRect known = frameGeometry();
+        return known.contains(geometry()) ? known : geometry();
+    }
+    // The window manager counts the screen's own pixels, which a desktop scale makes finer than the window's.
     const qreal ratio = devicePixelRatioF();
     const QMargins scaled(qRound(frame.left() / ratio), qRound(frame.top() / ratio), qRound(frame.right() / ratio),
                           qRound(frame.bottom() / ratio));
-    return frame.isNull() ? known : geometry().marginsAdded(scaled);
+    return geometry().marginsAdded(scaled);
 }
 
 // The window manager's frame is only known once the window is mapped: the window is centred again,
