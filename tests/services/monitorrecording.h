@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-// Recording what the private sound server plays, and hearing speech in it, for the speech tests.
+// Recording what the private sound server plays, and hearing speech in it, for the real-sound and
+// speech tests.
 
 // Runs a tool to its end; its trimmed output, or an empty string and the reason in error.
 QString RunTool(const QString& program, const QStringList& arguments, QString& error);

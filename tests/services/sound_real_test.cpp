@@ -4,6 +4,7 @@
 #include "assets/catalogue.h"
 #include "services/settings.h"
 #include "services/sound.h"
+#include "tests/services/monitorrecording.h"
 #include "tests/services/wavetools.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int Rate = 11025;
+constexpr int Rate = MonitorRecording::Rate;
 constexpr int LoudThreshold = 2000;
 const std::vector<double> Notes = {196, 220, 247, 262, 294, 330, 349, 392, 440, 494, 523, 587};
 
@@ -37,67 +38,6 @@ QByteArray TestSounds(const QString& name) {
     if (name == "long220") return ToneWave(220, 1.3);
     return {};
 }
-
-QString RunTool(const QString& program, const QStringList& arguments, QString& error) {
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(5000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        error = program + " " + arguments.join(' ') + ": " + tool.errorString() + " " +
-                QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
-        return {};
-    }
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
-// Records what the server's default sink plays, as 16-bit mono samples, while the event loop runs.
-class MonitorRecording {
-public:
-    bool Start(QString& error) {
-        const QString sink = RunTool("pactl", {"get-default-sink"}, error);
-        if (sink.isEmpty()) {
-            error = "no sound server to record from (run the tests with tests/run-tests.sh): " + error;
-            return false;
-        }
-        QObject::connect(&recorder, &QProcess::readyReadStandardOutput, [this] { Take(); });
-        recorder.start("parecord", {"--raw", "-d", sink + ".monitor", "--rate=11025", "--channels=1", "--format=s16le",
-                                    "--latency-msec=20"});
-        if (!recorder.waitForStarted(5000)) {
-            error = "parecord does not start: " + recorder.errorString();
-            return false;
-        }
-        // The first recording after the sink has idled loses its start.
-        QTest::qWait(2500);
-        if (samples.empty()) {
-            error = "parecord records nothing: " + QString::fromLocal8Bit(recorder.readAllStandardError());
-            return false;
-        }
-        return true;
-    }
-    ~MonitorRecording() {
-        recorder.kill();
-        recorder.waitForFinished(2000);
-    }
-    size_t Mark() {
-        Take();
-        return samples.size();
-    }
-    const std::vector<int16_t>& Recorded() {
-        Take();
-        return samples;
-    }
-
-private:
-    void Take() {
-        pending += recorder.readAllStandardOutput();
-        const qsizetype whole = pending.size() / 2 * 2;
-        for (qsizetype i = 0; i < whole; i += 2)
-            samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(pending[i]) | (static_cast<uint8_t>(pending[i + 1]) << 8)));
-        pending.remove(0, whole);
-    }
-    QProcess recorder;
-    QByteArray pending;
-    std::vector<int16_t> samples;
-};
 
 class RealSoundTest : public ::testing::Test {
 protected:
