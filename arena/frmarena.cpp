@@ -359,6 +359,7 @@ void frmArena::BuildMenus() {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(b.Caption));
         menu->setFont(menuBar()->font());
         menu->setObjectName(QString::fromLatin1(b.Name));
+        mnuMenus[b.Number] = menu;
         for (const MenuRow& row : items) {
             if (row.Menu != b.Number) continue;
             QAction* a = menu->addAction(QString::fromLatin1(row.Caption));
@@ -383,6 +384,11 @@ void frmArena::BuildMenus() {
 QAction* frmArena::MenuItem(int16_t number) const {
     const auto it = mnuItems.find(number);
     return it == mnuItems.end() ? nullptr : it->second;
+}
+
+QMenu* frmArena::Menu(int16_t number) const {
+    const auto it = mnuMenus.find(number);
+    return it == mnuMenus.end() ? nullptr : it->second;
 }
 
 // Start-up: the first game is laid out and dealt before the player first sees the window.

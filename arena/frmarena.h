@@ -21,8 +21,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class QAction;
+class QMenu;
 class QKeyEvent;
 class SoundService;
 
@@ -97,6 +100,10 @@ public:
     ImageControl* TileImage(int32_t index) const;
     const ControlArray<ImageControl>& TileControls() const { return imgTile; }
     QAction* MenuItem(int16_t number) const;
+    // A menu of the bar by its number (0 Game, 10 Images, 20 Level, 30 Options, 40 Strategy, 50 Help).
+    QMenu* Menu(int16_t number) const;
+    // The settings file the window reads at its start and writes at its close.
+    const QString& SettingsPath() const { return seams.SettingsPath; }
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
     // The window's outer rectangle, frame and title bar included, in pixels.
     QRect OuterRect() const;
@@ -120,7 +127,7 @@ signals:
     void Dealt();                                                     // a new board is dealt, all face down
     void Turned(int32_t index);                                       // a tile was turned face up
     void Judged(JudgeOutcome outcome, int32_t first, int32_t second); // a pair was judged (first pick first)
-    void GameEnded();                                                 // the last pair is cleared
+    void GameEnded(const Judgement& result);                          // the last pair is cleared, the verdict shown
     void ChoiceChanged(int16_t code);                                 // a choice is shown (its menu code), or the speed (0)
     void HelpOpened();
     void HelpClosed();
@@ -128,6 +135,9 @@ signals:
     void PauseEnded();
     void Settling();                                                  // a deal or a judged pair is about to move the focus
     void PreviewShown(int32_t index);                                 // the preview sweep shows that tile's face (-1: none)
+    // The settings are being saved: keys appended here go into the same update of the file, after
+    // the window's own, in the order the parts of the program were attached.
+    void SavingSettings(std::vector<std::pair<QString, QString>>& values);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -144,7 +154,7 @@ private:
     void PlaceOnceFramed();
     void CloseHelpForCommand();
     void ReadSettings();
-    void SaveSettings() const;
+    void SaveSettings();
     void CloseSequence();
 
     ImageControl* LoadTile(int16_t index);
@@ -154,7 +164,7 @@ private:
     void JudgePair();
     void HidePair(int32_t first, int32_t second);
     void ClearPair(int32_t first, int32_t second);
-    void EndGame();
+    Judgement EndGame();
     void ShowHelp(int16_t topic);
     void PreviewTiles();
     void PlaySound(const QString& name);
@@ -217,6 +227,7 @@ private:
     ShapeControl* shpWinner = nullptr;
 
     std::map<int16_t, QAction*> mnuItems;
+    std::map<int16_t, QMenu*> mnuMenus;
     QPointer<frmHelp> frmHelpWindow;
 
     TimerControl* tmrScan = nullptr;

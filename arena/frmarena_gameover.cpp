@@ -2,7 +2,7 @@
 
 #include "assets/catalogue.h"
 
-void frmArena::EndGame() {
+Judgement frmArena::EndGame() {
     const Judgement j = board.EndGame();
     if (j.blnScored) {
         lblScoreThis->SetCaption(QStringLiteral("This Score ...  %1").arg(j.ThisScore));
@@ -21,6 +21,7 @@ void frmArena::EndGame() {
     lblScoreThis->setVisible(j.blnScored);
     lblScoreHigh->setVisible(j.blnScored);
     lblScoreLast->setVisible(j.blnScored);
+    return j;
 }
 
 void frmArena::ReadyArena(int16_t intStatus) {

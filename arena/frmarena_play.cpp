@@ -40,6 +40,7 @@ void frmArena::JudgePair() {
         if (blnClosed) return; // the window closed during the pause
     }
     const PairJudgement j = board.JudgePair();
+    Judgement result{};
     switch (j.Outcome) {
     case JudgeOutcome::Nothing:
     case JudgeOutcome::FirstPick: break;
@@ -47,14 +48,14 @@ void frmArena::JudgePair() {
     case JudgeOutcome::Match: ClearPair(j.First, j.Second); break;
     case JudgeOutcome::GameOver:
         ClearPair(j.First, j.Second);
-        EndGame();
+        result = EndGame();
         break;
     }
     if (j.Outcome == JudgeOutcome::Match || j.Outcome == JudgeOutcome::Mismatch || j.Outcome == JudgeOutcome::GameOver) {
         emit Settling();
         FollowJudgement();
         emit Judged(j.Outcome, j.First, j.Second);
-        if (j.Outcome == JudgeOutcome::GameOver) emit GameEnded();
+        if (j.Outcome == JudgeOutcome::GameOver) emit GameEnded(result);
     }
 }
 

@@ -44,15 +44,16 @@ void frmArena::ReadSettings() {
 
 // The five choices and switch scanning go into the file as one update, so that the file never
 // holds some of them.
-void frmArena::SaveSettings() const {
+void frmArena::SaveSettings() {
     const auto flag = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
-    Settings(seams.SettingsPath, seams.SettingsFallbackPath)
-        .WriteSettings({{QStringLiteral("Image"), QString::number(ThisGame.Image)},
-                        {QStringLiteral("Level"), QString::number(ThisGame.Level)},
-                        {QStringLiteral("Strategy"), QString::number(ThisGame.Strategy)},
-                        {QStringLiteral("Scoring"), flag(ThisGame.ShowScore)},
-                        {QStringLiteral("Sound"), flag(ThisGame.Sound)},
-                        {QStringLiteral("Scanning"), flag(blnScanning)}});
+    std::vector<std::pair<QString, QString>> values{{QStringLiteral("Image"), QString::number(ThisGame.Image)},
+                                                    {QStringLiteral("Level"), QString::number(ThisGame.Level)},
+                                                    {QStringLiteral("Strategy"), QString::number(ThisGame.Strategy)},
+                                                    {QStringLiteral("Scoring"), flag(ThisGame.ShowScore)},
+                                                    {QStringLiteral("Sound"), flag(ThisGame.Sound)},
+                                                    {QStringLiteral("Scanning"), flag(blnScanning)}};
+    emit SavingSettings(values);
+    Settings(seams.SettingsPath, seams.SettingsFallbackPath).WriteSettings(values);
 }
 
 void frmArena::SaveSettingsUnlessClosed() {

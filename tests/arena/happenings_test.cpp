@@ -25,7 +25,10 @@ protected:
                              : o == JudgeOutcome::GameOver ? "last match" : "other";
             Heard.push_back(std::string(said) + " " + std::to_string(first) + " " + std::to_string(second));
         });
-        QObject::connect(a, &frmArena::GameEnded, a, [this] { Heard.push_back("ended"); });
+        QObject::connect(a, &frmArena::GameEnded, a, [this](const Judgement& j) {
+            Heard.push_back("ended");
+            Result = j;
+        });
         QObject::connect(a, &frmArena::ChoiceChanged, a, [this](int16_t code) { Heard.push_back("choice " + std::to_string(code)); });
         QObject::connect(a, &frmArena::HelpOpened, a, [this] { Heard.push_back("help opened"); });
         QObject::connect(a, &frmArena::HelpClosed, a, [this] { Heard.push_back("help closed"); });
@@ -35,6 +38,7 @@ protected:
     static std::string N(int i) { return std::to_string(i); }
     ArenaHarness h;
     std::vector<std::string> Heard;
+    Judgement Result;
 };
 
 TEST_F(Happenings, AGameIsToldFromItsDealToItsEnd) {
@@ -59,6 +63,10 @@ TEST_F(Happenings, AGameIsToldFromItsDealToItsEnd) {
         if (last) expected.push_back("ended");
     }
     EXPECT_EQ(Heard, expected);
+    // The end carries the verdict and the scores the game-over screen shows.
+    EXPECT_EQ(QString::fromLatin1(StyleOf(Result.verdict).Caption), h.Label(QStringLiteral("lblWinner"))->Caption());
+    ASSERT_TRUE(Result.blnScored);
+    EXPECT_EQ(h.Label(QStringLiteral("lblScoreThis"))->Caption(), QStringLiteral("This Score ...  %1").arg(Result.ThisScore));
 }
 
 TEST_F(Happenings, TheHelpPopUpAndTheSpeedAreTold) {
@@ -120,3 +128,18 @@ TEST_F(Happenings, ThePreviewTellsTheTileItShows) {
 }
 
 } // namespace
+
+// Keys that other parts of the program add while the settings are saved go into the same update,
+// after the window's own.
+TEST_F(Happenings, KeysAddedWhileSavingGoIntoTheSameUpdateAfterTheWindowsOwn) {
+    frmArena* a = &h.A();
+    QObject::connect(a, &frmArena::SavingSettings, a, [](std::vector<std::pair<QString, QString>>& values) {
+        values.emplace_back(QStringLiteral("Later"), QStringLiteral("Yes"));
+    });
+    a->close();
+    const QString text = QString::fromLatin1(h.ReadSettingsFile());
+    const qsizetype scanning = text.indexOf(QStringLiteral("Scanning="));
+    const qsizetype later = text.indexOf(QStringLiteral("Later=Yes"));
+    ASSERT_GE(scanning, 0) << text.toStdString();
+    EXPECT_GT(later, scanning) << text.toStdString();
+}
