@@ -1,6 +1,8 @@
 #pragma once
 
 #include "access/accessiblecontrols.h"
+#include "access/keyboardplay.h"
+#include "access/switchscan.h"
 #include "app/rooms.h"
 #include "arena/frmarena.h"
 #include "tests/common/sounds.h"
@@ -72,6 +74,9 @@ struct ArenaHarness {
     }
 
     frmArena& A() const { return *Arena; }
+    // The attached keyboard play and switch scanning.
+    KeyboardPlay& Keys() const { return *Arena->findChild<KeyboardPlay*>(); }
+    SwitchScan& Scan() const { return *Arena->findChild<SwitchScan*>(); }
     ImageControl* Tile(int i) const { return Arena->TileImage(i); }
     template <class T>
     T* Find(const QString& name) const { return Arena->findChild<T*>(name); }

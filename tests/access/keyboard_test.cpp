@@ -244,19 +244,19 @@ TEST_F(KeyboardPlay, KeysDuringTheJudgingPauseAreHandledAfterItInOrder) {
 TEST_F(KeyboardPlay, TheRingShowsAfterAKeyPressOnlyAndAClickHidesItAgain) {
     QWidget* client = h.A().centralWidget();
     const QImage before = client->grab().toImage();
-    EXPECT_FALSE(h.A().Ring()->isVisible()) << "the ring shows before any key";
+    EXPECT_FALSE(h.Keys().Ring()->isVisible()) << "the ring shows before any key";
     Key(Qt::Key_Right);
-    ASSERT_TRUE(h.A().Ring()->isVisible());
-    EXPECT_EQ(h.A().Ring()->Target(), h.Tile(1));
+    ASSERT_TRUE(h.Keys().Ring()->isVisible());
+    EXPECT_EQ(h.Keys().Ring()->Target(), h.Tile(1));
     EXPECT_NE(client->grab().toImage(), before);
     Key(Qt::Key_Left);
     h.ClickControl(h.Find<QWidget>(QStringLiteral("lblVeil"))->parentWidget()); // the yellow ground
-    EXPECT_FALSE(h.A().Ring()->isVisible()) << "a mouse click left the ring up";
+    EXPECT_FALSE(h.Keys().Ring()->isVisible()) << "a mouse click left the ring up";
     EXPECT_EQ(client->grab().toImage(), before) << "the mouse game's picture changed";
     Key(Qt::Key_Tab);
-    EXPECT_EQ(h.A().Ring()->Target(), Icon("imgImage(0)"));
+    EXPECT_EQ(h.Keys().Ring()->Target(), Icon("imgImage(0)"));
     h.ClickTile(5);
-    EXPECT_FALSE(h.A().Ring()->isVisible());
+    EXPECT_FALSE(h.Keys().Ring()->isVisible());
 }
 
 // WCAG's relative luminance of a colour, and the contrast of two.
@@ -280,7 +280,7 @@ double Contrast(QRgb a, QRgb b) {
 int ExpectVisibleRing(ArenaHarness& h, const char* what) {
     SCOPED_TRACE(what);
     QWidget* client = h.A().centralWidget();
-    const FocusRing* ring = h.A().Ring();
+    const FocusRing* ring = h.Keys().Ring();
     EXPECT_TRUE(ring->isVisible());
     if (!ring->isVisible()) return 0;
     const QRect r = ring->RingRect();
