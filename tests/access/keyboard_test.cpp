@@ -409,6 +409,22 @@ TEST_F(KeyboardPlay, TheRingStandsOutOnEveryBackgroundItCanSitOn) {
     ExpectVisibleRing(h, "the dancing picture");
 }
 
+// A window made smaller than its design and then larger again still shows the whole ring round a
+// tile that took the focus while it was small, and round one reached after.
+TEST_F(KeyboardPlay, TheRingFollowsTheWindowWhenItGrowsAgain) {
+    const QSize designed = h.A().size();
+    h.A().resize(designed.width() / 3, designed.height() / 3);
+    QApplication::processEvents();
+    h.A().MenuItem(22)->trigger();
+    Key(Qt::Key_End); // the last tile, outside the small window
+    h.A().resize(designed);
+    QApplication::processEvents();
+    ASSERT_EQ(h.A().centralWidget()->size().height(), designed.height() - h.A().menuBar()->height());
+    ExpectVisibleRing(h, "the last tile, focused while the window was small");
+    Key(Qt::Key_Up);
+    ExpectVisibleRing(h, "the tile above it, reached once the window had grown");
+}
+
 } // namespace
 
 namespace {
