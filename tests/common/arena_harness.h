@@ -146,6 +146,7 @@ struct BenchArena {
         seams.ScreenSize = [] { return QSize(1280, 1024); };
         InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
+        AttachRooms(*Arena); // the window as the program plays it
         Arena->show();
         // A window that is not yet exposed paints nothing, which would flatter every handler that repaints.
         (void)QTest::qWaitForWindowExposed(Arena.get());
