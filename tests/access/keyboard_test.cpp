@@ -409,6 +409,30 @@ TEST_F(KeyboardPlay, TheRingStandsOutOnEveryBackgroundItCanSitOn) {
     ExpectVisibleRing(h, "the dancing picture");
 }
 
+// A screen reader acts on the window while another window is the active one: the board's focused
+// tile, from which the keys and the scan go on, follows the action as it does in the active window.
+TEST_F(KeyboardPlay, TheBoardsFocusedTileFollowsAnActionWhileTheWindowIsNotActive) {
+    h.A().ThisGame.Speed = 7;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(h.A().isActiveWindow());
+    h.A().ActOn(h.Tile(6));
+    EXPECT_EQ(h.Keys().FocusedTile(), 6);
+    EXPECT_EQ(h.Tag(6), QStringLiteral("2"));
+    h.A().ActOn(Icon("imgSound(1)"));
+    EXPECT_EQ(h.Keys().FocusedTile(), 6) << "the board's tile was not kept while the focus is on the choice panel";
+    other.hide();
+    h.A().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.A()));
+    ASSERT_EQ(Focused(), Icon("imgSound(1)"));
+    for (int tabs = 0; tabs < 4; ++tabs) Key(Qt::Key_Tab); // past the last icon, back to the board
+    EXPECT_EQ(Focused(), h.Tile(6)) << "Tab did not come back to the tile the action turned";
+    Key(Qt::Key_Right);
+    EXPECT_EQ(FocusedTile(), 7);
+}
+
 // A window made smaller than its design and then larger again still shows the whole ring round a
 // tile that took the focus while it was small, and round one reached after.
 TEST_F(KeyboardPlay, TheRingFollowsTheWindowWhenItGrowsAgain) {
