@@ -53,8 +53,8 @@ KeyboardPlay::KeyboardPlay(frmArena* a) : QObject(a), arena(a) {
         if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().first());
     });
 
-    // The board takes the focus on its first tile at every deal; at game over and, while scanning,
-    // after every judgement, the focus moves on from where the pair was judged.
+    // The board takes the focus on its first tile at every deal, and at game over the dancing
+    // picture takes it in the board's place.
     connect(arena, &frmArena::Dealt, this, &KeyboardPlay::GameDealt);
     connect(arena, &frmArena::Judged, this, [this] {
         if (arena->ThisGame.Status == GameStatus::GameOver) FocusBoard();
@@ -63,7 +63,7 @@ KeyboardPlay::KeyboardPlay(frmArena* a) : QObject(a), arena(a) {
     connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
         if (code == 0) FocusBoard();
     });
-    GameDealt();
+    GameDealt(); // the window deals its first game before anything is attached
 }
 
 int32_t KeyboardPlay::TileIndexOf(const QObject* o) const {
