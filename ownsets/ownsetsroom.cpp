@@ -77,7 +77,9 @@ OwnSetsRoom::OwnSetsRoom(frmArena* a) : QObject(a), arena(a) {
     }
 
     RemoveLeftoverStaging(Root());
-    ListSets();
+    // The sets are listed when the player first opens the menus, so that start-up reads no manifest.
+    connect(arena->Menu(10), &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
+    connect(mnuOwn, &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
     connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
         if (code > 10 && code < 20 && !arena->OwnDeckInUse() && !strChosen.isEmpty()) LeftOwnSet();
     });
@@ -114,6 +116,7 @@ QString OwnSetsRoom::Root() const { return OwnSetsRoot(); }
 
 // Only each set's manifest is read for the list; a set's cards are read when it is chosen.
 void OwnSetsRoom::ListSets() {
+    blnListed = true;
     for (QAction* a : setItems) delete a;
     setItems.clear();
     for (const OwnSetEntry& entry : ::ListOwnSets(Root())) {
@@ -199,7 +202,7 @@ void OwnSetsRoom::RestoreChoice() {
 }
 
 void OwnSetsRoom::SetSaved(QString folder) {
-    ListSets();
+    if (blnListed) ListSets();
     if (folder == strChosen) ChooseSet(folder);
     else ShowChosen();
 }
@@ -231,7 +234,7 @@ void OwnSetsRoom::ImportFile(const QString& path) {
         if (!result->Error.isEmpty()) {
             arena->ShowNotice(QStringLiteral("The set could not be imported: %1").arg(result->Error));
         } else {
-            ListSets();
+            if (blnListed) ListSets();
             ChooseSet(result->Folder);
         }
         emit ImportEnded(result->Folder, result->Error);
@@ -265,7 +268,7 @@ void OwnSetsRoom::mnuOwnRemove_Click() {
     arena->UseOwnDeck(nullptr);
     if (!QDir(QDir(Root()).filePath(folder)).removeRecursively())
         arena->ShowNotice(QStringLiteral("Some of the set's files could not be removed from %1.").arg(QDir(Root()).filePath(folder)));
-    ListSets();
+    if (blnListed) ListSets();
 }
 
 // A .twindle file dropped on the window is imported.

@@ -35,6 +35,8 @@ public:
     // The folder of the set in play; empty while a built-in set is.
     const QString& ChosenFolder() const { return strChosen; }
     QMenu* OwnSetsMenu() const { return mnuOwn; }
+    // Reads the installed sets' manifests into the submenu, as its first showing does.
+    void ListSets();
     bool Importing() const { return worker != nullptr; }
 
     void mnuOwnImport_Click();
@@ -57,7 +59,6 @@ protected:
 
 private:
     QString Root() const;
-    void ListSets();
     void ShowChosen();
     void RestoreChoice();
     void LeftOwnSet();
@@ -68,6 +69,7 @@ private:
     QAction* sepCommands = nullptr;
     std::vector<QAction*> setItems;
     QString strChosen;
+    bool blnListed = false;
     std::shared_ptr<const FolderDeck> deck;
     QThread* worker = nullptr;
     QPointer<QProgressDialog> progress;

@@ -94,7 +94,9 @@ protected:
     }
 
     OwnSetsRoom* Room() const { return h.A().findChild<OwnSetsRoom*>(); }
+    // The set's item in the submenu, as the player sees it on opening the menu.
     QAction* SetItem(const QString& folder) const {
+        emit h.A().Menu(10)->aboutToShow();
         return Room()->OwnSetsMenu()->findChild<QAction*>(QStringLiteral("mnuOwnSet_") + folder);
     }
     QAction* Command(const char* name) const { return Room()->OwnSetsMenu()->findChild<QAction*>(QString::fromLatin1(name)); }
