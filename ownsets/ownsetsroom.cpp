@@ -65,7 +65,12 @@ OwnSetsRoom::OwnSetsRoom(frmArena* a) : QObject(a), arena(a) {
     };
     const CommandRow commands[] = {
         {"Make a Set…", "mnuOwnMake", [this] { emit MakeSetAsked(); }},
-        {"Edit Set…", "mnuOwnEdit", [this] { emit EditSetAsked(strChosen); }},
+        {"Edit Set…", "mnuOwnEdit", [this] {
+             if (strChosen.isEmpty())
+                 arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Edit Set… edits the set in play."));
+             else
+                 emit EditSetAsked(strChosen);
+         }},
         {"Import Set…", "mnuOwnImport", [this] { mnuOwnImport_Click(); }},
         {"Export Set…", "mnuOwnExport", [this] { mnuOwnExport_Click(); }},
         {"Remove Set…", "mnuOwnRemove", [this] { mnuOwnRemove_Click(); }},

@@ -414,6 +414,9 @@ TEST_F(OwnSets, MakeAndEditAskTheEditorAndASavedSetIsListedAndDealtAgain) {
     QSignalSpy make(Room(), &OwnSetsRoom::MakeSetAsked), edit(Room(), &OwnSetsRoom::EditSetAsked);
     Command("mnuOwnMake")->trigger();
     EXPECT_EQ(make.size(), 1);
+    Command("mnuOwnEdit")->trigger();
+    EXPECT_EQ(edit.size(), 0) << "with no own set in play there is nothing to edit";
+    EXPECT_TRUE(Notice().startsWith(QLatin1String("Choose one of your own sets"))) << Notice().toStdString();
     SetItem(Folder)->trigger();
     Command("mnuOwnEdit")->trigger();
     ASSERT_EQ(edit.size(), 1);
