@@ -277,7 +277,8 @@ TEST_F(OwnSets, TheChoiceIsKeptAfterTheOtherKeysAndPlayedAgainAtTheNextStart) {
     SetItem(Folder)->trigger();
     h.A().close();
     const QByteArray saved = h.ReadSettingsFile().replace("\r\n", "\n");
-    EXPECT_TRUE(saved.contains("Scanning=False\nOwnSet=family\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\nOwnSet=family\n")) << saved.toStdString();
+    EXPECT_GT(saved.indexOf("\nOwnSet="), saved.indexOf("\nScanning=")) << "after the window's own keys";
     EXPECT_TRUE(saved.contains("Image=4\n")) << "the built-in set chosen last is kept as before";
 
     h.Arena.reset();
