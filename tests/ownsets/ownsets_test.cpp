@@ -120,12 +120,17 @@ protected:
         ASSERT_FALSE(shown.isNull());
         const std::vector<QString> plays = h.Sound.Plays();
         switch (card.Kind) {
-        case OwnCardKind::Picture:
+        case OwnCardKind::Picture: {
+            // The picture stored for the window's scale: 72 pixels at 1, 108 at 1.5, 144 at 2.
+            const int size = qRound(72 * h.A().devicePixelRatioF());
             EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
-                      QImage(QDir(QDir(Root).filePath(Folder)).filePath(PictureFileName(card.Text, 72))).convertToFormat(QImage::Format_RGB32));
+                      QImage(QDir(QDir(Root).filePath(Folder)).filePath(PictureFileName(card.Text, size))).convertToFormat(QImage::Format_RGB32))
+                << "at " << size << " pixels";
             EXPECT_EQ(plays.size(), playsBefore) << "a picture card is silent";
             break;
+        }
         case OwnCardKind::Word:
+            EXPECT_EQ(shown.width(), qRound(72 * h.A().devicePixelRatioF())) << "drawn at the tile's size in pixels";
             EXPECT_GT(InkIn(shown), shown.width() * shown.height() / 20) << "the word is drawn large";
             EXPECT_EQ(plays.size(), playsBefore) << "a word card has no sound yet";
             break;
