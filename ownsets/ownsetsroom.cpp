@@ -99,13 +99,14 @@ OwnSetsRoom::OwnSetsRoom(frmArena* a) : QObject(a), arena(a) {
     arena->installEventFilter(this);
     RestoreChoice();
 
-    // A .twindle file the program was given, as the file manager opens one, is imported once the
-    // window is up.
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    ImportArguments(QCoreApplication::arguments().mid(1));
+}
+
+void OwnSetsRoom::ImportArguments(const QStringList& args) {
     for (const QString& arg : args) {
         if (arg.endsWith(QLatin1String(Suffix), Qt::CaseInsensitive) && QFileInfo(arg).isFile()) {
             QTimer::singleShot(0, this, [this, arg] { ImportFile(arg); });
-            break;
+            return;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,9 @@ public:
     bool ChooseSet(const QString& folder);
     // Imports a .twindle file on a worker thread, with a progress bar over the window, and plays it.
     void ImportFile(const QString& path);
+    // Imports the first .twindle file among the program's arguments, as the file manager opens one,
+    // once the window is up.
+    void ImportArguments(const QStringList& args);
     // The folder of the set in play; empty while a built-in set is.
     const QString& ChosenFolder() const { return strChosen; }
     QMenu* OwnSetsMenu() const { return mnuOwn; }

@@ -414,6 +414,22 @@ TEST_F(OwnSets, AFileDroppedOnTheWindowIsImportedAndARefusalNamesItsReason) {
     EXPECT_FALSE(other.isAccepted()) << "nothing else is taken";
 }
 
+TEST_F(OwnSets, AFileTheProgramIsGivenIsImported) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    const QString file = QDir(Sources.path()).filePath(QStringLiteral("opened.twindle"));
+    ASSERT_EQ(ExportOwnSet(QDir(Root).filePath(Folder), file), QString());
+    QDir(QDir(Root).filePath(Folder)).removeRecursively();
+    h.Open();
+    QSignalSpy ended(Room(), &OwnSetsRoom::ImportEnded);
+    Room()->ImportArguments({QStringLiteral("-style"), QStringLiteral("fusion"),
+                             QDir(Sources.path()).filePath(QStringLiteral("missing.twindle")), file});
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_EQ(ended.size(), 1) << "one file, the one that is there";
+    EXPECT_EQ(ended.front().at(1).toString(), QString());
+    ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+    EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Family"));
+}
+
 TEST_F(OwnSets, MakeAndEditAskTheEditorAndASavedSetIsListedAndDealtAgain) {
     MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
     h.Open();
