@@ -5,6 +5,7 @@
 #include "services/sound.h"
 
 #include <QAction>
+#include <QTimer>
 
 namespace {
 
@@ -62,7 +63,15 @@ bool frmArena::RefusedByOwnDeck(int16_t level, int16_t strategy) {
     return true;
 }
 
-void frmArena::ShowNotice(const QString& text) { ShowHelpText(text); }
+// A notice that comes before the window is shown (a set kept from the last run has gone) waits
+// until the window is up, so that the pop-up stands beside it.
+void frmArena::ShowNotice(const QString& text) {
+    if (isVisible()) {
+        ShowHelpText(text);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, text] { ShowHelpText(text); });
+}
 
 QImage frmArena::FacePicture(const Tile& tile) const {
     return ownDeck ? ownDeck->Face(tile) : LoadAssetPicture(tile.PictureName);

@@ -183,7 +183,7 @@ void OwnSetsRoom::LeftOwnSet() {
 QString OwnSetsRoom::ChosenName() const { return deck ? deck->Set().Name : strChosen; }
 
 // The set kept at the last close is played again; one that has gone or is damaged leaves the
-// built-in set, and the help pop-up says so once the window is up.
+// built-in set, and the help pop-up says so.
 void OwnSetsRoom::RestoreChoice() {
     const std::optional<QString> kept = Settings(arena->SettingsPath()).ReadSetting(QString::fromLatin1(SettingKey));
     if (!kept || kept->isEmpty()) return;
@@ -204,7 +204,7 @@ void OwnSetsRoom::RestoreChoice() {
                      .arg(folder, loaded.Error, QString::fromLatin1(ImageSetOf(arena->ThisGame.Image).Caption));
     }
     qCInfo(lcSets) << notice;
-    QTimer::singleShot(0, this, [this, notice] { arena->ShowNotice(notice); });
+    arena->ShowNotice(notice);
 }
 
 void OwnSetsRoom::SetSaved(QString folder) {
