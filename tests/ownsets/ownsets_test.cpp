@@ -184,7 +184,7 @@ TEST_F(OwnSets, AWholeGameOfPhotosWordsAndSoundsByMouse) {
 }
 
 TEST_F(OwnSets, AWholeGameByKeyboardWithTypePairsAndTheirDescriptions) {
-    const OwnSet set = MakeSet(Folder, QStringLiteral("Words and pictures"), {0, 0, 0, 6});
+    const OwnSet set = MakeSet(Folder, QStringLiteral("Words and pictures"), {0, 0, 2, 4});
     h.WriteSettings("[Game Settings]\nStrategy=2\n");
     h.Open();
     h.A().ThisGame.Speed = 7;
@@ -203,14 +203,17 @@ TEST_F(OwnSets, AWholeGameByKeyboardWithTypePairsAndTheirDescriptions) {
     for (const auto& [a, b] : h.Pairs()) {
         focusTile(a);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ShiftModifier);
-        const std::optional<OwnTile> own = OwnTileOf(Dealt(a)->PictureName);
-        EXPECT_EQ(Notice(), set.Pairs[static_cast<size_t>(own->Pair)].Description) << "Shift+Space tells the pair's description";
+        const OwnPair& pair = set.Pairs[static_cast<size_t>(OwnTileOf(Dealt(a)->PictureName)->Pair)];
+        EXPECT_EQ(Notice(), pair.Description) << "Shift+Space tells the pair's description, and nothing for a pair without one";
         h.A().activateWindow();
         focusTile(a);
+        const size_t plays = h.Sound.Plays().size();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        ExpectFace(set, a, h.Sound.Plays().size());
-        EXPECT_NE(CardOn(set, a).Kind == OwnCardKind::Word, CardOn(set, b).Kind == OwnCardKind::Word)
-            << "Type Match deals both cards of a pair";
+        ExpectFace(set, a, plays);
+        if (pair.Cards.size() == 2)
+            EXPECT_NE(CardOn(set, a).Kind, CardOn(set, b).Kind) << "Type Match deals both cards of a pair";
+        else
+            EXPECT_EQ(CardOn(set, a), CardOn(set, b)) << "a single card is dealt twice";
         focusTile(b);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         EXPECT_EQ(h.Tag(b), QStringLiteral("0"));
