@@ -4,6 +4,7 @@
 #include "access/screenreaderview.h"
 #include "access/switchscan.h"
 #include "arena/frmarena.h"
+#include "ownsets/ownsetsroom.h"
 
 // Switch scanning comes before every other part that keeps a setting, so that its key follows the
 // window's own in the settings file.
@@ -11,4 +12,5 @@ void AttachRooms(frmArena& arena) {
     auto* keys = new KeyboardPlay(&arena);
     new SwitchScan(&arena, *keys);
     new ScreenReaderView(&arena, *keys);
+    new OwnSetsRoom(&arena);
 }
