@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,7 +54,13 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
         const Player p = i < players.Count() ? players.At(i) : Players::DefaultPlayer(i);
         Seat seat;
         seat.Box = new QGroupBox(QStringLiteral("Player %1").arg(i + 1), this);
-        auto* form = new QFormLayout(seat.Box);
+        // A name and a colour on one line, the pictures below, and who plays last.
+        auto* form = new QGridLayout(seat.Box);
+        const auto label = [&](const QString& text, QWidget* buddy, int row, int column) {
+            auto* l = new QLabel(text, seat.Box);
+            l->setBuddy(buddy);
+            form->addWidget(l, row, column);
+        };
 
         seat.Name = new QLineEdit(p.Name, seat.Box);
         seat.Name->setObjectName(QStringLiteral("txtName%1").arg(i + 1));
@@ -62,14 +70,16 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
             const QString kept = PlayerName(typed);
             if (kept.size() < typed.trimmed().size()) edit->setText(kept);
         });
-        form->addRow(QStringLiteral("Na&me:"), seat.Name);
+        label(QStringLiteral("Na&me:"), seat.Name, 0, 0);
+        form->addWidget(seat.Name, 0, 1);
 
         seat.Colour = new QComboBox(seat.Box);
         seat.Colour->setObjectName(QStringLiteral("cboColour%1").arg(i + 1));
         seat.Colour->setAccessibleName(QStringLiteral("Token colour of player %1").arg(i + 1));
         for (const TokenColour& c : TokenColours()) seat.Colour->addItem(Swatch(c.Rgb), QLatin1String(c.Name));
         seat.Colour->setCurrentText(p.Colour);
-        form->addRow(QStringLiteral("&Colour:"), seat.Colour);
+        label(QStringLiteral("&Colour:"), seat.Colour, 0, 2);
+        form->addWidget(seat.Colour, 0, 3);
 
         // The token's pictures in one row, found by their look: a child who cannot read knows their own.
         seat.Picture = new QListWidget(seat.Box);
@@ -81,18 +91,27 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
         seat.Picture->setMovement(QListView::Static);
         seat.Picture->setIconSize(QSize(StripIcon, StripIcon));
         seat.Picture->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        seat.Picture->setFixedHeight(StripIcon + 28);
-        seat.Picture->setMinimumWidth(360);
+        seat.Picture->setStyleSheet(QStringLiteral("QListWidget::item:selected { background: palette(highlight); border-radius: 4px; }"));
+        seat.Picture->setGridSize(QSize(StripIcon + 8, StripIcon + 8));
+        seat.Picture->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        seat.Picture->setFixedHeight(StripIcon + 12 + seat.Picture->horizontalScrollBar()->sizeHint().height() +
+                                     2 * seat.Picture->frameWidth());
+        seat.Picture->setMinimumWidth(420);
         for (const QString& picture : TokenPictures()) {
-            auto* item = new QListWidgetItem(QIcon(TokenPixmap(QStringLiteral("Brown"), picture, StripIcon)), QString());
+            auto* item = new QListWidgetItem(QIcon(TokenPixmap(p.Colour, picture, StripIcon)), QString());
             item->setData(Qt::UserRole, picture);
             item->setData(Qt::AccessibleTextRole, SpokenPicture(picture));
             item->setToolTip(SpokenPicture(picture));
             seat.Picture->addItem(item);
             if (picture.compare(p.Picture, Qt::CaseInsensitive) == 0) seat.Picture->setCurrentItem(item);
         }
-        if (seat.Picture->currentItem()) seat.Picture->scrollToItem(seat.Picture->currentItem());
-        form->addRow(QStringLiteral("&Picture:"), seat.Picture);
+        // The strip shows every picture as the token it makes, in the chosen colour.
+        connect(seat.Colour, &QComboBox::currentTextChanged, seat.Picture, [strip = seat.Picture](const QString& colour) {
+            for (int k = 0; k < strip->count(); ++k)
+                strip->item(k)->setIcon(QIcon(TokenPixmap(colour, strip->item(k)->data(Qt::UserRole).toString(), StripIcon)));
+        });
+        label(QStringLiteral("&Picture:"), seat.Picture, 1, 0);
+        form->addWidget(seat.Picture, 1, 1, 1, 3);
 
         seat.Plays = new QComboBox(seat.Box);
         seat.Plays->setObjectName(QStringLiteral("cboPlays%1").arg(i + 1));
@@ -103,7 +122,8 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
                                 static_cast<int>(row.Strength));
         if (p.Computer) seat.Plays->setCurrentIndex(seat.Plays->findData(static_cast<int>(*p.Computer)));
         connect(seat.Plays, &QComboBox::activated, this, [this, i] { PlaysChanged(i); });
-        form->addRow(QStringLiteral("Plays &as:"), seat.Plays);
+        label(QStringLiteral("Plays &as:"), seat.Plays, 2, 0);
+        form->addWidget(seat.Plays, 2, 1, 1, 3);
 
         column->addWidget(seat.Box);
         seats << seat;
@@ -116,6 +136,13 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
 
     connect(spnCount, &QSpinBox::valueChanged, this, [this] { ShowSeats(); });
     ShowSeats();
+}
+
+// Each strip shows its chosen picture in its middle once the strip has its width.
+void PlayersDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    for (const Seat& seat : seats)
+        if (QListWidgetItem* item = seat.Picture->currentItem()) seat.Picture->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
 void PlayersDialog::ShowSeats() {

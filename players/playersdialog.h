@@ -36,6 +36,9 @@ public:
 
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void ShowSeats();
     void PlaysChanged(int place);

@@ -136,6 +136,6 @@ void PlayersStrip::ShowWinners(const std::vector<int>& winners, const std::vecto
     lblToken->setFixedSize(all.size());
     lblToken->setPixmap(all);
     const QString text = WinnersText(table, winners);
-    Say(lblHeadline, text, Elided(lblHeadline, text, HeadlineWidth));
+    Say(lblHeadline, text, Elided(lblHeadline, text, HeadlineWidth + BigToken - all.width()));
     ShowPairs(pairs);
 }
