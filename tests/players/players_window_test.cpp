@@ -47,6 +47,12 @@ QByteArray FileOf(const Players& players) {
     return text;
 }
 
+int FaceDownOf(const ArenaHarness& h) {
+    int n = 0;
+    for (int i = 0; i < h.TileCount(); ++i) n += h.B().State(i) == TileState::FaceDown;
+    return n;
+}
+
 Players Humans(int n) {
     std::vector<Player> list;
     for (int i = 0; i < n; ++i) list.push_back(Players::DefaultPlayer(i));
@@ -264,6 +270,34 @@ TEST_F(PlayersWindow, AGameAgainstTheComputerByKeyboard) {
     EXPECT_FALSE(h.A().PlayersInputHeld()) << "the board stays held after the game";
 }
 
+// One switch plays every human turn; during the computer's the switch turns nothing.
+TEST_F(PlayersWindow, SwitchScanningPlaysEveryHumansTurnAndNotTheComputers) {
+    Open(AgainstTheComputer(false));
+    h.A().mnuOptScan_Click();
+    const auto scanTo = [&](int tile) {
+        for (int step = 0; step <= h.TileCount() && FocusedTile() != tile; ++step) h.A().tmrScan_Timer();
+        return FocusedTile() == tile;
+    };
+    const auto [a, b] = OpenPair(false);
+    ASSERT_TRUE(scanTo(a));
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(scanTo(b));
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(Room().ComputersTurn()) << "the switch's miss did not pass the turn";
+    QSignalSpy turned(&h.A(), &frmArena::Turned);
+    QTest::mouseClick(h.Tile(FocusedTile() >= 0 ? FocusedTile() : 0), Qt::LeftButton);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(turned.isEmpty()) << "the switch turned a tile in the computer's turn";
+    WaitForHumans();
+    if (Over()) return;
+    const auto [c, d] = OpenPair(true);
+    turned.clear();
+    ASSERT_TRUE(scanTo(c));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(turned.size(), 1) << "the switch does not play the human's next turn";
+    (void)d;
+}
+
 // The computer's turn runs on the window's timers: the window answers between its two tiles, so
 // that Quit Playing or the close box ends the game before its second tile. A turn played in one
 // go (a blocking wait between its tiles) would turn both first.
@@ -291,6 +325,8 @@ TEST_F(PlayersWindow, QuitPlayingOrTheCloseBoxDuringTheComputersTurnEndTheGameAt
     }
 }
 
+// Nothing of the cut turn is played on the new board, which the next player begins with the board
+// free for their hand.
 TEST_F(PlayersWindow, ANewGameOrANewChoiceCutsTheComputersTurnShort) {
     const std::vector<std::pair<const char*, std::function<void(frmArena&)>>> cuts{
         {"New Game", [](frmArena& a) { a.MenuItem(1)->trigger(); }},
@@ -300,22 +336,19 @@ TEST_F(PlayersWindow, ANewGameOrANewChoiceCutsTheComputersTurnShort) {
         ArenaHarness t;
         t.WriteSettings(FileOf(AgainstTheComputer(true)));
         t.Open();
-        t.A().ThisGame.Speed = 40;
-        bool cutDone = false;
+        t.A().ThisGame.Speed = 300;
+        int turned = 0;
         QObject::connect(&t.A(), &frmArena::Turned, [&, cut = cut] {
-            if (!cutDone) {
-                cutDone = true;
-                QTimer::singleShot(0, t.Arena.get(), [&] { cut(t.A()); });
-            }
+            if (++turned == 1) QTimer::singleShot(0, t.Arena.get(), [&] { cut(t.A()); });
         });
         QSignalSpy dealt(&t.A(), &frmArena::Dealt);
-        for (int guard = 0; guard < 200 && dealt.isEmpty(); ++guard) QTest::qWait(5);
-        ASSERT_EQ(dealt.size(), 1);
-        // The new board is whole: the first tile of the cut turn is face down again, and the new
-        // game begins with the computer's turn afresh, its first tile a whole step later.
-        int faceUp = 0;
-        for (int i = 0; i < t.TileCount(); ++i) faceUp += t.B().State(i) != TileState::FaceDown;
-        EXPECT_EQ(faceUp, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dealt.isEmpty(); }, 3000));
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->ThisTurns().Current(), 1) << "the next deal is not begun by the next player";
+        EXPECT_FALSE(PlayersRoom::Of(&t.A())->ComputersTurn());
+        EXPECT_FALSE(t.A().PlayersInputHeld()) << "the board is still held for the computer";
+        QTest::qWait(2 * t.A().ThisGame.Speed);
+        EXPECT_EQ(turned, 1) << "the cut turn went on on the new board";
+        EXPECT_EQ(FaceDownOf(t), t.TileCount());
     }
 }
 
