@@ -122,8 +122,8 @@ public:
     // The window has closed: queued input is no longer played.
     bool Closed() const { return blnClosed; }
 
-    // While held, a player's presses on the board (mouse, keys, switch, screen reader) are
-    // ignored: another hand is playing. The one who holds them lets its own presses through.
+    // While held, the tile handlers ignore every press, so that a player's mouse, keys, switch and
+    // screen reader reach nothing: another hand is playing, and lets its own presses through.
     void HoldPlayersInput(bool held) { blnInputHeld = held; }
     bool PlayersInputHeld() const { return blnInputHeld; }
     // Whether a game's end keeps and shows the single player's scores; off, the verdict is shown

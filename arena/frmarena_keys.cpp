@@ -268,7 +268,6 @@ void frmArena::ActOn(QWidget* control) {
     const int32_t tile = TileIndexOf(control);
     if (tile >= 0) {
         FocusTile(tile);
-        if (blnInputHeld) return;
         TurnTile(tile, Qt::NoModifier);
         return;
     }
