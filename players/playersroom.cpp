@@ -19,17 +19,6 @@ PlayersRoom::PlayersRoom(frmArena* a) : QObject(a), arena(a) {
     tmrComputer.setSingleShot(true);
     connect(&tmrComputer, &QTimer::timeout, this, &PlayersRoom::ComputerStep);
 
-    barStrip = new QToolBar(QStringLiteral("Players"), arena);
-    barStrip->setObjectName(QStringLiteral("barPlayers"));
-    barStrip->setMovable(false);
-    barStrip->setFloatable(false);
-    barStrip->toggleViewAction()->setVisible(false);
-    barStrip->setContextMenuPolicy(Qt::PreventContextMenu);
-    strip = new PlayersStrip(barStrip);
-    barStrip->addWidget(strip);
-    arena->addToolBar(Qt::BottomToolBarArea, barStrip);
-    barStrip->hide();
-
     if (QMenu* options = arena->Menu(30)) {
         // Before switch scanning, which stays the menu's last item.
         auto* item = new QAction(QStringLiteral("&Players…"), options);
@@ -80,16 +69,33 @@ PlayersRoom* PlayersRoom::Of(const frmArena* arena) {
     return arena ? arena->findChild<PlayersRoom*>(QStringLiteral("roomPlayers"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// The strip is made when a table of two or more first sits down: one player never pays for it.
+void PlayersRoom::MakeStrip() {
+    barStrip = new QToolBar(QStringLiteral("Players"), arena);
+    barStrip->setObjectName(QStringLiteral("barPlayers"));
+    barStrip->setMovable(false);
+    barStrip->setFloatable(false);
+    barStrip->toggleViewAction()->setVisible(false);
+    barStrip->setContextMenuPolicy(Qt::PreventContextMenu);
+    strip = new PlayersStrip(barStrip);
+    barStrip->addWidget(strip);
+    arena->addToolBar(Qt::BottomToolBarArea, barStrip);
+    barStrip->hide();
+}
+
+bool PlayersRoom::StripShown() const { return barStrip && barStrip->isVisibleTo(arena); }
+
 void PlayersRoom::Seat(const Players& players) {
     StopComputer();
     table = players;
     turns = Turns(table.Count());
     const int place = table.ComputerPlace();
     computer = place >= 0 ? std::make_unique<ComputerPlayer>(*table.At(place).Computer, MakeClockRandomSource()) : nullptr;
-    strip->SetTable(table);
     const bool shown = table.Count() > 1;
     arena->SetScoreKept(!shown);
-    if (barStrip->isVisibleTo(arena) != shown) {
+    if (shown && !strip) MakeStrip();
+    if (strip) strip->SetTable(table);
+    if (StripShown() != shown) {
         barStrip->setVisible(shown);
         arena->Refit();
     }
@@ -140,14 +146,14 @@ void PlayersRoom::Judged(JudgeOutcome outcome, int32_t first, int32_t second) {
 
 void PlayersRoom::Ended() {
     StopComputer();
-    if (table.Count() > 1) strip->ShowWinners(turns.Winners(), AllPairs());
+    if (table.Count() > 1 && strip) strip->ShowWinners(turns.Winners(), AllPairs());
 }
 
 // The turn of whoever plays now: shown in the strip, told when it changed hands, and the
 // computer's hand started when it is the computer's.
 void PlayersRoom::BeginTurn(bool announce) {
     StopComputer();
-    if (table.Count() < 2) return;
+    if (table.Count() < 2 || !strip) return;
     strip->ShowTurn(turns.Current(), AllPairs());
     if (announce) emit TurnAnnounced(PlayersStrip::TurnText(table.At(turns.Current())));
     if (ComputersTurn()) {

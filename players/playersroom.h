@@ -34,8 +34,10 @@ public:
 
     const Players& Table() const { return table; }
     const Turns& ThisTurns() const { return turns; }
+    // The players' strip and the tool bar that holds it; none before two or more players first sit down.
     PlayersStrip* Strip() const { return strip; }
     QToolBar* StripBar() const { return barStrip; }
+    bool StripShown() const;
     // The open Players dialog, if any.
     PlayersDialog* Dialog() const { return dlgPlayers.data(); }
     // Whether it is the computer's turn in a game in play.
@@ -51,6 +53,7 @@ signals:
     void TurnAnnounced(const QString& text);
 
 private:
+    void MakeStrip();
     void Seat(const Players& players);
     void Dealt();
     void Judged(JudgeOutcome outcome, int32_t first, int32_t second);

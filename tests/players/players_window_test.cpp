@@ -80,7 +80,6 @@ protected:
         EXPECT_NE(room, nullptr);
         return *room;
     }
-    QToolBar* Bar() const { return Room().StripBar(); }
     QString Headline() const { return Room().Strip()->Headline(); }
     int FaceDown() const {
         int n = 0;
@@ -134,7 +133,7 @@ TEST_F(PlayersWindow, TheStripShowsBelowTheBoardWithTwoOrMorePlayersAndNotWithOn
         one.Open();
         alone = one.A().size();
         design = one.A().centralWidget()->geometry();
-        EXPECT_FALSE(PlayersRoom::Of(&one.A())->StripBar()->isVisible()) << "a strip with one player";
+        EXPECT_FALSE(PlayersRoom::Of(&one.A())->StripShown()) << "a strip with one player";
     }
     for (int n = 1; n <= Players::MaxPlayers; ++n) {
         SCOPED_TRACE(std::to_string(n) + " players");
@@ -142,7 +141,11 @@ TEST_F(PlayersWindow, TheStripShowsBelowTheBoardWithTwoOrMorePlayersAndNotWithOn
         table.WriteSettings(FileOf(Humans(n)));
         table.Open();
         const QToolBar* bar = PlayersRoom::Of(&table.A())->StripBar();
-        EXPECT_EQ(bar->isVisible(), n > 1);
+        EXPECT_EQ(PlayersRoom::Of(&table.A())->StripShown(), n > 1);
+        if (n > 1) {
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(bar->isVisible());
+        }
         EXPECT_EQ(table.A().centralWidget()->geometry(), design) << "the design area moved or changed its size";
         const int grown = n > 1 ? bar->height() : 0;
         EXPECT_EQ(table.A().size(), alone + QSize(0, grown)) << "the window is not the design area and the strip";
@@ -227,7 +230,7 @@ TEST_F(PlayersWindow, AGameOfTwoLeavesTheSinglePlayersHighScoreAlone) {
     ASSERT_TRUE(Over());
     EXPECT_FALSE(h.Label(QStringLiteral("lblScoreHigh"))->isVisible());
     Room().SetPlayers(Players());
-    EXPECT_FALSE(Bar()->isVisible());
+    EXPECT_FALSE(Room().StripShown());
     h.PlayToTheEnd(30);
     EXPECT_EQ(h.Label(QStringLiteral("lblScoreHigh"))->Caption(), high) << "the game of two changed the high score";
 }
@@ -407,7 +410,7 @@ TEST_F(PlayersWindow, TheDialogsPlayersAreKeptInTheSettingsFileAndReadBack) {
     Key(Qt::Key_Return);
     EXPECT_EQ(Room().Dialog(), nullptr) << "Enter did not accept the dialog";
     ASSERT_EQ(Room().Table().Count(), 3);
-    EXPECT_TRUE(Bar()->isVisible());
+    EXPECT_TRUE(Room().StripShown());
     const Players chosen = Room().Table();
     EXPECT_EQ(chosen.At(0).Name, QStringLiteral("Мая и её очень длинное имя").left(Players::MaxNameLength));
     EXPECT_EQ(chosen.At(1).Picture, picked);
@@ -424,7 +427,7 @@ TEST_F(PlayersWindow, TheDialogsPlayersAreKeptInTheSettingsFileAndReadBack) {
     next.WriteSettings(file);
     next.Open();
     EXPECT_EQ(PlayersRoom::Of(&next.A())->Table(), chosen);
-    EXPECT_TRUE(PlayersRoom::Of(&next.A())->StripBar()->isVisible());
+    EXPECT_TRUE(PlayersRoom::Of(&next.A())->StripShown());
 }
 
 TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemGainsNone) {
@@ -443,7 +446,7 @@ TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemG
         t.WriteSettings(text);
         t.Open();
         EXPECT_EQ(PlayersRoom::Of(&t.A())->Table(), Players());
-        EXPECT_FALSE(PlayersRoom::Of(&t.A())->StripBar()->isVisible());
+        EXPECT_FALSE(PlayersRoom::Of(&t.A())->StripShown());
         t.A().close();
         if (QByteArray(name) == "no players' keys")
             EXPECT_FALSE(t.ReadSettingsFile().contains("Player")) << "one player wrote the players' keys";
