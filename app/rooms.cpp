@@ -5,6 +5,7 @@
 #include "access/switchscan.h"
 #include "arena/frmarena.h"
 #include "ownsets/ownsetsroom.h"
+#include "players/playersroom.h"
 
 // Switch scanning comes before every other part that keeps a setting, so that its key follows the
 // window's own in the settings file.
@@ -13,4 +14,5 @@ void AttachRooms(frmArena& arena) {
     new SwitchScan(&arena, *keys);
     new ScreenReaderView(&arena, *keys);
     new OwnSetsRoom(&arena);
+    new PlayersRoom(&arena);
 }
