@@ -117,11 +117,11 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     btnAddWord = new QPushButton(QStringLiteral("&Add Word"), this);
     btnAddSound = new QPushButton(QStringLiteral("Add Sound &File…"), this);
     btnAddSound->setAccessibleDescription(QStringLiteral("A WAV, FLAC, Ogg Vorbis or MP3 file"));
-    btnRecord = new QPushButton(QStringLiteral("Rec&ord Sound…"), this);
+    btnRecord = new QPushButton(QStringLiteral("&Record Sound…"), this);
     btnRecord->setAccessibleDescription(QStringLiteral("Records up to 3 seconds from the microphone"));
-    btnRemove = new QPushButton(QStringLiteral("&Remove"), this);
+    btnRemove = new QPushButton(QStringLiteral("Remo&ve"), this);
     btnUp = new QPushButton(QStringLiteral("Move &Up"), this);
-    btnDown = new QPushButton(QStringLiteral("Move Dow&n"), this);
+    btnDown = new QPushButton(QStringLiteral("Move &Down"), this);
 
     txtCardName = new QLineEdit(this);
     txtCardName->setMaxLength(OwnSetLimits::MaxSpokenName);
@@ -142,8 +142,8 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
         return l;
     };
     cardForm->addRow(buddy(QStringLiteral("Spoken na&me:"), txtCardName), txtCardName);
-    cardForm->addRow(buddy(QStringLiteral("Pair &with:"), cboPartner), cboPartner);
-    cardForm->addRow(buddy(QStringLiteral("&Description:"), txtDescription), txtDescription);
+    cardForm->addRow(buddy(QStringLiteral("Pair wi&th:"), cboPartner), cboPartner);
+    cardForm->addRow(buddy(QStringLiteral("D&escription:"), txtDescription), txtDescription);
 
     lblMessage = new QLabel(this);
     lblMessage->setWordWrap(true);

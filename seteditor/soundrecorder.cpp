@@ -28,6 +28,8 @@ bool SoundRecorder::Start(QString& error) {
     }
     colSamples.clear();
     source = new QAudioSource(device, fmt, this);
+    // Small blocks, so that the meter moves smoothly and a short take is not lost in the buffer.
+    source->setBufferSize(fmt.bytesForDuration(100'000));
     input = source->start();
     if (!input || source->error() != QAudio::NoError) {
         error = QStringLiteral("The microphone could not be opened");

@@ -21,12 +21,34 @@
 
 namespace {
 
-QString DefaultSink() {
+// What pactl answers, or an empty string when it fails; ok tells which.
+QString Pactl(const QStringList& arguments, bool* ok = nullptr) {
     QProcess pactl;
-    pactl.start("pactl", {"get-default-sink"});
-    if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0) return {};
-    return QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
+    pactl.start("pactl", arguments);
+    const bool ran = pactl.waitForFinished(10000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+    if (ok) *ok = ran;
+    return ran ? QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed() : QString();
 }
+
+// A microphone that hears what the sink plays: Qt lists no monitor as an input, so the test makes
+// a source over the monitor and makes it the default one for as long as it runs.
+class SinkMicrophone {
+public:
+    bool Make(const QString& sink) {
+        strOldDefault = Pactl({"get-default-source"});
+        strModule = Pactl({"load-module", "module-remap-source", "source_name=twindle_test_mic", "master=" + sink + ".monitor"});
+        bool ok = false;
+        Pactl({"set-default-source", "twindle_test_mic"}, &ok);
+        return !strModule.isEmpty() && ok;
+    }
+    ~SinkMicrophone() {
+        if (!strOldDefault.isEmpty()) Pactl({"set-default-source", strOldDefault});
+        if (!strModule.isEmpty()) Pactl({"unload-module", strModule});
+    }
+
+private:
+    QString strOldDefault, strModule;
+};
 
 double Rms(const std::vector<short>& samples) {
     double sum = 0;
@@ -35,12 +57,13 @@ double Rms(const std::vector<short>& samples) {
 }
 
 TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStoresItAsACard) {
-    const QString sink = DefaultSink();
+    const QString sink = Pactl({"get-default-sink"});
     ASSERT_FALSE(sink.isEmpty()) << "no sound server to record from (run the tests with tests/run-tests.sh)";
-    QAudioDevice monitor;
-    for (const QAudioDevice& d : QMediaDevices::audioInputs())
-        if (d.id() == (sink + ".monitor").toUtf8()) monitor = d;
-    ASSERT_FALSE(monitor.isNull()) << "the sink's monitor is not an input";
+    SinkMicrophone microphone;
+    ASSERT_TRUE(microphone.Make(sink)) << "the sound server makes no source over its sink's monitor";
+    // The sound server's devices are listed once Qt's connection to it is up.
+    for (int tries = 0; tries < 100 && QMediaDevices::defaultAudioInput().id() != "twindle_test_mic"; ++tries) QTest::qWait(50);
+    ASSERT_EQ(QMediaDevices::defaultAudioInput().id().toStdString(), "twindle_test_mic");
 
     QTemporaryDir tmp;
     const QString tone = tmp.filePath("tone.wav");
@@ -52,7 +75,6 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
 
     SetEditor editor(tmp.filePath("sets"));
     RecordSoundDialog dialog(&editor);
-    dialog.Recorder().UseDevice(monitor);
     dialog.show();
     QSignalSpy finished(&dialog.Recorder(), &SoundRecorder::Finished);
     int loudest = 0;
@@ -65,9 +87,6 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
     EXPECT_EQ(dialog.barLevel->value(), 0) << "the meter stays up after the recording";
     EXPECT_EQ(dialog.btnRecord->text(), "&Record Again");
     ASSERT_TRUE(dialog.btnAdd->isEnabled());
-    player.kill();
-    player.waitForFinished(2000);
-
     // The card the editor stores is what the sound service plays, and not silent.
     const int id = editor.Draft().AddRecording(dialog.Recorder().Samples(), dialog.Recorder().Rate(), "meow");
     const DraftCard* card = editor.Draft().Card(id);
@@ -86,12 +105,14 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
     // The tone is written at half scale: its RMS is about 0.35.
     EXPECT_GT(Rms(back), 0.1) << "the recorded card is nearly silent";
 
-    // Record again: a new take replaces the old one.
+    // Record again, while the tone still plays: a new, shorter take replaces the old one.
     QTest::mouseClick(dialog.btnRecord, Qt::LeftButton);
-    QTest::qWait(300);
+    QTest::qWait(500);
     QTest::mouseClick(dialog.btnRecord, Qt::LeftButton);
     EXPECT_LT(dialog.Recorder().Milliseconds(), SoundRecorder::MaxMilliseconds);
     EXPECT_GT(dialog.Recorder().Milliseconds(), 0);
+    player.kill();
+    player.waitForFinished(2000);
 }
 
 } // namespace

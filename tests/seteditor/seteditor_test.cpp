@@ -7,6 +7,7 @@
 #include "tests/common/testname.h"
 #include "tests/sets/setfiles.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
@@ -253,6 +254,28 @@ const RefusalCase RefusalCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Save, Refusals, ::testing::ValuesIn(RefusalCases),
                          [](const auto& info) { return TestName(info.param.what); });
+
+TEST_F(Editor, EveryControlHasAMnemonicOfItsOwnAndANameForTheScreenReader) {
+    SetEditor editor(Root());
+    QMap<QChar, QString> taken;
+    auto mnemonic = [&](const QString& text) {
+        const qsizetype at = text.indexOf('&');
+        if (at < 0 || at + 1 >= text.size()) return;
+        const QChar key = text.at(at + 1).toLower();
+        EXPECT_FALSE(taken.contains(key)) << "Alt+" << QString(key).toStdString() << " is both " << taken.value(key).toStdString()
+                                          << " and " << text.toStdString();
+        taken.insert(key, text);
+    };
+    for (const QAbstractButton* b : editor.findChildren<QAbstractButton*>()) mnemonic(b->text());
+    for (const QLabel* l : editor.findChildren<QLabel*>()) {
+        if (!l->buddy()) continue;
+        mnemonic(l->text());
+        // A field is read by its label's name, or its own.
+        const QString name = QAccessible::queryAccessibleInterface(l->buddy())->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << l->text().toStdString();
+    }
+    EXPECT_GE(taken.size(), 12);
+}
 
 TEST_F(Editor, NamesAnUnreadableFileAsSoonAsItIsAddedAndShowsItAsBroken) {
     SetEditor editor(Root());
