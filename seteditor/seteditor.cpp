@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ QString KindCaption(OwnCardKind kind) {
 }
 
 // The card face up at the window's smallest tile size: its picture, its word, or the sound tile.
-QPixmap Face(const DraftCard& card) {
+QIcon Face(const DraftCard& card) {
     QImage img;
     if (card.Kind == OwnCardKind::Word) img = DrawWordTile(card.Word, TileSize);
     else if (card.Kind == OwnCardKind::Sound && card.Problem.isEmpty()) img = LoadAssetPicture(QStringLiteral("Sound"));
@@ -55,8 +56,11 @@ QPixmap Face(const DraftCard& card) {
         p.drawLine(12, 12, TileSize - 12, TileSize - 12);
         p.drawLine(TileSize - 12, 12, 12, TileSize - 12);
     }
-    QPixmap face(QPixmap::fromImage(img.scaled(TileSize, TileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    return face;
+    // The chosen card keeps its true face: the list marks it beside the picture, not over it.
+    const QPixmap face(QPixmap::fromImage(img.scaled(TileSize, TileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    QIcon icon(face);
+    icon.addPixmap(face, QIcon::Selected);
+    return icon;
 }
 
 QFont GameFont(double points, bool bold = false) {
