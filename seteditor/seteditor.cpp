@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -208,7 +209,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     connect(lstCards, &QListWidget::currentRowChanged, this, &SetEditor::ShowCard);
     connect(txtCardName, &QLineEdit::textEdited, this, [this](const QString& text) {
         draft.SetName(SelectedId(), text);
-        Refill(SelectedId());
+        Recaption();
     });
     connect(txtDescription, &QLineEdit::textEdited, this, [this](const QString& text) { draft.SetDescription(SelectedId(), text); });
     connect(cboPartner, &QComboBox::activated, this, [this](int index) {
@@ -223,6 +224,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
         Tell(QStringLiteral("Add pictures, words and sounds: each becomes a pair. Pair two cards for Type Match."));
     }
     txtSetName->setText(draft.Name);
+    kept = draft.Pairs();
     Refill(0);
 }
 
@@ -243,6 +245,27 @@ void SetEditor::Refill(int selectId) {
     if (!lstCards->currentItem() && lstCards->count() > 0) lstCards->setCurrentRow(lstCards->count() - 1);
     blnFilling = false;
     ShowCard();
+}
+
+void SetEditor::Recaption() {
+    for (int i = 0; i < lstCards->count(); ++i) {
+        QListWidgetItem* item = lstCards->item(i);
+        if (const DraftCard* card = draft.Card(item->data(Qt::UserRole).toInt())) {
+            item->setText(CardCaption(draft, *card));
+            item->setData(Qt::AccessibleTextRole, item->text());
+        }
+    }
+}
+
+void SetEditor::reject() {
+    // Closing with cards not yet saved asks first, so that nothing is lost by a stray Escape.
+    draft.Name = txtSetName->text();
+    if (draft.Pairs() != kept && !draft.Cards().empty()) {
+        const auto answer = QMessageBox::question(this, windowTitle(), QStringLiteral("Close without saving? The changes to this set are not saved."),
+                                                  QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer != QMessageBox::Discard) return;
+    }
+    QDialog::reject();
 }
 
 void SetEditor::ShowCard() {
@@ -330,6 +353,7 @@ bool SetEditor::SaveSet() {
         Tell(saved.Error);
         return false;
     }
+    kept = draft.Pairs();
     Tell(QStringLiteral("Saved \"%1\".").arg(draft.Name));
     setWindowTitle(QStringLiteral("Edit Set: %1").arg(draft.Name));
     Refill(SelectedId());

@@ -45,6 +45,9 @@ public:
 signals:
     void Saved(const QString& folder);
 
+public slots:
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -53,12 +56,14 @@ protected:
 private:
     int SelectedId() const;
     void Refill(int selectId);
+    void Recaption();
     void ShowCard();
     void Tell(const QString& text);
     void ChoosePictures();
     void ChooseSound();
     void RecordSound();
     SetDraft draft;
+    OwnSet kept; // the set as last loaded or saved, to tell unsaved changes
     bool blnFilling = false;
 };
 

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -156,6 +158,33 @@ TEST_F(Editor, MakesASetFromFilesThenEditsItAndSavesItBackWithNothingLost) {
     EXPECT_EQ(QDir(Root() + "/" + folder).entryList(QDir::Files, QDir::Name), wanted) << "the removed photo's files are still in the set";
 }
 
+TEST_F(Editor, AnEditSavedAsItCameGivesTheSameSetByteForByte) {
+    // A set made elsewhere: an icon that is no card's, a described Direct pair, a sound pair.
+    const QString folder = Root() + "/shared";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    OwnSet set{"Shared set", "badge", {}};
+    const QStringList photos = Photos(7);
+    ASSERT_EQ(PreparePicture(photos[6], folder, "badge"), "");
+    for (int i = 0; i < 5; ++i) {
+        const QString stem = QStringLiteral("card_%1").arg(i);
+        ASSERT_EQ(PreparePicture(photos[i], folder, stem), "");
+        set.Pairs.push_back({{{OwnCardKind::Picture, stem, QStringLiteral("Card %1").arg(i)}}, i == 2 ? "the middle one" : ""});
+    }
+    ASSERT_EQ(PrepareSound(Tone("moo.wav"), folder, "moo"), "");
+    set.Pairs.push_back({{{OwnCardKind::Word, "Kuh", "Kuh"}, {OwnCardKind::Sound, "moo", "a cow"}}, "What the cow says"});
+    WriteFile(folder + "/" + OwnManifestFile, WriteManifest(set));
+    ASSERT_TRUE(LoadOwnSet(folder).Set) << LoadOwnSet(folder).Error.toStdString();
+    const QStringList before = TreeOf(Root());
+    QMap<QString, QByteArray> bytes;
+    for (const QString& f : QDir(folder).entryList(QDir::Files)) bytes.insert(f, ReadFile(folder + "/" + f));
+
+    SetEditor edit(Root(), "shared");
+    ASSERT_TRUE(edit.SaveSet()) << edit.lblMessage->text().toStdString();
+    EXPECT_EQ(TreeOf(Root()), before);
+    for (auto it = bytes.begin(); it != bytes.end(); ++it)
+        EXPECT_EQ(ReadFile(folder + "/" + it.key()), it.value()) << it.key().toStdString() << " changed";
+}
+
 TEST_F(Editor, KeepsACardsPlaceNameAndPartnerWhenItIsMovedByKeyboard) {
     SetEditor editor(Root());
     editor.show();
@@ -275,6 +304,29 @@ TEST_F(Editor, EveryControlHasAMnemonicOfItsOwnAndANameForTheScreenReader) {
         EXPECT_FALSE(name.isEmpty()) << l->text().toStdString();
     }
     EXPECT_GE(taken.size(), 12);
+}
+
+TEST_F(Editor, EscapeWithUnsavedCardsAsksBeforeClosing) {
+    SetEditor editor(Root());
+    editor.show();
+    // Nothing added yet: Escape closes at once.
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    editor.show();
+    editor.AddFiles(Photos(1));
+    for (const auto& [button, staysOpen] : {std::pair{QMessageBox::Cancel, true}, std::pair{QMessageBox::Discard, false}}) {
+        SCOPED_TRACE(staysOpen ? "Cancel" : "Discard");
+        bool asked = false;
+        QTimer::singleShot(0, [&, button = button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            asked = true;
+            box->button(button)->click();
+        });
+        QTest::keyClick(editor.lstCards, Qt::Key_Escape);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(editor.isVisible(), staysOpen);
+    }
 }
 
 TEST_F(Editor, NamesAnUnreadableFileAsSoonAsItIsAddedAndShowsItAsBroken) {
