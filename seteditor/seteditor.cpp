@@ -43,24 +43,32 @@ QString KindCaption(OwnCardKind kind) {
 }
 
 // The card face up at the window's smallest tile size: its picture, its word, or the sound tile.
-QIcon Face(const DraftCard& card) {
+QImage FaceAt(const DraftCard& card, int size) {
     QImage img;
-    if (card.Kind == OwnCardKind::Word) img = DrawWordTile(card.Word, TileSize);
+    if (card.Kind == OwnCardKind::Word) img = DrawWordTile(card.Word, size);
     else if (card.Kind == OwnCardKind::Sound && card.Problem.isEmpty()) img = LoadAssetPicture(QStringLiteral("Sound"));
-    else if (card.Problem.isEmpty()) img = QImage(card.Folder + QLatin1Char('/') + PictureFileName(card.Stem, TileSize));
+    else if (card.Problem.isEmpty()) img = QImage(card.Folder + QLatin1Char('/') + PictureFileName(card.Stem, size));
     if (img.isNull()) {
         // A card whose file could not be read shows a grey tile with a cross until it is removed.
-        img = QImage(TileSize, TileSize, QImage::Format_ARGB32_Premultiplied);
+        img = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::lightGray);
         QPainter p(&img);
-        p.setPen(QPen(Qt::darkRed, 4));
-        p.drawLine(12, 12, TileSize - 12, TileSize - 12);
-        p.drawLine(TileSize - 12, 12, 12, TileSize - 12);
+        p.setPen(QPen(Qt::darkRed, size / 18.0));
+        p.drawLine(size / 6, size / 6, size - size / 6, size - size / 6);
+        p.drawLine(size - size / 6, size / 6, size / 6, size - size / 6);
     }
-    // The chosen card keeps its true face: the list marks it beside the picture, not over it.
-    const QPixmap face(QPixmap::fromImage(img.scaled(TileSize, TileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    QIcon icon(face);
-    icon.addPixmap(face, QIcon::Selected);
+    return img.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The card face up at the tile's size, drawn from the stored picture for a screen at scale 1 and 2.
+QIcon Face(const DraftCard& card) {
+    QIcon icon;
+    for (const int size : {OwnTileSizes.front(), OwnTileSizes.back()}) {
+        const QPixmap face = QPixmap::fromImage(FaceAt(card, size));
+        // The chosen card keeps its true face: the list marks it beside the picture, not over it.
+        icon.addPixmap(face, QIcon::Normal);
+        icon.addPixmap(face, QIcon::Selected);
+    }
     return icon;
 }
 
@@ -192,12 +200,13 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
                            btnRemove,  btnUp,     btnDown,        txtCardName, cboPartner, txtDescription, btnSave};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 
+    // Enter adds the word typed; it never also presses Save, the button box's default button.
+    txtWord->installEventFilter(this);
     // Delete and Ctrl+Up/Down act on the chosen card while the list has the focus.
     lstCards->installEventFilter(this);
 
     connect(btnAddPictures, &QPushButton::clicked, this, &SetEditor::ChoosePictures);
     connect(btnAddWord, &QPushButton::clicked, this, &SetEditor::AddWord);
-    connect(txtWord, &QLineEdit::returnPressed, this, &SetEditor::AddWord);
     connect(btnAddSound, &QPushButton::clicked, this, &SetEditor::ChooseSound);
     connect(btnRecord, &QPushButton::clicked, this, &SetEditor::RecordSound);
     connect(btnRemove, &QPushButton::clicked, this, &SetEditor::RemoveCard);
@@ -293,7 +302,8 @@ void SetEditor::ShowCard() {
 
 void SetEditor::Tell(const QString& text) {
     lblMessage->setText(text);
-    lblMessage->setAccessibleDescription(text);
+    // Save keeps the focus when it refuses: its description carries what is missing to the reader.
+    btnSave->setAccessibleDescription(text);
 }
 
 void SetEditor::AddFiles(const QStringList& paths) {
@@ -380,6 +390,12 @@ void SetEditor::RecordSound() {
 }
 
 bool SetEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtWord && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
+        AddWord();
+        return true;
+    }
     if (watched == lstCards && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool ctrl = key->modifiers() == Qt::ControlModifier;

@@ -100,6 +100,7 @@ TEST_F(Editor, MakesASetFromFilesThenEditsItAndSavesItBackWithNothingLost) {
     QTest::keyClicks(editor.txtWord, "cat");
     QTest::keyClick(editor.txtWord, Qt::Key_Return);
     ASSERT_EQ(editor.lstCards->count(), 8);
+    EXPECT_EQ(editor.lblMessage->text(), "8 pairs so far.") << "Enter in the word field did more than add the word";
 
     // The photo's spoken name defaults to its cleaned-up file name and is typed over.
     Select(editor, "Picture card: photo 1");
