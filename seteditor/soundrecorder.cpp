@@ -54,7 +54,7 @@ void SoundRecorder::Take() {
     const size_t count = std::min(static_cast<size_t>(bytes.size()) / 2, most - colSamples.size());
     const size_t from = colSamples.size();
     colSamples.resize(from + count);
-    std::memcpy(colSamples.data() + from, bytes.constData(), count * 2);
+    if (count > 0) std::memcpy(colSamples.data() + from, bytes.constData(), count * 2);
     int peak = 0;
     for (size_t i = from; i < colSamples.size(); ++i) peak = std::max(peak, std::abs(int{colSamples[i]}));
     emit Level(peak / 32768.0);

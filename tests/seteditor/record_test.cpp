@@ -1,7 +1,7 @@
 // Recording a sound card in the editor, from the private sound server: the recorder listens to
 // the null sink's monitor while a known tone plays into the sink.
 #include "seteditor/recorddialog.h"
-#include "seteditor/seteditor.h"
+#include "seteditor/setdraft.h"
 #include "sets/cards.h"
 #include "tests/sets/setfiles.h"
 
@@ -71,10 +71,10 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
     QProcess player;
     player.start("paplay", {"-d", sink, tone});
     ASSERT_TRUE(player.waitForStarted(5000));
-    QTest::qWait(500);
+    QTest::qWait(1000); // the tone is flowing before the recording starts
 
-    SetEditor editor(tmp.filePath("sets"));
-    RecordSoundDialog dialog(&editor);
+    SetDraft draft(tmp.filePath("sets"));
+    RecordSoundDialog dialog;
     dialog.show();
     QSignalSpy finished(&dialog.Recorder(), &SoundRecorder::Finished);
     int loudest = 0;
@@ -88,8 +88,8 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
     EXPECT_EQ(dialog.btnRecord->text(), "&Record Again");
     ASSERT_TRUE(dialog.btnAdd->isEnabled());
     // The card the editor stores is what the sound service plays, and not silent.
-    const int id = editor.Draft().AddRecording(dialog.Recorder().Samples(), dialog.Recorder().Rate(), "meow");
-    const DraftCard* card = editor.Draft().Card(id);
+    const int id = draft.AddRecording(dialog.Recorder().Samples(), dialog.Recorder().Rate(), "meow");
+    const DraftCard* card = draft.Card(id);
     ASSERT_NE(card, nullptr);
     ASSERT_EQ(card->Problem, "");
     const QString stored = card->Folder + "/" + SoundFileName(card->Stem);
