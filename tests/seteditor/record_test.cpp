@@ -3,6 +3,7 @@
 #include "seteditor/recorddialog.h"
 #include "seteditor/setdraft.h"
 #include "sets/cards.h"
+#include "tests/services/monitorrecording.h"
 #include "tests/sets/setfiles.h"
 
 #include <QAudioDevice>
@@ -67,7 +68,7 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
 
     QTemporaryDir tmp;
     const QString tone = tmp.filePath("tone.wav");
-    WriteTone(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 6.0);
+    WriteTone(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 8.0);
     QProcess player;
     player.start("paplay", {"-d", sink, tone});
     ASSERT_TRUE(player.waitForStarted(5000));
@@ -113,6 +114,18 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
     EXPECT_GT(dialog.Recorder().Milliseconds(), 0);
     player.kill();
     player.waitForFinished(2000);
+
+    // Play sends the take to the speakers: the sink hears it.
+    MonitorRecording heard;
+    QString error;
+    ASSERT_TRUE(heard.Start(error)) << error.toStdString();
+    const size_t from = heard.Mark();
+    ASSERT_TRUE(dialog.btnPlay->isEnabled());
+    QTest::mouseClick(dialog.btnPlay, Qt::LeftButton);
+    QTest::qWait(1500);
+    const std::vector<int16_t>& after = heard.Recorded();
+    EXPECT_GT(Rms(std::vector<short>(after.begin() + static_cast<std::ptrdiff_t>(from), after.end())), 0.05)
+        << "Play sent nothing to the speakers";
 }
 
 } // namespace
