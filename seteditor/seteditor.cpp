@@ -7,6 +7,7 @@
 #include "sets/wordtile.h"
 
 #include <QKeyEvent>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -309,6 +310,8 @@ void SetEditor::Tell(const QString& text) {
 void SetEditor::AddFiles(const QStringList& paths) {
     int last = 0;
     QStringList problems;
+    // Large photos take a moment each to decode and scale: the pointer says so meanwhile.
+    if (!paths.isEmpty()) QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const QString& path : paths) {
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (SoundSuffixes.contains(suffix)) last = draft.AddSoundFile(path);
@@ -319,6 +322,7 @@ void SetEditor::AddFiles(const QStringList& paths) {
         }
         if (const DraftCard* c = draft.Card(last); c && !c->Problem.isEmpty()) problems << c->Problem;
     }
+    if (!paths.isEmpty()) QApplication::restoreOverrideCursor();
     Refill(last);
     if (!problems.isEmpty()) {
         Tell(problems.join(QLatin1Char('\n')));
