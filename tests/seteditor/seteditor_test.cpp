@@ -307,6 +307,31 @@ TEST_F(Editor, EveryControlHasAMnemonicOfItsOwnAndANameForTheScreenReader) {
     EXPECT_GE(taken.size(), 12);
 }
 
+TEST_F(Editor, TabGoesFromTheNameOverTheCardsAndTheirToolsToSave) {
+    SetEditor editor(Root());
+    editor.AddFiles(Photos(1));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.txtSetName->setFocus();
+    const std::vector<QWidget*> expected{editor.txtSetName, editor.lstCards,  editor.btnAddPictures, editor.txtWord,
+                                         editor.btnAddWord, editor.btnAddSound, editor.btnRecord,     editor.btnRemove,
+                                         editor.btnUp,      editor.btnDown,    editor.txtCardName,   editor.cboPartner,
+                                         editor.txtDescription, editor.btnSave};
+    std::vector<QWidget*> seen{QApplication::focusWidget()};
+    for (size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen.push_back(QApplication::focusWidget());
+    }
+    auto names = [](const std::vector<QWidget*>& ws) {
+        std::string out;
+        for (QWidget* w : ws)
+            out += (w ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString() : "nothing") + " / ";
+        return out;
+    };
+    EXPECT_EQ(names(seen), names(expected));
+}
+
 TEST_F(Editor, EscapeWithUnsavedCardsAsksBeforeClosing) {
     SetEditor editor(Root());
     editor.show();
