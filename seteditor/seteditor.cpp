@@ -162,7 +162,6 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     lblMessage = new QLabel(this);
     lblMessage->setWordWrap(true);
     lblMessage->setFont(GameFont(11, true));
-    lblMessage->setAccessibleName(QStringLiteral("Message"));
     lblMessage->setMinimumHeight(40);
     auto* buttons = new QDialogButtonBox(this);
     btnSave = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);

@@ -41,5 +41,8 @@ int main(int argc, char** argv) {
     QTest::qWait(300);
     editor.SaveSet(); // one pair short: the message says so
     QTest::qWait(300);
-    return editor.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    const bool saved = editor.grab().save(QString::fromLocal8Bit(argv[1]));
+    // A number of seconds after the path keeps the editor open, to look at it with other tools.
+    if (argc > 2) QTest::qWait(QString::fromLocal8Bit(argv[2]).toInt() * 1000);
+    return saved ? 0 : 1;
 }
