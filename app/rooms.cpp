@@ -3,6 +3,7 @@
 #include "access/screenreaderview.h"
 #include "arena/frmarena.h"
 #include "ownsets/ownsetsroom.h"
+#include "players/playersroom.h"
 #include "seteditor/seteditor.h"
 #include "sets/setfolder.h"
 
@@ -24,4 +25,5 @@ void AttachRooms(frmArena& arena) {
     QObject::connect(sets, &OwnSetsRoom::MakeSetAsked, &arena, [&arena, sets] { OpenSetEditor(arena, sets, {}); });
     QObject::connect(sets, &OwnSetsRoom::EditSetAsked, &arena,
                      [&arena, sets](const QString& folder) { OpenSetEditor(arena, sets, folder); });
+    new PlayersRoom(&arena);
 }
