@@ -109,6 +109,10 @@ public:
 
     void SetVolume(double volume) override { dblVolume.store(std::clamp(volume, 0.0, 1.0)); }
 
+    void Prepare() override {
+        Post([voice = pVoice] { voice->Load(); });
+    }
+
 private:
     // Runs job on the speech thread, which starts with the first job.
     template <typename Job> void Post(Job&& job) {
