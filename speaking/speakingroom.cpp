@@ -20,6 +20,7 @@ namespace {
 constexpr int16_t OptionsMenu = 30;
 constexpr int16_t ScoringCode = 32;
 constexpr int16_t SoundCode = 33;
+constexpr int16_t ScanningCode = 34;
 
 // The verdicts as they are said: the caption's words in a voice, not its capitals.
 struct VerdictWords {
@@ -67,7 +68,10 @@ SpeakingRoom::SpeakingRoom(frmArena* arena, SpeechService& speech) : QObject(are
     const std::optional<QString> stored = Settings(arena->SettingsPath()).ReadSetting(QString::fromLatin1(SettingKey));
     const std::optional<bool> on = stored ? SettingToBool(*stored) : std::nullopt;
 
-    actSay = arena->Menu(OptionsMenu)->addAction(QStringLiteral("Say Texts Aloud"));
+    // Before Switch Scanning, which stays the last item of the menu.
+    QMenu* options = arena->Menu(OptionsMenu);
+    actSay = new QAction(QStringLiteral("Say Texts Aloud"), options);
+    options->insertAction(arena->MenuItem(ScanningCode), actSay);
     actSay->setObjectName(QStringLiteral("mnuOptSayAloud"));
     actSay->setCheckable(true);
     actSay->setChecked(on.value_or(true));
@@ -76,7 +80,10 @@ SpeakingRoom::SpeakingRoom(frmArena* arena, SpeechService& speech) : QObject(are
     });
 
     rSpeech.SetSoundOn(arena->ThisGame.Sound);
+    // A file that never had the key keeps its lines as they were while the voice stays on.
+    blnStored = stored.has_value();
     connect(arena, &frmArena::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
+        if (!blnStored && actSay->isChecked()) return;
         values.emplace_back(QString::fromLatin1(SettingKey), actSay->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     }, Qt::DirectConnection);
     connect(arena, &frmArena::GameEnded, this, [this](const Judgement& result) { SayUnlessReadAlready(VerdictText(result)); });

@@ -54,6 +54,7 @@ private:
     SpeechService& rSpeech;
     QAction* actSay = nullptr;
     std::function<bool()> fnScreenReader;
+    bool blnStored = false; // the settings file had the key at start
     // What the player's current action has shown, said together once the action is over: a choice's
     // name and a notice it opened, never a choice the game showed in its wake.
     QString strChoice;

@@ -34,7 +34,9 @@ TEST_F(Speaking, SayTextsAloudIsAnOptionsItemCheckedByDefault) {
     EXPECT_EQ(item->text(), "Say Texts Aloud");
     EXPECT_TRUE(item->isCheckable());
     EXPECT_TRUE(item->isChecked());
-    EXPECT_TRUE(h.A().Menu(30)->actions().contains(item)) << "not in the Options menu";
+    const QList<QAction*> options = h.A().Menu(30)->actions();
+    ASSERT_TRUE(options.contains(item)) << "not in the Options menu";
+    EXPECT_EQ(options.indexOf(item) + 1, options.indexOf(h.A().MenuItem(34))) << "not just before Switch Scanning";
 }
 
 TEST_F(Speaking, GameOverSaysTheVerdictAndThisGamesScoreWhenScored) {
@@ -245,9 +247,12 @@ TEST_F(Speaking, SayTextsAloudIsSavedAndRestoredAndMissingMeansOn) {
             const bool saved = c.checked != toggle;
             game.A().close();
             const QByteArray file = game.ReadSettingsFile();
-            EXPECT_TRUE(file.contains(QByteArray("SayTextsAloud=") + (saved ? "True" : "False")))
-                << (toggle ? "after toggling: " : "untouched: ") << file.toStdString();
-            EXPECT_EQ(file.count("SayTextsAloud="), 1) << file.toStdString();
+            // A file that never had the key stays as it was while the voice is on.
+            const bool written = !c.stored.isEmpty() || !saved;
+            EXPECT_EQ(file.count("SayTextsAloud="), written ? 1 : 0) << file.toStdString();
+            if (written)
+                EXPECT_TRUE(file.contains(QByteArray("SayTextsAloud=") + (saved ? "True" : "False")))
+                    << (toggle ? "after toggling: " : "untouched: ") << file.toStdString();
 
             ArenaHarness again;
             again.WriteSettings(file);
