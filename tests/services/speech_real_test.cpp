@@ -132,8 +132,10 @@ TEST_F(SpeechTest, EachPhraseIsHeardAsSaid) {
     }
 }
 
-// Known fault, left for the next change: Qt 6.4's flite engine reports "Audio streaming error."
-// and says nothing for some texts, among them names that start with a vowel.
+// Known fault of Qt 6.4's flite engine: it reports "Audio streaming error." once its sound server
+// stream is playing and says nothing for some texts ("Alphabet", "Patterns", "Level Three", "Good
+// play!"), the same texts every time; a leading comma, ellipsis or dash and a closing full stop do
+// not help.
 TEST_F(SpeechTest, DISABLED_ChoicesThatStartWithAVowelAreHeardToo) {
     for (const char* text : {"Alphabet", "Animals"}) {
         SCOPED_TRACE(std::string("saying \"") + text + "\"");
