@@ -5,18 +5,26 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextToSpeech>
 #include <QThread>
 #include <QVoice>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <utility>
 
 QStringList SpeechEngineOrder(const QStringList& available, bool desktopRunsSpeechDispatcher) {
     QStringList order;
     if (desktopRunsSpeechDispatcher && available.contains(QStringLiteral("speechd"))) order << QStringLiteral("speechd");
     if (available.contains(QStringLiteral("flite"))) order << QStringLiteral("flite");
     return order;
+}
+
+QStringList SpeechSentences(const QString& text) {
+    static const QRegularExpression end(QStringLiteral("(?<=[.!?])\\s+"));
+    QStringList sentences = text.simplified().split(end, Qt::SkipEmptyParts);
+    return sentences;
 }
 
 bool DesktopRunsSpeechDispatcher() {
@@ -39,16 +47,27 @@ constexpr double FliteGain = 1.0;
 // How long the end of the service waits for its thread before leaving it to the end of the process.
 constexpr std::chrono::milliseconds EndWait{300};
 
-// The engine and what it is saying; lives on the speech thread only.
+// The engine and what it is saying; lives on the speech thread only. A text is said one sentence
+// after the other: the engine makes the whole of what it is given before its first sample, so the
+// first sentence alone is heard sooner.
 struct Voice {
     SpeechEngineMaker fnMake;
     SpeechEngine engine;
     bool blnTried = false;
+    QStringList pending;   // the sentences still to say
+    bool blnHeard = false; // the sentence given last has started
 
     void Load() {
         if (blnTried) return;
         blnTried = true;
         engine = fnMake();
+        if (!engine.pEngine) return;
+        QObject::connect(engine.pEngine.get(), &QTextToSpeech::stateChanged, engine.pEngine.get(), [this](QTextToSpeech::State state) {
+            if (state == QTextToSpeech::Speaking) blnHeard = true;
+            // A stop's own Ready comes before the next sentence has started, and moves nothing on; a
+            // sentence the engine fails on is passed over for the next.
+            else if ((state == QTextToSpeech::Ready || state == QTextToSpeech::Error) && std::exchange(blnHeard, false)) Next();
+        });
     }
 
     void Say(const QString& text, double volume) {
@@ -56,10 +75,17 @@ struct Voice {
         if (!engine.pEngine) return;
         Stop();
         engine.pEngine->setVolume(std::clamp(volume * engine.dblGain, 0.0, 1.0));
-        engine.pEngine->say(text);
+        pending = SpeechSentences(text);
+        Next();
+    }
+
+    void Next() {
+        if (!pending.isEmpty()) engine.pEngine->say(pending.takeFirst());
     }
 
     void Stop() {
+        pending.clear();
+        blnHeard = false;
         if (engine.pEngine && engine.pEngine->state() == QTextToSpeech::Speaking) engine.pEngine->stop();
     }
 };

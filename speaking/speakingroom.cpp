@@ -157,6 +157,6 @@ void SpeakingRoom::SayAtEndOfAction() {
         QStringList said;
         for (QString* part : {&strChoice, &strHelp})
             if (!part->isEmpty()) said << std::exchange(*part, QString());
-        SayUnlessReadAlready(said.join(QLatin1Char(' ')));
+        SayUnlessReadAlready(said.join(QStringLiteral(". ")));
     });
 }
