@@ -49,9 +49,6 @@ private:
 // the person chose) when it runs, then flite, which speaks offline.
 QStringList SpeechEngineOrder(const QStringList& available, bool desktopRunsSpeechDispatcher);
 
-// A text as the voice says it, one sentence after the other, each ending with its own mark.
-QStringList SpeechSentences(const QString& text);
-
 // Whether the desktop session has a speech-dispatcher listening; looked up without starting one.
 bool DesktopRunsSpeechDispatcher();
 

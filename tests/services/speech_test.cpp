@@ -35,24 +35,6 @@ TEST(SpeechEngineTest, TheDesktopsSpeechDispatcherComesFirstThenFliteThenNone) {
     }
 }
 
-TEST(SpeechEngineTest, ATextIsSaidOneSentenceAfterTheOther) {
-    const struct {
-        const char* text;
-        QStringList sentences;
-    } cases[] = {
-        {"Best yet! 157.", {"Best yet!", "157."}},
-        {"Level Two", {"Level Two"}},
-        {"Twindle 1.0, a memory game.  Turn the tiles up.", {"Twindle 1.0, a memory game.", "Turn the tiles up."}},
-        {"Sound On. No sounds are available for this game.", {"Sound On.", "No sounds are available for this game."}},
-        {"Really? Yes!\rOK", {"Really?", "Yes!", "OK"}},
-        {"  ", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(SpeechSentences(QString::fromLatin1(c.text)), c.sentences);
-    }
-}
-
 TEST(SpeechEngineTest, SpeechDispatcherCountsAsRunningOnlyWhereItsSocketIs) {
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
