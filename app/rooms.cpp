@@ -2,6 +2,7 @@
 
 #include "access/screenreaderview.h"
 #include "arena/frmarena.h"
+#include "ownsets/ownsetsroom.h"
 #include "services/speech.h"
 #include "speaking/speakingroom.h"
 
@@ -20,6 +21,7 @@ public:
 
 void AttachRooms(frmArena& arena, SpeechService* speech) {
     new ScreenReaderView(&arena);
+    new OwnSetsRoom(&arena);
     static NoSpeech silence;
     new SpeakingRoom(&arena, speech ? *speech : silence);
 }

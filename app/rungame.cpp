@@ -6,6 +6,7 @@
 #include "app/endrequests.h"
 #include "app/rooms.h"
 #include "arena/frmarena.h"
+#include "ownsets/folderdeck.h"
 #include "services/settings.h"
 #include "services/sound.h"
 #include "services/speech.h"
@@ -120,7 +121,7 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.twindle.Twindle"));
     int rc = 0;
     // Left to the end of the process: the audio library can trip over its own teardown.
-    auto* sound = new AudioSinkSound;
+    auto* sound = new AudioSinkSound(LoadGameWave);
     // So is the voice, whose thread starts after the first frame; a tile's sound cuts it off.
     static SpeechService* const speech = MakeSpeechService().release();
     auto* tiles = new SpeechCuttingSound(*sound, *speech);
