@@ -2,6 +2,7 @@
 
 #include "arena/frmarena.h"
 #include "arena/frmhelp.h"
+#include "arena/controls/labelcontrol.h"
 #include "model/rules.h"
 #include "services/settings.h"
 #include "services/speech.h"
@@ -21,6 +22,7 @@ constexpr int16_t OptionsMenu = 30;
 constexpr int16_t ScoringCode = 32;
 constexpr int16_t SoundCode = 33;
 constexpr int16_t ScanningCode = 34;
+constexpr int16_t OwnSetShown = 10; // the image group's tens alone: an own set stands in its place
 
 // The verdicts as they are said: the caption's words in a voice, not its capitals.
 struct VerdictWords {
@@ -136,6 +138,15 @@ QString SpeakingRoom::ChoiceName(int16_t code) const {
 // and the name said is the level's.
 void SpeakingRoom::ChoiceShown(int16_t code) {
     if (code == SoundCode) rSpeech.SetSoundOn(arena->ThisGame.Sound);
+    // An own set shown in the image set's place is the player's choice, whatever the game changed
+    // to fit it: its name comes first.
+    if (code == OwnSetShown) {
+        if (const auto* label = arena->findChild<LabelControl*>(QStringLiteral("lblImage")); label && !label->Caption().isEmpty()) {
+            strChoice = label->Caption();
+            SayAtEndOfAction();
+        }
+        return;
+    }
     const QString name = ChoiceName(code);
     if (name.isEmpty()) return;
     if (strChoice.isEmpty()) strChoice = name;

@@ -1,5 +1,6 @@
 // What the game says aloud and when, through the real window on the offscreen platform, heard by a
 // speech service that writes down what it was asked to say.
+#include "arena/owndeck.h"
 #include "speaking/speakingroom.h"
 #include "tests/common/arena_harness.h"
 
@@ -135,6 +136,38 @@ TEST_F(Speaking, AChoiceClickedOrPressedSaysItsName) {
         h.A().imgLevel_Click(1);
         QCoreApplication::processEvents();
     }
+}
+
+// An own set of six word pairs, drawn as blank faces.
+class WordDeck final : public OwnDeck {
+public:
+    WordDeck() {
+        set.Name = QStringLiteral("Our Family");
+        for (const char* word : {"mum", "dad", "nan", "cat", "dog", "sun"})
+            set.Pairs.push_back({{{OwnCardKind::Word, QString::fromLatin1(word), QString::fromLatin1(word)}}, QString()});
+    }
+    const OwnSet& Set() const override { return set; }
+    QImage Face(const Tile&) const override {
+        QImage face(40, 40, QImage::Format_RGB32);
+        face.fill(Qt::white);
+        return face;
+    }
+    QString SoundFile(const Tile&) const override { return {}; }
+    QString SpokenName(const Tile&) const override { return {}; }
+    QString Description(const Tile&) const override { return {}; }
+
+private:
+    OwnSet set;
+};
+
+TEST_F(Speaking, AnOwnSetChosenSaysItsNameBeforeWhatTheGameChangedToFitIt) {
+    // Type Match at Level Three: the set of single cards is played Direct, at Level One.
+    h.WriteSettings("[Game Settings]\r\nImage=4\r\nLevel=3\r\nSound=True\r\nStrategy=2\r\n");
+    h.Open();
+    h.A().UseOwnDeck(std::make_shared<WordDeck>());
+    ASSERT_FALSE(Said().empty()) << "nothing was said";
+    EXPECT_TRUE(LastSaid().startsWith("Our Family")) << LastSaid().toStdString();
+    EXPECT_EQ(Said().size(), 1u);
 }
 
 TEST_F(Speaking, NothingIsSaidAtStartWhenTheSettingsAreShown) {
