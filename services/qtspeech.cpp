@@ -112,6 +112,7 @@ struct Voice {
     }
 
     void Stop() {
+        if (!engine.pEngine) return;
         if (blnStopping) {
             fnWaiting = nullptr;
             return;
