@@ -3,6 +3,7 @@
 #include "access/screenreaderview.h"
 #include "arena/frmarena.h"
 #include "ownsets/ownsetsroom.h"
+#include "players/playersroom.h"
 #include "services/speech.h"
 #include "speaking/speakingroom.h"
 
@@ -22,6 +23,7 @@ public:
 void AttachRooms(frmArena& arena, SpeechService* speech) {
     new ScreenReaderView(&arena);
     new OwnSetsRoom(&arena);
+    new PlayersRoom(&arena);
     static NoSpeech silence;
     new SpeakingRoom(&arena, speech ? *speech : silence);
 }
