@@ -6,8 +6,18 @@
 #include "players/playersroom.h"
 #include "services/speech.h"
 #include "speaking/speakingroom.h"
+#include "seteditor/seteditor.h"
+#include "sets/setfolder.h"
 
 namespace {
+
+// Make a Set… and Edit Set… open the set editor over the window; a save tells the own-sets room.
+void OpenSetEditor(frmArena& arena, OwnSetsRoom* room, const QString& folder) {
+    auto* editor = new SetEditor(OwnSetsRoot(), folder, &arena);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(editor, &SetEditor::Saved, room, &OwnSetsRoom::SetSaved);
+    editor->open();
+}
 
 // The voice of a window given no speech service: it says nothing.
 class NoSpeech final : public SpeechService {
@@ -22,7 +32,10 @@ public:
 
 void AttachRooms(frmArena& arena, SpeechService* speech) {
     new ScreenReaderView(&arena);
-    new OwnSetsRoom(&arena);
+    auto* sets = new OwnSetsRoom(&arena);
+    QObject::connect(sets, &OwnSetsRoom::MakeSetAsked, &arena, [&arena, sets] { OpenSetEditor(arena, sets, {}); });
+    QObject::connect(sets, &OwnSetsRoom::EditSetAsked, &arena,
+                     [&arena, sets](const QString& folder) { OpenSetEditor(arena, sets, folder); });
     new PlayersRoom(&arena);
     static NoSpeech silence;
     new SpeakingRoom(&arena, speech ? *speech : silence);
