@@ -2,5 +2,9 @@
 
 #include "access/screenreaderview.h"
 #include "arena/frmarena.h"
+#include "progress/progressroom.h"
 
-void AttachRooms(frmArena& arena) { new ScreenReaderView(&arena); }
+void AttachRooms(frmArena& arena) {
+    new ScreenReaderView(&arena);
+    new ProgressRoom(&arena);
+}

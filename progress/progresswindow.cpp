@@ -290,6 +290,8 @@ void ProgressWindow::ForgetThisPlayer() {
     FillPlayers();
 }
 
+void ProgressWindow::Refresh() { FillPlayers(); }
+
 QChart* ProgressWindow::TurnsChart() const { return turnsView->chart(); }
 QChart* ProgressWindow::SecondsChart() const { return secondsView->chart(); }
 QString ProgressWindow::Summary() const { return summary->text(); }

@@ -35,6 +35,8 @@ public:
     bool ExportTo(const QString& path);
     void ExportCsv();
     void ForgetThisPlayer();
+    // Reads the record again, keeping the player and image set chosen: a game was recorded.
+    void Refresh();
 
     QChart* TurnsChart() const;
     QChart* SecondsChart() const;

@@ -36,6 +36,7 @@ struct ArenaHarness {
     std::unique_ptr<frmArena> Arena;
 
     QString SettingsPath() const { return QDir(Dir.path()).filePath(QStringLiteral("Twindle.ini")); }
+    QString ProgressPath() const { return QDir(Dir.path()).filePath(QStringLiteral("twindle/progress.sqlite")); }
 
     void WriteSettings(const QByteArray& text) const {
         QFile f(SettingsPath());
@@ -63,6 +64,8 @@ struct ArenaHarness {
         };
         // As the program does: the screen reader's view of the controls, before any control exists.
         InstallAccessibleControls();
+        // The record of games goes into the temporary folder, never into the player's own.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(Dir.path()));
         Arena = std::make_unique<frmArena>(std::move(seams));
         AttachRooms(*Arena);
         Arena->show();

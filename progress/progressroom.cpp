@@ -1,0 +1,220 @@
+#include "progress/progressroom.h"
+
+#include "arena/frmarena.h"
+#include "model/codes.h"
+#include "model/score.h"
+#include "progress/progresswindow.h"
+#include "services/logging.h"
+#include "services/settings.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The built-in image sets as the record and the Images menu name them, by image-set code.
+constexpr std::array<const char*, 5> BuiltInSets{"Alphabet", "Math", "Patterns", "Pictures", "Sounds"};
+
+constexpr int SecondsPerDay = 24 * 3600;
+
+} // namespace
+
+// What the room and its opening thread share: the record once open, and the games that ended
+// before it was. The opening thread keeps it alive when the room goes first.
+struct ProgressRoom::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::unique_ptr<ProgressRecord> record;
+    std::vector<GameRecord> waiting;
+    bool opening = false;
+    bool ready = false;
+    bool closed = false;   // the window has closed: the record is closed as soon as it is open
+
+    void Open(const QString& path) {
+        auto opened = std::make_unique<ProgressRecord>(path);
+        bool closeNow = false;
+        {
+            std::lock_guard lock(mutex);
+            record = std::move(opened);
+            for (const auto& g : waiting) record->Record(g);
+            waiting.clear();
+            ready = true;
+            closeNow = closed;
+        }
+        changed.notify_all();
+        // The window closed while the file was being opened: the games handed in are written
+        // here, on this thread, while the close of the record allows.
+        if (closeNow) record->Close();
+    }
+};
+
+ProgressRoom::ProgressRoom(frmArena* arena)
+    : ProgressRoom(arena, Settings::ProgressPathFor(arena->SettingsPath(), QCoreApplication::applicationDirPath(),
+                                                    Settings::DataHome())) {}
+
+ProgressRoom::ProgressRoom(frmArena* arena, QString recordPath)
+    : QObject(arena), arena(arena), path(std::move(recordPath)), shared(std::make_shared<Shared>()) {
+    connect(arena, &frmArena::GameEnded, this, &ProgressRoom::GameEnded);
+    arena->installEventFilter(this);
+    board = arena->centralWidget();
+    if (board) board->installEventFilter(this);
+
+    item = new QAction(QStringLiteral("Progress..."), this);
+    item->setObjectName(QStringLiteral("mnuGameProgress"));
+    connect(item, &QAction::triggered, this, &ProgressRoom::OpenProgress);
+    if (QMenu* game = arena->Menu(0)) game->insertAction(arena->MenuItem(2), item);
+}
+
+// The opening thread is waited for: a program that goes on (a test) must not have it running
+// over the record's file later. The game itself ends without taking the room apart.
+ProgressRoom::~ProgressRoom() {
+    CloseRecord();
+    if (opener.joinable()) opener.join();
+}
+
+void ProgressRoom::SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source) { players = std::move(source); }
+void ProgressRoom::SetSetNameSource(std::function<QString()> source) { setName = std::move(source); }
+
+QString ProgressRoom::BuiltInSetName(int16_t image) {
+    return image >= 1 && image <= int16_t(BuiltInSets.size()) ? QString::fromLatin1(BuiltInSets[size_t(image - 1)]) : QString();
+}
+
+bool ProgressRoom::eventFilter(QObject* watched, QEvent* e) {
+    // The first frame of the board is drawn: the record may be opened now without delaying it.
+    if (e->type() == QEvent::Paint && watched == board) {
+        watched->removeEventFilter(this);
+        BeginOpening();
+    } else if (e->type() == QEvent::Close && watched == arena) {
+        if (window) window->close();
+        CloseRecord();
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+void ProgressRoom::BeginOpening() {
+    {
+        std::lock_guard lock(shared->mutex);
+        if (std::exchange(shared->opening, true)) return;
+    }
+    opener = std::thread([s = shared, p = path] { s->Open(p); });
+}
+
+std::vector<GameRecord> ProgressRoom::RowsOf(const Judgement& result) const {
+    const Board& board = arena->ThisBoard();
+    const PlayState& play = board.Play();
+    GameRecord g;
+    g.ended = QDateTime::currentDateTimeUtc();
+    const QString own = setName ? setName() : QString();
+    g.ownSet = !own.isEmpty();
+    g.imageSet = g.ownSet ? own : BuiltInSetName(arena->ThisGame.Image);
+    g.level = arena->ThisGame.Level;
+    g.strategy = arena->ThisGame.Strategy;
+    g.scored = result.blnScored;
+    g.pairs = board.TileCount() / 2;
+    g.tilesTurned = int(play.intClicks);
+    // Times of day, as the score takes them; a game played over midnight still counts forward.
+    g.seconds = ((arena->TimeOfDay() - play.dteStarted) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
+    if (result.blnScored) {
+        g.score = result.ThisScore;
+        g.verdict = QString::fromLatin1(StyleOf(result.verdict).Caption);
+    }
+    std::vector<PlayerOutcome> who = players ? players() : std::vector<PlayerOutcome>{};
+    if (who.empty()) who.push_back({QStringLiteral("Player"), g.pairs, std::nullopt, std::nullopt});
+    std::vector<GameRecord> rows;
+    for (const auto& p : who) {
+        GameRecord row = g;
+        row.player = p.Name;
+        if (who.size() > 1) {
+            row.pairs = p.Pairs;
+            row.tilesTurned = p.TilesTurned.value_or(row.tilesTurned);
+        }
+        row.computerStrength = p.ComputerStrength;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void ProgressRoom::GameEnded(const Judgement& result) {
+    auto rows = RowsOf(result);
+    {
+        std::lock_guard lock(shared->mutex);
+        if (shared->closed) return;
+        if (!shared->ready) {
+            for (auto& r : rows) shared->waiting.push_back(std::move(r));
+        } else {
+            for (const auto& r : rows) shared->record->Record(r);
+            return;
+        }
+    }
+    BeginOpening();
+}
+
+ProgressRecord* ProgressRoom::Record() const {
+    std::lock_guard lock(shared->mutex);
+    return shared->ready ? shared->record.get() : nullptr;
+}
+
+ProgressRecord& ProgressRoom::WaitUntilOpen() {
+    BeginOpening();
+    std::unique_lock lock(shared->mutex);
+    shared->changed.wait(lock, [&] { return shared->ready; });
+    return *shared->record;
+}
+
+void ProgressRoom::CloseRecord() {
+    ProgressRecord* record = nullptr;
+    {
+        std::lock_guard lock(shared->mutex);
+        if (std::exchange(shared->closed, true)) return;
+        if (!shared->ready) {
+            if (!shared->waiting.empty())
+                qCInfo(lcProgress) << shared->waiting.size() << "games wait for the record" << path
+                                   << "to open: they are written once it is";
+            if (shared->opening) return;
+            // Never opened: the games that ended are written on a thread of their own.
+            shared->opening = true;
+        } else {
+            record = shared->record.get();
+        }
+    }
+    if (record) {
+        record->SetOnWritten({});
+        record->Close();
+    } else {
+        opener = std::thread([s = shared, p = path] { s->Open(p); });
+    }
+}
+
+void ProgressRoom::OpenProgress() {
+    if (!window) {
+        ProgressRecord& record = WaitUntilOpen();
+        window = new ProgressWindow(record, arena);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        // Told on the writing thread; the window is refreshed on its own.
+        record.SetOnWritten([room = QPointer<ProgressRoom>(this)](const GameRecord&) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [room] {
+                    if (room && room->window) room->window->Refresh();
+                },
+                Qt::QueuedConnection);
+        });
+        // The player and the set just played, where the record has them.
+        const QString own = setName ? setName() : QString();
+        const std::vector<PlayerOutcome> who = players ? players() : std::vector<PlayerOutcome>{};
+        const QString player = who.empty() ? QStringLiteral("Player") : who.front().Name;
+        window->Show(player, own.isEmpty() ? BuiltInSetName(arena->ThisGame.Image) : own, !own.isEmpty());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+ProgressWindow* ProgressRoom::Window() const { return window.data(); }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "services/progressrecord.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class frmArena;
+class ProgressWindow;
+class QAction;
+class QWidget;
+struct Judgement;
+
+// How one player did in a finished game, as the record keeps it: one row per player.
+struct PlayerOutcome {
+    QString Name;
+    int Pairs = 0;                           // pairs this player cleared
+    std::optional<int> TilesTurned;          // this player's turns; the whole game's when not known
+    std::optional<int> ComputerStrength;     // 1 weak to 3 strong, where the computer played it
+};
+
+// The record of games attached to the window: each finished game is handed to the record as it
+// ends (the writing is the record's own thread's), and Game > Progress... opens the Progress window.
+// The record is opened on a thread of its own once the window has drawn its first frame, so that
+// start-up does not wait for the file; games that end before it is open wait for it in the room.
+class ProgressRoom : public QObject {
+    Q_OBJECT
+public:
+    // The record's file for the window: beside Twindle.ini for a copy that keeps it in its own
+    // folder, in the player's data folder otherwise.
+    explicit ProgressRoom(frmArena* arena);
+    ProgressRoom(frmArena* arena, QString recordPath);
+    ~ProgressRoom() override;
+
+    // Who played the game that has just ended; by default one player, "Player", with every pair.
+    void SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source);
+    // The own set's name for the game that has just ended, or empty for a built-in set.
+    void SetSetNameSource(std::function<QString()> source);
+
+    // The rows of the game that has just ended, one per player.
+    std::vector<GameRecord> RowsOf(const Judgement& result) const;
+
+    // The record once it is open (nullptr before); WaitUntilOpen waits for the opening thread.
+    ProgressRecord* Record() const;
+    ProgressRecord& WaitUntilOpen();
+    const QString& RecordPath() const { return path; }
+
+    // Game > Progress...: the Progress window, made on first use and raised after.
+    void OpenProgress();
+    ProgressWindow* Window() const;
+    QAction* ProgressItem() const { return item; }
+
+    // The built-in image set's name of an image-set code, empty for none.
+    static QString BuiltInSetName(int16_t image);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct Shared;
+    void BeginOpening();
+    void GameEnded(const Judgement& result);
+    void CloseRecord();
+
+    frmArena* arena;
+    QWidget* board = nullptr;   // the window's board, whose first frame opens the record
+    QString path;
+    std::shared_ptr<Shared> shared;
+    std::thread opener;
+    std::function<std::vector<PlayerOutcome>()> players;
+    std::function<QString()> setName;
+    QPointer<ProgressWindow> window;
+    QAction* item = nullptr;
+};

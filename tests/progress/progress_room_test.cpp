@@ -1,0 +1,278 @@
+// The record of games attached to the real window: games played through the tile controls are
+// recorded as they end and shown in the Progress window opened from the Game menu.
+#include "progress/gamestablemodel.h"
+#include "progress/progressroom.h"
+#include "progress/progresswindow.h"
+#include "tests/common/arena_harness.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+ProgressRoom& RoomOf(ArenaHarness& h) {
+    auto* room = h.A().findChild<ProgressRoom*>();
+    if (!room) throw std::runtime_error("no record of games attached to the window");
+    return *room;
+}
+
+// Every game handed to the record so far is written.
+void WaitForTheRecord(ArenaHarness& h) { ASSERT_TRUE(RoomOf(h).WaitUntilOpen().WaitForWrites(10s)); }
+
+ProgressWindow& OpenFromTheMenu(ArenaHarness& h) {
+    QAction* item = RoomOf(h).ProgressItem();
+    item->trigger();
+    ProgressWindow* window = RoomOf(h).Window();
+    if (!window) throw std::runtime_error("Game > Progress... opened no window");
+    return *window;
+}
+
+// One game as the player plays it, and the row the record must keep for it.
+struct PlayedGame {
+    const char* Case;
+    void (frmArena::*Image)();
+    void (frmArena::*Level)();
+    void (frmArena::*Strategy)();
+    bool ScoreOn;
+    int Mismatches;
+    int Seconds;
+    const char* ImageSet;
+    int LevelCode, StrategyCode, Pairs;
+    bool Scored;
+};
+void PrintTo(const PlayedGame& g, std::ostream* os) { *os << g.Case; }
+
+class RecordedGame : public ::testing::TestWithParam<PlayedGame> {};
+
+TEST_P(RecordedGame, AFinishedGameAppearsInTheProgressWindowAsPlayed) {
+    const PlayedGame& p = GetParam();
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    (h.A().*p.Image)();
+    (h.A().*p.Level)();
+    (h.A().*p.Strategy)();
+    if (h.A().ThisGame.ShowScore != p.ScoreOn) h.A().mnuOptShwScr_Click();
+    h.A().NewGame();
+    const auto [x, y] = h.Mismatch();
+    for (int m = 0; m < p.Mismatches; ++m) {
+        h.ClickTile(x);
+        if (m == 0) h.Clock += p.Seconds;
+        h.ClickTile(y);
+    }
+    h.PlayToTheEnd(p.Mismatches == 0 ? p.Seconds : 0);
+    ASSERT_EQ(h.A().ThisGame.Status, 0) << "the game did not end";
+    WaitForTheRecord(h);
+
+    ProgressWindow& window = OpenFromTheMenu(h);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(window.Table().Games().size(), 1u) << "the window shows the player's games of the set just played";
+    const GameRecord& g = window.Table().Games().front();
+    EXPECT_EQ(g.player, "Player");
+    EXPECT_EQ(g.imageSet, QString::fromLatin1(p.ImageSet));
+    EXPECT_FALSE(g.ownSet);
+    EXPECT_EQ(g.level, p.LevelCode);
+    EXPECT_EQ(g.strategy, p.StrategyCode);
+    EXPECT_EQ(g.pairs, p.Pairs);
+    EXPECT_EQ(g.tilesTurned, 2 * (p.Pairs + p.Mismatches));
+    EXPECT_EQ(g.tilesTurned, h.B().Play().intClicks);
+    EXPECT_EQ(g.seconds, p.Seconds);
+    EXPECT_EQ(g.scored, p.Scored);
+    EXPECT_FALSE(g.computerStrength.has_value());
+    EXPECT_LE(std::abs(g.ended.secsTo(QDateTime::currentDateTimeUtc())), 60) << "when the game ended";
+    if (p.Scored) {
+        ASSERT_TRUE(g.score.has_value());
+        EXPECT_EQ(QStringLiteral("This Score ...  %1").arg(*g.score), h.Label(QStringLiteral("lblScoreThis"))->Caption());
+        EXPECT_EQ(g.verdict, h.Label(QStringLiteral("lblWinner"))->Caption());
+    } else {
+        EXPECT_FALSE(g.score.has_value());
+        EXPECT_TRUE(g.verdict.isEmpty());
+    }
+    EXPECT_TRUE(window.Summary().startsWith(QStringLiteral("%1, ").arg(QString::fromLatin1(p.ImageSet))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryImageSetLevelAndStrategy, RecordedGame,
+    ::testing::Values(
+        PlayedGame{"Alphabet, Level One, Direct Match, unscored", &frmArena::mnuImgAlpha_Click, &frmArena::mnuLevel1_Click,
+                   &frmArena::mnuStratDirect_Click, true, 0, 41, "Alphabet", 1, 1, 6, false},
+        PlayedGame{"Math, Level Two, Type Match, scored with wrong pairs", &frmArena::mnuImgMath_Click,
+                   &frmArena::mnuLevel2_Click, &frmArena::mnuStratType_Click, true, 3, 95, "Math", 2, 2, 8, true},
+        PlayedGame{"Patterns, Level Three, scoring off", &frmArena::mnuImgPatt_Click, &frmArena::mnuLevel3_Click,
+                   &frmArena::mnuStratDirect_Click, false, 1, 7, "Patterns", 3, 1, 10, false},
+        PlayedGame{"Pictures, Level Three, scored", &frmArena::mnuImgPict_Click, &frmArena::mnuLevel3_Click,
+                   &frmArena::mnuStratType_Click, true, 0, 300, "Pictures", 3, 2, 10, true},
+        PlayedGame{"Sounds, Level Two, scored", &frmArena::mnuImgSnd_Click, &frmArena::mnuLevel2_Click,
+                   &frmArena::mnuStratDirect_Click, true, 2, 60, "Sounds", 2, 1, 8, true}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* c = info.param.Case; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
+
+TEST(RecordOfGames, AnAbandonedGameIsNotRecordedAndTheNextFinishedOneIs) {
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    const auto pairs = h.Pairs();
+    h.ClickTile(pairs[0].first);
+    h.ClickTile(pairs[0].second);
+    h.A().mnuGameNew_Click();   // the first game is left unfinished
+    h.PlayToTheEnd(12);
+    WaitForTheRecord(h);
+    ProgressWindow& window = OpenFromTheMenu(h);
+    ASSERT_EQ(window.Table().Games().size(), 1u);
+    EXPECT_EQ(window.Table().Games().front().tilesTurned, 12);
+
+    // A game left by quitting is not recorded either.
+    window.close();
+    h.A().mnuGameNew_Click();
+    h.ClickTile(h.Pairs()[0].first);
+    h.A().mnuGameQuit_Click();
+    ProgressRecord reread(h.ProgressPath());
+    EXPECT_EQ(reread.Games(QStringLiteral("Player"), QStringLiteral("Pictures"), false).size(), 1u);
+}
+
+TEST(RecordOfGames, TheRecordIsOpenedOnlyOnceTheBoardIsDrawn) {
+    ArenaHarness h;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(h.Dir.path()));
+    ArenaSeams seams;
+    seams.TimeOfDay = [&h] { return h.Clock; };
+    seams.Pause = [](int) {};
+    seams.Sound = &h.Sound;
+    seams.SettingsPath = h.SettingsPath();
+    InstallAccessibleControls();
+    h.Arena = std::make_unique<frmArena>(std::move(seams));
+    AttachRooms(h.A());
+    ProgressRoom& room = RoomOf(h);
+    EXPECT_EQ(room.RecordPath(), h.ProgressPath());
+    QCoreApplication::processEvents();
+    QTest::qWait(100);
+    EXPECT_EQ(room.Record(), nullptr) << "opened before the window was shown";
+    EXPECT_FALSE(QFileInfo::exists(h.ProgressPath()));
+    h.A().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.Arena.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(room.Record() != nullptr, 10000);
+    EXPECT_TRUE(room.Record()->IsOpen());
+    EXPECT_TRUE(QFileInfo::exists(h.ProgressPath()));
+}
+
+TEST(RecordOfGames, EachPlayerOfAGameIsARowAndAnOwnSetKeepsItsName) {
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    ProgressRoom& room = RoomOf(h);
+    room.SetSetNameSource([] { return QStringLiteral("Pictures"); });   // an own set named like a built-in one
+    room.SetPlayersSource([] {
+        return std::vector<PlayerOutcome>{{QStringLiteral("Ana"), 4, 9, std::nullopt}, {QStringLiteral("Computer"), 2, std::nullopt, 3}};
+    });
+    h.PlayToTheEnd(30);
+    WaitForTheRecord(h);
+    ProgressRecord& record = room.WaitUntilOpen();
+    EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("Pictures"), false).empty());
+    EXPECT_TRUE(record.Games(QStringLiteral("Ana"), QStringLiteral("Pictures"), false).empty()) << "filed under the built-in set";
+    const auto ana = record.Games(QStringLiteral("Ana"), QStringLiteral("Pictures"), true);
+    const auto computer = record.Games(QStringLiteral("Computer"), QStringLiteral("Pictures"), true);
+    ASSERT_EQ(ana.size(), 1u);
+    ASSERT_EQ(computer.size(), 1u);
+    EXPECT_EQ(ana[0].pairs, 4);
+    EXPECT_EQ(ana[0].tilesTurned, 9);
+    EXPECT_FALSE(ana[0].computerStrength.has_value());
+    EXPECT_EQ(computer[0].pairs, 2);
+    EXPECT_EQ(computer[0].tilesTurned, 12) << "without its own count, the game's tiles turned";
+    EXPECT_EQ(computer[0].computerStrength, 3);
+    EXPECT_EQ(ana[0].seconds, 30);
+    EXPECT_EQ(ana[0].ended, computer[0].ended);
+}
+
+TEST(RecordOfGames, GameProgressStandsBeforeQuitPlayingAndTheWindowFollowsNewGames) {
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    const QList<QAction*> items = h.A().Menu(0)->actions();
+    const auto progress = items.indexOf(RoomOf(h).ProgressItem());
+    ASSERT_GE(progress, 0);
+    EXPECT_EQ(items.value(progress + 1), h.A().MenuItem(2)) << "Progress... comes just before Quit Playing";
+    EXPECT_EQ(RoomOf(h).ProgressItem()->text(), "Progress...");
+
+    ProgressWindow& window = OpenFromTheMenu(h);
+    EXPECT_EQ(window.windowTitle(), "Progress");
+    EXPECT_EQ(window.Summary(), "No games recorded yet.");
+    EXPECT_TRUE(window.Table().Games().empty());
+    // A game that ends while the window is open shows in it.
+    h.PlayToTheEnd(20);
+    WaitForTheRecord(h);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Table().Games().size(), size_t(1), 5000);
+    // Opened again, it is the same window.
+    RoomOf(h).ProgressItem()->trigger();
+    EXPECT_EQ(RoomOf(h).Window(), &window);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTRY_VERIFY(RoomOf(h).Window() == nullptr);
+}
+
+TEST(RecordOfGames, ADamagedRecordIsToldOnceInTheProgressWindow) {
+    ArenaHarness h;
+    QDir(h.Dir.path()).mkpath(QStringLiteral("twindle"));
+    {
+        QFile f(h.ProgressPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    h.Open();
+    ProgressWindow* window = &OpenFromTheMenu(h);
+    EXPECT_TRUE(window->Notice().contains(QStringLiteral("progress.sqlite.damaged-"))) << window->Notice().toStdString();
+    window->close();
+    QTRY_VERIFY(RoomOf(h).Window() == nullptr);
+    window = &OpenFromTheMenu(h);
+    EXPECT_TRUE(window->Notice().isEmpty());
+}
+
+// Quitting right after a game over: the closing game's row is written within the close's wait,
+// and a record that another copy of the game holds locked keeps the quit waiting no longer.
+TEST(RecordOfGames, AQuitRightAfterAGameOverEndsWithinTheClosesWait) {
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "another copy holds the record" : "the record is free");
+        ArenaHarness h;
+        h.Open();
+        h.A().ThisGame.Speed = 1;
+        RoomOf(h).WaitUntilOpen();
+        const QString name = QStringLiteral("holder%1").arg(locked);
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            holder.setDatabaseName(h.ProgressPath());
+            ASSERT_TRUE(holder.open());
+            QSqlQuery q(holder);
+            if (locked) ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            h.PlayToTheEnd(10);
+            QElapsedTimer quitting;
+            quitting.start();
+            h.A().mnuGameQuit_Click();
+            const auto took = std::chrono::milliseconds(quitting.elapsed());
+            EXPECT_EQ(h.Closes, 1);
+            // Well below the record's busy timeout, which a waiting quit would show.
+            EXPECT_LT(took, ProgressRecord::CloseWait + 1000ms) << took.count() << " ms";
+            if (locked) q.exec(QStringLiteral("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(name);
+        // Behind the lock the row is dropped or, once the lock goes, written late by the record's
+        // own thread: never twice.
+        ProgressRecord reread(h.ProgressPath());
+        const auto rows = reread.Games(QStringLiteral("Player"), QStringLiteral("Pictures"), false).size();
+        if (locked)
+            EXPECT_LE(rows, 1u);
+        else
+            EXPECT_EQ(rows, 1u);
+    }
+}
+
+} // namespace
