@@ -81,6 +81,7 @@ ProgressRoom::~ProgressRoom() {
 
 void ProgressRoom::SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source) { players = std::move(source); }
 void ProgressRoom::SetSetNameSource(std::function<QString()> source) { setName = std::move(source); }
+void ProgressRoom::SetClock(std::function<QDateTime()> clock) { now = std::move(clock); }
 
 QString ProgressRoom::BuiltInSetName(int16_t image) {
     return image >= 1 && image <= int16_t(BuiltInSets.size()) ? QString::fromLatin1(BuiltInSets[size_t(image - 1)]) : QString();
@@ -110,7 +111,7 @@ std::vector<GameRecord> ProgressRoom::RowsOf(const Judgement& result) const {
     const Board& board = arena->ThisBoard();
     const PlayState& play = board.Play();
     GameRecord g;
-    g.ended = QDateTime::currentDateTimeUtc();
+    g.ended = now ? now() : QDateTime::currentDateTimeUtc();
     const QString own = setName ? setName() : QString();
     g.ownSet = !own.isEmpty();
     g.imageSet = g.ownSet ? own : BuiltInSetName(arena->ThisGame.Image);

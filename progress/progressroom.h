@@ -2,6 +2,7 @@
 
 #include "services/progressrecord.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -45,6 +46,9 @@ public:
     // The own set's name for the game that has just ended, or empty for a built-in set.
     void SetSetNameSource(std::function<QString()> source);
 
+    // When a game ends: the system's clock by default.
+    void SetClock(std::function<QDateTime()> clock);
+
     // The rows of the game that has just ended, one per player.
     std::vector<GameRecord> RowsOf(const Judgement& result) const;
 
@@ -77,6 +81,7 @@ private:
     std::thread opener;
     std::function<std::vector<PlayerOutcome>()> players;
     std::function<QString()> setName;
+    std::function<QDateTime()> now;
     QPointer<ProgressWindow> window;
     QAction* item = nullptr;
 };

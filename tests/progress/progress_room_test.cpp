@@ -5,15 +5,20 @@
 #include "progress/progresswindow.h"
 #include "tests/common/arena_harness.h"
 
+#include <QChart>
 #include <QElapsedTimer>
+#include <QLineSeries>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace {
 
@@ -272,6 +277,80 @@ TEST(RecordOfGames, AQuitRightAfterAGameOverEndsWithinTheClosesWait) {
             EXPECT_LE(rows, 1u);
         else
             EXPECT_EQ(rows, 1u);
+    }
+}
+
+// A term of games played through the real window, a few levels getting easier, shown in the
+// Progress window from the menu: the charts hold a line per level played and the best possible,
+// each point a game as it was played. The window is written as a picture to look at; with
+// TWINDLE_SCREENS_DIR set, also there as progress.png.
+TEST(RecordOfGames, ATermOfGamesIsChartedPerLevelAndPictured) {
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    h.A().mnuImgAlpha_Click();
+    constexpr int Rounds = 10;
+    // A game every other day of a term, at four in the afternoon.
+    QDateTime ended(QDate(2026, 9, 7), QTime(16, 0), QTimeZone::utc());
+    RoomOf(h).SetClock([&ended] { return ended; });
+    // Wrong pairs turned up in each game of the term, fewer as it goes on.
+    struct Level {
+        void (frmArena::*Choose)();
+        const char* Name;
+        int Mismatches[Rounds];
+    };
+    const Level levels[] = {{&frmArena::mnuLevel1_Click, "Level One", {5, 4, 4, 3, 3, 2, 3, 1, 1, 0}},
+                            {&frmArena::mnuLevel2_Click, "Level Two", {8, 7, 6, 6, 4, 5, 3, 3, 2, 1}},
+                            {&frmArena::mnuLevel3_Click, "Level Three", {12, 11, 9, 9, 7, 8, 6, 5, 4, 3}}};
+    std::map<std::string, std::vector<double>> turnsPerPair;
+    for (int round = 0; round < Rounds; ++round)
+        for (const Level& level : levels) {
+            (h.A().*level.Choose)();
+            // Level One is played unscored; the score is put on again for the others.
+            if (level.Choose != &frmArena::mnuLevel1_Click && !h.A().ThisGame.ShowScore) h.A().mnuOptShwScr_Click();
+            h.A().NewGame();
+            const int mismatches = level.Mismatches[round];
+            const int seconds = 20 + 5 * mismatches + (round * 7) % 5;
+            const auto [x, y] = h.Mismatch();
+            for (int m = 0; m < mismatches; ++m) {
+                h.ClickTile(x);
+                if (m == 0) h.Clock += seconds;
+                h.ClickTile(y);
+            }
+            h.PlayToTheEnd(mismatches == 0 ? seconds : 0);
+            ASSERT_EQ(h.A().ThisGame.Status, 0);
+            turnsPerPair[level.Name].push_back(double(h.B().Play().intClicks) / (h.TileCount() / 2));
+            ended = ended.addSecs(level.Choose == &frmArena::mnuLevel3_Click ? 2 * 86400 - 1200 : 600);
+        }
+    WaitForTheRecord(h);
+
+    ProgressWindow& window = OpenFromTheMenu(h);
+    ASSERT_EQ(window.Table().Games().size(), size_t(3 * Rounds));
+    QChart* chart = window.TurnsChart();
+    ASSERT_EQ(chart->series().size(), 4) << "a line per level and the best possible";
+    for (const auto& [name, expected] : turnsPerPair) {
+        SCOPED_TRACE(name);
+        QLineSeries* line = nullptr;
+        for (auto* s : chart->series())
+            if (s->name() == QString::fromStdString(name)) line = static_cast<QLineSeries*>(s);
+        ASSERT_NE(line, nullptr);
+        const QList<QPointF> points = line->points();
+        ASSERT_EQ(points.size(), qsizetype(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_DOUBLE_EQ(points[qsizetype(i)].y(), expected[i]) << "game " << i + 1;
+    }
+    EXPECT_EQ(window.Table().Games().front().ended, ended.addSecs(-(2 * 86400 - 1200)));
+    EXPECT_EQ(window.Table().Games().front().verdict, h.Label(QStringLiteral("lblWinner"))->Caption());
+    EXPECT_EQ(window.Summary().count(QLatin1Char('\n')), 2) << window.Summary().toStdString();
+    EXPECT_TRUE(window.Summary().contains(QStringLiteral("Alphabet, Level Three: 10 games, tiles turned per pair from ")));
+
+    const QPixmap shot = window.grab();
+    ASSERT_FALSE(shot.isNull());
+    QDir().mkpath(QStringLiteral(PROGRESS_SCREENS_DIR));
+    EXPECT_TRUE(shot.save(QDir(QStringLiteral(PROGRESS_SCREENS_DIR)).filePath(QStringLiteral("progress.png"))));
+    const QString docs = qEnvironmentVariable("TWINDLE_SCREENS_DIR");
+    if (!docs.isEmpty()) {
+        QDir().mkpath(docs);
+        EXPECT_TRUE(shot.save(QDir(docs).filePath(QStringLiteral("progress.png"))));
     }
 }
 
