@@ -5,7 +5,10 @@
 #include "progress/progresswindow.h"
 #include "tests/common/arena_harness.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QChart>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineSeries>
 #include <QFileInfo>
@@ -222,6 +225,55 @@ TEST(RecordOfGames, GameProgressStandsBeforeQuitPlayingAndTheWindowFollowsNewGam
     RoomOf(h).ProgressItem()->trigger();
     EXPECT_EQ(RoomOf(h).Window(), &window);
     QTest::keyClick(&window, Qt::Key_Escape);
+    QTRY_VERIFY(RoomOf(h).Window() == nullptr);
+}
+
+// Tab goes round every part of the window, each named for a screen reader, and Escape closes it.
+TEST(RecordOfGames, TheProgressWindowIsGoneRoundByTabAndEveryStopIsNamed) {
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    h.PlayToTheEnd(15);
+    WaitForTheRecord(h);
+    ProgressWindow& window = OpenFromTheMenu(h);
+    window.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &window);
+    auto* players = window.findChildren<QComboBox*>().at(0);
+    players->setFocus();
+    QList<QWidget*> stops;
+    for (QWidget* w = players; w && !stops.contains(w); w = QApplication::focusWidget()) {
+        stops << w;
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), players) << "Tab comes back round to the player's chooser";
+    QStringList names;
+    for (QWidget* w : stops) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        const QString name = a->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className() << " has no name for a screen reader";
+        names << name;
+        // A chooser says its choice as its name; the screen reader reads the label it is labelled by.
+        for (const auto& [label, relation] : a->relations(QAccessible::Label))
+            names << label->text(QAccessible::Name).remove(QLatin1Char('&'));
+    }
+    for (const char* expected : {"Player:", "Image set:", "Chart summary", "Games, newest first", "Export to CSV...",
+                                 "Forget This Player...", "Close"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected << " is not reached by Tab: "
+                                                                   << names.join(QStringLiteral(" / ")).toStdString();
+    // Each chart is described by the summary, which says the one game played.
+    EXPECT_TRUE(window.Summary().startsWith(QStringLiteral("Pictures, Level One: 1 game, tiles turned per pair from 2.0 to 2.0")))
+        << window.Summary().toStdString();
+    for (const char* chart : {"Tiles turned per pair", "Seconds"}) {
+        const auto at = names.indexOf(QString::fromLatin1(chart));
+        ASSERT_GE(at, 0) << chart << " is not reached by Tab";
+        QWidget* view = nullptr;
+        for (QWidget* w : stops)
+            if (QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name) == QString::fromLatin1(chart)) view = w;
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Description), window.Summary()) << chart;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(RoomOf(h).Window() == nullptr);
 }
 
