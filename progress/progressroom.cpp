@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include <array>
 #include <condition_variable>
@@ -88,10 +89,11 @@ QString ProgressRoom::BuiltInSetName(int16_t image) {
 }
 
 bool ProgressRoom::eventFilter(QObject* watched, QEvent* e) {
-    // The first frame of the board is drawn: the record may be opened now without delaying it.
+    // The board's first frame is drawn: the record is opened a moment later, so that loading the
+    // database's driver never holds the loader's lock while the window still builds its first frames.
     if (e->type() == QEvent::Paint && watched == board) {
         watched->removeEventFilter(this);
-        BeginOpening();
+        QTimer::singleShot(OpenAfterFirstFrame, this, &ProgressRoom::BeginOpening);
     } else if (e->type() == QEvent::Close && watched == arena) {
         if (window) window->close();
         CloseRecord();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,8 +31,8 @@ struct PlayerOutcome {
 
 // The record of games attached to the window: each finished game is handed to the record as it
 // ends (the writing is the record's own thread's), and Game > Progress... opens the Progress window.
-// The record is opened on a thread of its own once the window has drawn its first frame, so that
-// start-up does not wait for the file; games that end before it is open wait for it in the room.
+// The record is opened on a thread of its own a moment after the window has drawn its first frame,
+// so that start-up does not wait for the file; games that end before it is open wait for it in the room.
 class ProgressRoom : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +62,9 @@ public:
     void OpenProgress();
     ProgressWindow* Window() const;
     QAction* ProgressItem() const { return item; }
+
+    // How long after the board's first frame the record is opened; a game that ends sooner opens it.
+    static constexpr std::chrono::milliseconds OpenAfterFirstFrame{250};
 
     // The built-in image set's name of an image-set code, empty for none.
     static QString BuiltInSetName(int16_t image);
