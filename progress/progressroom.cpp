@@ -3,12 +3,16 @@
 #include "arena/frmarena.h"
 #include "model/codes.h"
 #include "model/score.h"
-#include "progress/progresswindow.h"
+#include "progress/recordsource.h"
 #include "services/logging.h"
 #include "services/settings.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
@@ -25,7 +29,43 @@ constexpr std::array<const char*, 5> BuiltInSets{"Alphabet", "Math", "Patterns",
 
 constexpr int SecondsPerDay = 24 * 3600;
 
+// The window's module, loaded once for the whole process and never unloaded; nullptr when it
+// could not be found or loaded, and Game > Progress... then opens nothing.
+ProgressWindowFactory LoadWindowModule() {
+    static const ProgressWindowFactory factory = [] {
+        for (const QString& path : ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath())) {
+            if (!QFileInfo(path).isFile()) continue;
+            auto* library = new QLibrary(path);
+            library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+            if (library->load())
+                if (auto make = reinterpret_cast<ProgressWindowFactory>(library->resolve(ProgressWindowFactoryName))) return make;
+            qCInfo(lcProgress).noquote() << "the Progress window's module" << path << "cannot be used:" << library->errorString();
+            delete library;
+        }
+        qCInfo(lcProgress) << "no Progress window's module was found; looked for"
+                           << ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath());
+        return ProgressWindowFactory(nullptr);
+    }();
+    return factory;
+}
+
 } // namespace
+
+QStringList ProgressRoom::WindowModuleCandidates(const QString& programFolder) {
+    const QString named = qEnvironmentVariable("TWINDLE_PROGRESS_MODULE");
+    if (!named.isEmpty()) return {named};
+    QStringList folders;
+    if (!programFolder.isEmpty())
+        folders << programFolder << programFolder + QLatin1Char('/') + QStringLiteral(TWINDLE_PROGRESS_MODULE_FROM_PROGRAM);
+    // The build tree before the configured install folder, so that a build never shows an older window.
+    folders << QStringLiteral(TWINDLE_PROGRESS_MODULE_BUILT) << QStringLiteral(TWINDLE_PROGRESS_MODULE_INSTALLED);
+    QStringList paths;
+    for (const QString& folder : folders) {
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + QStringLiteral(TWINDLE_PROGRESS_MODULE_FILE));
+        if (!paths.contains(path)) paths << path;
+    }
+    return paths;
+}
 
 // What the room and its opening thread share: the record once open, and the games that ended
 // before it was. The opening thread keeps it alive when the room goes first.
@@ -195,17 +235,24 @@ void ProgressRoom::CloseRecord() {
     }
 }
 
+void ProgressRoom::SetWindowMaker(WindowMaker maker) { makeWindow = std::move(maker); }
+
 void ProgressRoom::OpenProgress() {
     if (!window) {
         ProgressRecord& record = WaitUntilOpen();
-        window = new ProgressWindow(record, arena);
+        if (makeWindow) {
+            window = makeWindow(record, arena);
+        } else if (const ProgressWindowFactory make = LoadWindowModule()) {
+            window = make(new RecordSource(record), arena);
+        }
+        if (!window) return;
         window->setAttribute(Qt::WA_DeleteOnClose);
         // Told on the writing thread; the window is refreshed on its own.
         record.SetOnWritten([room = QPointer<ProgressRoom>(this)](const GameRecord&) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [room] {
-                    if (room && room->window) room->window->Refresh();
+                    if (room && room->window) QMetaObject::invokeMethod(room->window, "Refresh");
                 },
                 Qt::QueuedConnection);
         });
@@ -213,11 +260,13 @@ void ProgressRoom::OpenProgress() {
         const QString own = setName ? setName() : QString();
         const std::vector<PlayerOutcome> who = players ? players() : std::vector<PlayerOutcome>{};
         const QString player = who.empty() ? QStringLiteral("Player") : who.front().Name;
-        window->Show(player, own.isEmpty() ? BuiltInSetName(arena->ThisGame.Image) : own, !own.isEmpty());
+        QMetaObject::invokeMethod(window, "Show", Q_ARG(QString, player),
+                                  Q_ARG(QString, own.isEmpty() ? BuiltInSetName(arena->ThisGame.Image) : own),
+                                  Q_ARG(bool, !own.isEmpty()));
     }
     window->show();
     window->raise();
     window->activateWindow();
 }
 
-ProgressWindow* ProgressRoom::Window() const { return window.data(); }
+QDialog* ProgressRoom::Window() const { return window.data(); }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -16,7 +17,7 @@
 #include <vector>
 
 class frmArena;
-class ProgressWindow;
+class QDialog;
 class QAction;
 class QWidget;
 struct Judgement;
@@ -60,7 +61,13 @@ public:
 
     // Game > Progress...: the Progress window, made on first use and raised after.
     void OpenProgress();
-    ProgressWindow* Window() const;
+    QDialog* Window() const;
+    // Makes the Progress window over the record; by default the window's module, loaded on first use.
+    using WindowMaker = std::function<QDialog*(ProgressRecord& record, QWidget* parent)>;
+    void SetWindowMaker(WindowMaker maker);
+    // Where the window's module is looked for, in order: beside the program, where an install puts
+    // it, and where the build made it; TWINDLE_PROGRESS_MODULE, when set, names the only file tried.
+    static QStringList WindowModuleCandidates(const QString& programFolder);
     QAction* ProgressItem() const { return item; }
 
     // How long after the board's first frame the record is opened; a game that ends sooner opens it.
@@ -86,6 +93,7 @@ private:
     std::function<std::vector<PlayerOutcome>()> players;
     std::function<QString()> setName;
     std::function<QDateTime()> now;
-    QPointer<ProgressWindow> window;
+    QPointer<QDialog> window;
+    WindowMaker makeWindow;
     QAction* item = nullptr;
 };

@@ -115,7 +115,8 @@ QString SetLabel(const QString& name, bool own) { return own ? QStringLiteral("%
 
 } // namespace
 
-ProgressWindow::ProgressWindow(ProgressRecord& record, QWidget* parent) : QDialog(parent), record(record) {
+ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* parent)
+    : QDialog(parent), source(std::move(source)), record(*this->source) {
     setWindowTitle(QStringLiteral("Progress"));
     auto* layout = new QVBoxLayout(this);
 

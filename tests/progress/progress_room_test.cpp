@@ -27,9 +27,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The room attached to the window, its Progress window made from the code linked here (the
+// module the program loads is tested on its own).
 ProgressRoom& RoomOf(ArenaHarness& h) {
     auto* room = h.A().findChild<ProgressRoom*>();
     if (!room) throw std::runtime_error("no record of games attached to the window");
+    room->SetWindowMaker([](ProgressRecord& record, QWidget* parent) { return new ProgressWindow(record, parent); });
     return *room;
 }
 
@@ -37,9 +40,9 @@ ProgressRoom& RoomOf(ArenaHarness& h) {
 void WaitForTheRecord(ArenaHarness& h) { ASSERT_TRUE(RoomOf(h).WaitUntilOpen().WaitForWrites(10s)); }
 
 ProgressWindow& OpenFromTheMenu(ArenaHarness& h) {
-    QAction* item = RoomOf(h).ProgressItem();
+    QAction* item = RoomOf(h).ProgressItem();   // the maker is set before the window is made
     item->trigger();
-    ProgressWindow* window = RoomOf(h).Window();
+    auto* window = static_cast<ProgressWindow*>(RoomOf(h).Window());
     if (!window) throw std::runtime_error("Game > Progress... opened no window");
     return *window;
 }
