@@ -29,24 +29,33 @@ constexpr std::array<const char*, 5> BuiltInSets{"Alphabet", "Math", "Patterns",
 
 constexpr int SecondsPerDay = 24 * 3600;
 
-// The window's module, loaded once for the whole process and never unloaded; nullptr when it
-// could not be found or loaded, and Game > Progress... then opens nothing.
+// The window's module, loaded once for the whole process and never unloaded (kept here, so that
+// it stays reachable); no factory when it could not be found or loaded, and Game > Progress...
+// then opens nothing.
+struct WindowModule {
+    QLibrary* library = nullptr;
+    ProgressWindowFactory make = nullptr;
+};
+
+WindowModule LoadModule() {
+    for (const QString& path : ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath())) {
+        if (!QFileInfo(path).isFile()) continue;
+        auto* library = new QLibrary(path);
+        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (library->load())
+            if (auto make = reinterpret_cast<ProgressWindowFactory>(library->resolve(ProgressWindowFactoryName)))
+                return {library, make};
+        qCInfo(lcProgress).noquote() << "the Progress window's module" << path << "cannot be used:" << library->errorString();
+        delete library;
+    }
+    qCInfo(lcProgress) << "no Progress window's module was found; looked for"
+                       << ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath());
+    return {};
+}
+
 ProgressWindowFactory LoadWindowModule() {
-    static const ProgressWindowFactory factory = [] {
-        for (const QString& path : ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath())) {
-            if (!QFileInfo(path).isFile()) continue;
-            auto* library = new QLibrary(path);
-            library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-            if (library->load())
-                if (auto make = reinterpret_cast<ProgressWindowFactory>(library->resolve(ProgressWindowFactoryName))) return make;
-            qCInfo(lcProgress).noquote() << "the Progress window's module" << path << "cannot be used:" << library->errorString();
-            delete library;
-        }
-        qCInfo(lcProgress) << "no Progress window's module was found; looked for"
-                           << ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath());
-        return ProgressWindowFactory(nullptr);
-    }();
-    return factory;
+    static const WindowModule module = LoadModule();
+    return module.make;
 }
 
 } // namespace
@@ -107,6 +116,11 @@ ProgressRoom::ProgressRoom(frmArena* arena, QString recordPath)
     board = arena->centralWidget();
     if (board) board->installEventFilter(this);
 
+    opening = new QTimer(this);
+    opening->setSingleShot(true);
+    opening->setInterval(OpenAfterFirstFrame);
+    connect(opening, &QTimer::timeout, this, &ProgressRoom::BeginOpening);
+
     item = new QAction(QStringLiteral("Progress..."), this);
     item->setObjectName(QStringLiteral("mnuGameProgress"));
     connect(item, &QAction::triggered, this, &ProgressRoom::OpenProgress);
@@ -133,7 +147,7 @@ bool ProgressRoom::eventFilter(QObject* watched, QEvent* e) {
     // database's driver never holds the loader's lock while the window still builds its first frames.
     if (e->type() == QEvent::Paint && watched == board) {
         watched->removeEventFilter(this);
-        QTimer::singleShot(OpenAfterFirstFrame, this, &ProgressRoom::BeginOpening);
+        opening->start();
     } else if (e->type() == QEvent::Close && watched == arena) {
         if (window) window->close();
         CloseRecord();
@@ -142,6 +156,7 @@ bool ProgressRoom::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void ProgressRoom::BeginOpening() {
+    opening->stop();
     {
         std::lock_guard lock(shared->mutex);
         if (std::exchange(shared->opening, true)) return;

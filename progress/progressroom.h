@@ -19,6 +19,7 @@
 class frmArena;
 class QDialog;
 class QAction;
+class QTimer;
 class QWidget;
 struct Judgement;
 
@@ -96,4 +97,5 @@ private:
     QPointer<QDialog> window;
     WindowMaker makeWindow;
     QAction* item = nullptr;
+    QTimer* opening = nullptr;  // a moment after the first frame
 };

@@ -176,6 +176,7 @@ struct ProgressRecord::State {
     bool stopping = false;
     bool abandoned = false;    // the close's wait ran out: drop what is still queued
     bool writerDone = false;
+    bool connected = false;    // the writer's connection is made
     std::function<void(const GameRecord&)> onWritten;
     std::thread writer;
 
@@ -218,6 +219,11 @@ void ProgressRecord::State::Write(const QSqlDatabase& db, const GameRecord& g) {
 void ProgressRecord::State::Run() {
     {
         Connection connection(path);
+        {
+            std::lock_guard lock(mutex);
+            connected = true;
+        }
+        changed.notify_all();
         for (;;) {
             std::function<void(const QSqlDatabase&)> task;
             {
@@ -283,6 +289,9 @@ ProgressRecord::ProgressRecord(QString path) : state(std::make_shared<State>()) 
     }
     state->open = true;
     state->writer = std::thread([s = state] { s->Run(); });
+    // Open means ready to write: the writer's connection is made before the record is handed out.
+    std::unique_lock lock(state->mutex);
+    state->changed.wait(lock, [&] { return state->connected; });
 }
 
 ProgressRecord::~ProgressRecord() { Close(); }
