@@ -89,8 +89,9 @@ int32_t ScreenReaderView::TileIndexOf(const QObject* o) const {
 
 // A Sounds tile shows the same face as every other: it is named by what is seen, never by what it plays.
 QString ScreenReaderView::TileFaceName(int32_t index) const {
-    if (arena->ThisGame.Image == ImageSet::Sounds) return QStringLiteral("sound tile");
     const Tile* dealt = arena->ThisGame.Tiles.Item(index + 1);
+    if (const OwnDeck* own = arena->OwnDeckInUse()) return dealt ? own->SpokenName(*dealt) : QString();
+    if (arena->ThisGame.Image == ImageSet::Sounds) return QStringLiteral("sound tile");
     return dealt ? PictureSpokenName(dealt->PictureName) : QString();
 }
 
@@ -130,7 +131,7 @@ ScreenReaderView::Facts ScreenReaderView::FactsOf(const QWidget* control) const 
         facts.Pressable = true;
         const QLatin1String array(row.Array);
         bool chosen = false;
-        if (array == QLatin1String("imgImage")) chosen = game.Image == row.Index + 1;
+        if (array == QLatin1String("imgImage")) chosen = !arena->OwnDeckInUse() && game.Image == row.Index + 1;
         else if (array == QLatin1String("imgLevel")) chosen = game.Level == row.Index + 1;
         else if (array == QLatin1String("imgSound")) chosen = game.Sound == (row.Index == 0);
         else if (array == QLatin1String("imgStrategy")) chosen = game.Strategy == row.Index + 1;

@@ -6,6 +6,7 @@
 #include "app/endrequests.h"
 #include "app/rooms.h"
 #include "arena/frmarena.h"
+#include "ownsets/folderdeck.h"
 #include "services/settings.h"
 #include "services/sound.h"
 
@@ -119,7 +120,7 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.twindle.Twindle"));
     int rc = 0;
     // Left to the end of the process: the audio library can trip over its own teardown.
-    auto* sound = new AudioSinkSound;
+    auto* sound = new AudioSinkSound(LoadGameWave);
     {
         CertainEnd ending;
         // Before any control exists: an interface Qt makes for a control is kept for its lifetime.

@@ -12,6 +12,7 @@
 #include "model/board.h"
 #include "model/codes.h"
 #include "arena/frmhelp.h"
+#include "arena/owndeck.h"
 #include "model/game.h"
 
 #include <QMainWindow>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,15 @@ public:
     void mnuHelp_Click(int16_t topic);
     void mnuOptScan_Click();
     void tmrScan_Timer();
+
+    // Deals a player's own set in place of the built-in image set from the next game on, which
+    // starts at once; nullptr goes back to the built-in set chosen last. A level or strategy the set
+    // cannot be played at is changed to one it can, with a notice saying why.
+    void UseOwnDeck(std::shared_ptr<const OwnDeck> deck);
+    // The own set being dealt; nullptr while a built-in image set is.
+    const OwnDeck* OwnDeckInUse() const { return ownDeck.get(); }
+    // Shows a notice in the help pop-up, as the game's own notices are shown.
+    void ShowNotice(const QString& text);
 
     // Saves the five choices unless the window's close has: for a program that ends without the
     // close (the display went away). Reads the game's state only, touching no widget.
@@ -168,6 +179,11 @@ private:
     void ClearPair(int32_t first, int32_t second);
     Judgement EndGame();
     void ShowHelp(int16_t topic);
+    void ShowHelpText(const QString& text);
+    QImage FacePicture(const Tile& tile) const;
+    void PlayFaceSound(const Tile& tile, int times);
+    bool RefusedByOwnDeck(int16_t level, int16_t strategy);
+    void ShowOwnDeckChoice();
     void PreviewTiles();
     void PlaySound(const QString& name);
 
@@ -231,6 +247,7 @@ private:
     std::map<int16_t, QAction*> mnuItems;
     std::map<int16_t, QMenu*> mnuMenus;
     QPointer<frmHelp> frmHelpWindow;
+    std::shared_ptr<const OwnDeck> ownDeck;
 
     TimerControl* tmrScan = nullptr;
     FocusRing* ringFocus = nullptr;

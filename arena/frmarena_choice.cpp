@@ -71,11 +71,18 @@ void frmArena::ShowChoice(int16_t code) {
 
 void frmArena::ChooseImage(ImageSet image) {
     ThisGame.Image = Code(image);
+    // A built-in set chosen again leaves the own set.
+    if (ownDeck) {
+        ownDeck.reset();
+        setWindowTitle(QStringLiteral("Twindle"));
+        imgChosen(0)->show();
+    }
     ShowChoice(ChoiceOf(ImageTens, ThisGame.Image));
     NewGame();
 }
 
 void frmArena::ChooseLevel(GameLevel level) {
+    if (RefusedByOwnDeck(Code(level), ThisGame.Strategy)) return;
     ThisGame.Level = Code(level);
     ShowChoice(ChoiceOf(LevelTens, ThisGame.Level));
     // A level that is never scored turns scoring off when it is chosen.
@@ -87,6 +94,7 @@ void frmArena::ChooseLevel(GameLevel level) {
 }
 
 void frmArena::ChooseStrategy(MatchStrategy strategy) {
+    if (RefusedByOwnDeck(ThisGame.Level, Code(strategy))) return;
     ThisGame.Strategy = Code(strategy);
     ShowChoice(ChoiceOf(StrategyTens, ThisGame.Strategy));
     NewGame();
@@ -106,7 +114,7 @@ void frmArena::ToggleScore() {
 void frmArena::ToggleSound() {
     ThisGame.Sound = !ThisGame.Sound;
     ShowChoice(SoundCode);
-    if (ThisGame.Sound && NoSoundsToHear(ThisGame.Image, ThisGame.Level)) ShowHelp(Code(HelpTopic::NoSounds));
+    if (ThisGame.Sound && !ownDeck && NoSoundsToHear(ThisGame.Image, ThisGame.Level)) ShowHelp(Code(HelpTopic::NoSounds));
 }
 
 void frmArena::mnuImgAlpha_Click() { ChooseImage(ImageSet::Alphabet); }

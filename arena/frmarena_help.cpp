@@ -24,8 +24,15 @@ void frmArena::ShowHelp(int16_t topic) {
     } else {
         const std::optional<int32_t> type = board.TypeTopic(topic);
         if (!type) return;
-        text = ThisGame.Help(*type);
+        const Tile* dealt = ThisGame.Tiles.Item(topic + 1);
+        text = ownDeck ? (dealt ? ownDeck->Description(*dealt) : QString()) : ThisGame.Help(*type);
+        if (ownDeck && text.isEmpty()) return;
     }
+    ShowHelpText(text);
+}
+
+void frmArena::ShowHelpText(const QString& text) {
+    if (blnClosed) return;
     const QRect outer = OuterRect();
     QPoint place = HelpPlacement(PixelsToTwips(outer.top()), PixelsToTwips(outer.left()),
                                  PixelsToTwips(outer.height()), PixelsToTwips(outer.width()));

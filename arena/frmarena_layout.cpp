@@ -18,7 +18,10 @@ void frmArena::NewGame() {
 
     // An image set outside the table comes from a damaged settings file: no board and no deal.
     const ImageSetRow& set = ImageSetOf(ThisGame.Image);
-    if (set.Init) {
+    if (ownDeck) {
+        InitImages(ThisGame.Level);
+        ThisGame.Tiles.InitOwnSet(ownDeck->Set(), ThisGame.Level, ThisGame.Strategy);
+    } else if (set.Init) {
         InitImages(ThisGame.Level);
         (ThisGame.Tiles.*set.Init)(ThisGame.Level, ThisGame.Strategy);
     }

@@ -1,7 +1,5 @@
 #include "arena/frmarena.h"
 
-#include "assets/catalogue.h"
-
 // Every button counts alike; a press with Shift, Ctrl or Alt asks for the tile's type instead.
 // Clicks still queued when the window has closed are not played: the program is ending.
 void frmArena::imgTile_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers shift) {
@@ -26,8 +24,8 @@ void frmArena::RevealTile(int16_t index) {
     if (!r.Face) return;
     ImageControl* tile = TileImage(index);
     Q_ASSERT(tile);
-    tile->SetPicture(LoadAssetPicture(r.Face->PictureName));
-    for (int i = 0; i < r.Sounds; ++i) PlaySound(r.Face->SoundName);
+    tile->SetPicture(FacePicture(*r.Face));
+    PlayFaceSound(*r.Face, ownDeck ? 1 : r.Sounds);
     ShowTag(index);
     emit Turned(index);
 }

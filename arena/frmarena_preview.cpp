@@ -1,7 +1,5 @@
 #include "arena/frmarena.h"
 
-#include "assets/catalogue.h"
-
 void frmArena::mnuOptPreview_Click() { PreviewTiles(); }
 
 void frmArena::imgPreview_Click(int16_t index) {
@@ -19,8 +17,9 @@ void frmArena::tmrPreview_Timer() {
     const PreviewStep step = board.PreviewTick();
     if (ImageControl* before = TileImage(step.TurnBack)) before->SetPicture(ThisGame.PictureInPlay());
     if (ImageControl* tile = TileImage(step.Show)) {
-        tile->SetPicture(LoadAssetPicture(step.Face->PictureName));
-        if (step.Sounds) PlaySound(step.Face->SoundName);
+        tile->SetPicture(FacePicture(*step.Face));
+        const bool sounds = ownDeck ? ThisGame.Sound : step.Sounds;
+        if (sounds) PlayFaceSound(*step.Face, 1);
     }
     if (step.Stop) tmrPreview->SetEnabled(false);
     emit PreviewShown(step.Show);

@@ -20,7 +20,7 @@ fail() { echo "run-benchmarks.sh: $*" >&2; exit 1; }
 for tool in pulseaudio pactl parecord Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
 done
-for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_sets bench_progress; do
+for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_sets bench_ownsets bench_progress; do
     [[ -x $bin/$prog ]] || fail "$bin/$prog is missing: build with -DTWINDLE_BENCH=ON"
 done
 
@@ -127,6 +127,24 @@ echo "Sound latency ($latency_trials trials each)..." >&2
 echo "Own sets ($sets_rounds rounds)..." >&2
 "$bin/bench_sets" "$sets_rounds" "$scratch/sets.md" 2>"$scratch/sets.log" ||
     fail "bench_sets failed: $(tail -5 "$scratch/sets.log")"
+
+echo "Own sets in the game ($sets_rounds rounds)..." >&2
+"$bin/bench_ownsets" "$sets_rounds" "$scratch/ownsets.md" 2>"$scratch/ownsets.log" ||
+    fail "bench_ownsets failed: $(tail -5 "$scratch/ownsets.log")"
+# Start-up with twenty own sets installed against none, alternating: the sets are listed, not loaded.
+mkdir -p "$scratch/nosets" "$scratch/twentysets"
+"$bin/bench_ownsets" install "$scratch/twentysets" 20 2>"$scratch/install.log" ||
+    fail "installing twenty sets failed: $(tail -5 "$scratch/install.log")"
+echo "Start-up with twenty own sets, offscreen ($startup_runs runs each)..." >&2
+startup_sets=$(rm -f "$settings"; QT_QPA_PLATFORM=offscreen "$bin/bench_launch" "$startup_runs" \
+    none XDG_DATA_HOME="$scratch/nosets" "$bin/bench_startup" "$settings" -- \
+    twenty XDG_DATA_HOME="$scratch/twentysets" "$bin/bench_startup" "$settings" 2>"$scratch/launch-sets.err") ||
+    fail "start-up runs with own sets failed: $(tail -5 "$scratch/launch-sets.err")"
+sets_startup_row() { # RESULT
+    awk -v n="$(field none median_ms "$1")" -v t="$(field twenty median_ms "$1")" 'BEGIN {
+        printf "| Start-up, offscreen, twenty own sets of ten photos installed | %.1f ms | %.2f × with none (%.1f ms) | ≤ 1.05 × with none | %s |\n", t, t / n, n, (t / n <= 1.05 ? "met" : "**not met**")
+    }'
+}
 
 echo "The record of games..." >&2
 "$bin/bench_progress" "$scratch/progress.md" 2>"$scratch/progress.log" ||
@@ -238,6 +256,22 @@ each into a fresh folder; its peak RSS is measured against its own before the fi
 | Figure | Measured | Against the floor | Goal | Verdict |
 |---|---|---|---|---|
 $(cat "$scratch/sets.md")
+
+### Own sets in the game
+
+A new game is timed from the New Game command through a preview sweep that shows all twelve faces
+of Level One, in the real window, offscreen: a set of ten photo pairs prepared from 4000 × 3000 JPEG
+photos against the built-in Pictures set, alternating, each timed game after an untimed one of the
+same set. Choosing the set reads its manifest and checks every card's stored files before its
+first game. The import is ImportOwnSet of that set exported as a .twindle file, in a child process,
+each round into a fresh folder, its peak RSS against its own before the first import. Start-up is
+the game's own RunGame as above, alternating between a data folder with twenty such sets and one
+with none.
+
+| Figure | Measured | Against the floor | Goal | Verdict |
+|---|---|---|---|---|
+$(cat "$scratch/ownsets.md")
+$(sets_startup_row "$startup_sets")
 
 ## The record of games
 

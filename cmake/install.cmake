@@ -10,11 +10,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/app/linux/${TWINDLE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/app/linux/${TWINDLE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# A shared set file, application/x-twindle-set (*.twindle), opens in the game and shows its icon.
+install(FILES ${PROJECT_SOURCE_DIR}/app/linux/${TWINDLE_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 foreach(size 32 48 64 128 256)
   set(icon ${PROJECT_SOURCE_DIR}/assets/window/twindle-${size}.png)
   if(EXISTS ${icon})
     install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${TWINDLE_APP_ID}.png)
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/mimetypes
+            RENAME application-x-twindle-set.png)
   endif()
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CREDITS.md

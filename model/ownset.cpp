@@ -3,6 +3,8 @@
 #include "model/codes.h"
 #include "model/rules.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -24,6 +26,18 @@ QString LevelName(int16_t intLevel) {
 }
 
 } // namespace
+
+QString OwnTileName(const OwnTile& tile) { return QStringLiteral("own/%1/%2").arg(tile.Pair).arg(tile.Card); }
+
+std::optional<OwnTile> OwnTileOf(const QString& pictureName) {
+    if (!pictureName.startsWith(QLatin1String("own/"))) return std::nullopt;
+    const QStringList parts = pictureName.split(QLatin1Char('/'));
+    if (parts.size() != 3) return std::nullopt;
+    bool okPair = false, okCard = false;
+    const int pair = parts[1].toInt(&okPair), card = parts[2].toInt(&okCard);
+    if (!okPair || !okCard || pair < 0 || card < 0 || card > 1) return std::nullopt;
+    return OwnTile{pair, card};
+}
 
 int32_t OwnPairsStillNeeded(const OwnSet& set, int16_t intLevel) {
     const int32_t have = static_cast<int32_t>(set.Pairs.size());

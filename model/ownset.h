@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // A set a parent or teacher made: pairs of their own pictures, words and sounds. Plain data, read
@@ -38,6 +39,11 @@ struct OwnTile {
     int32_t Card = 0; // 0 or 1
     bool operator==(const OwnTile&) const = default;
 };
+
+// The name a dealt tile of an own set carries as its picture name: "own/<pair>/<card>".
+QString OwnTileName(const OwnTile& tile);
+// The own tile a picture name stands for; nullopt for the name of a built-in picture.
+std::optional<OwnTile> OwnTileOf(const QString& pictureName);
 
 // How many more pairs the set needs before the level can be dealt from it; 0 when it can.
 int32_t OwnPairsStillNeeded(const OwnSet& set, int16_t intLevel);

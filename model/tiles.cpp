@@ -143,6 +143,19 @@ void Tiles::InitPictures(int16_t intLevel, int16_t intStrategy) {
     Deal(DealRule{SetRuleOf(ImageSet::Pictures)}, intLevel, intStrategy);
 }
 
+void Tiles::InitOwnSet(const OwnSet& set, int16_t intLevel, int16_t intStrategy) {
+    colPool.clear();
+    colDealt.clear();
+    for (const OwnTile& own : DealOwnSet(set, intLevel, intStrategy, *rnd)) {
+        Tile t;
+        t.PictureName = OwnTileName(own);
+        t.MatchKey = own.Pair;
+        const OwnPair& pair = set.Pairs[static_cast<size_t>(own.Pair)];
+        if (pair.Cards[static_cast<size_t>(own.Card)].Kind == OwnCardKind::Sound) t.SoundName = t.PictureName;
+        colDealt.push_back(std::move(t));
+    }
+}
+
 void Tiles::UseRandomSource(std::unique_ptr<RandomSource> r) { rnd = r ? std::move(r) : MakeClockRandomSource(); }
 
 void Tiles::AddPictureTile(int32_t picture, int32_t key, int32_t sound) {

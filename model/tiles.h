@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ownset.h"
 #include "model/randomsource.h"
 #include "model/tile.h"
 
@@ -25,6 +26,9 @@ public:
     void InitAlphabet(int16_t intLevel, int16_t intStrategy);
     void InitPatterns(int16_t intLevel, int16_t intStrategy);
     void InitMath(int16_t intLevel, int16_t intStrategy);
+    // A deal of a player's own set (DealOwnSet): each tile's key is its pair, its picture name
+    // OwnTileName of its card, and a sound card's sound name the same. Deals nothing when refused.
+    void InitOwnSet(const OwnSet& set, int16_t intLevel, int16_t intStrategy);
 
     // For tests and tools: how many tiles the current deal holds, and how many are left in the pool.
     int32_t DealtCount() const { return static_cast<int32_t>(colDealt.size()); }

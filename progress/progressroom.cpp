@@ -1,6 +1,7 @@
 #include "progress/progressroom.h"
 
 #include "arena/frmarena.h"
+#include "arena/owndeck.h"
 #include "model/codes.h"
 #include "model/score.h"
 #include "progress/recordsource.h"
@@ -169,7 +170,7 @@ std::vector<GameRecord> ProgressRoom::RowsOf(const Judgement& result) const {
     const PlayState& play = board.Play();
     GameRecord g;
     g.ended = now ? now() : QDateTime::currentDateTimeUtc();
-    const QString own = setName ? setName() : QString();
+    const QString own = OwnSetName();
     g.ownSet = !own.isEmpty();
     g.imageSet = g.ownSet ? own : BuiltInSetName(arena->ThisGame.Image);
     g.level = arena->ThisGame.Level;
@@ -272,7 +273,7 @@ void ProgressRoom::OpenProgress() {
                 Qt::QueuedConnection);
         });
         // The player and the set just played, where the record has them.
-        const QString own = setName ? setName() : QString();
+        const QString own = OwnSetName();
         const std::vector<PlayerOutcome> who = players ? players() : std::vector<PlayerOutcome>{};
         const QString player = who.empty() ? QStringLiteral("Player") : who.front().Name;
         QMetaObject::invokeMethod(window, "Show", Q_ARG(QString, player),
@@ -282,6 +283,12 @@ void ProgressRoom::OpenProgress() {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QString ProgressRoom::OwnSetName() const {
+    if (setName) return setName();
+    const OwnDeck* deck = arena->OwnDeckInUse();
+    return deck ? deck->Set().Name : QString();
 }
 
 QDialog* ProgressRoom::Window() const { return window.data(); }

@@ -46,8 +46,10 @@ public:
 
     // Who played the game that has just ended; by default one player, "Player", with every pair.
     void SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source);
-    // The own set's name for the game that has just ended, or empty for a built-in set.
+    // The own set's name for the game that has just ended, or empty for a built-in set; by default
+    // the name of the own set the window deals.
     void SetSetNameSource(std::function<QString()> source);
+    QString OwnSetName() const;
 
     // When a game ends: the system's clock by default.
     void SetClock(std::function<QDateTime()> clock);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a desktop sees of it: the program and
-# the sound module it loads, a valid desktop entry, the icon in the hicolor theme and valid
-# AppStream metainfo.
+# the sound module it loads, a valid desktop entry that opens set files, the icons in the hicolor
+# theme, the set files' type and valid AppStream metainfo.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -31,6 +31,15 @@ wait "$game" 2>/dev/null || true
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop entry is not valid"
 grep -qx 'Categories=Game;KidsGame;BoardGame;' "$prefix/share/applications/$id.desktop" || fail "categories"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
+grep -qx 'MimeType=application/x-twindle-set;' "$prefix/share/applications/$id.desktop" || fail "desktop entry does not open set files"
+grep -qx 'Exec=twindle %f' "$prefix/share/applications/$id.desktop" || fail "desktop entry does not hand the file to the game"
+# The shared-mime-info package is valid and gives *.twindle its type and icon.
+mime="$prefix/share/mime"
+xmllint --noout "$mime/packages/$id.xml" || fail "the mime package is not well-formed XML"
+update-mime-database "$mime" >/dev/null 2>&1 || fail "update-mime-database refuses the mime package"
+grep -q '^application/x-twindle-set:\*\.twindle$' "$mime/globs" || fail "*.twindle is not application/x-twindle-set: $(cat "$mime/globs")"
+grep -q '^application/x-twindle-set:application-x-twindle-set$' "$mime/icons" || fail "set files name no icon"
+[ -f "$prefix/share/icons/hicolor/48x48/mimetypes/application-x-twindle-set.png" ] || fail "the set files' icon is not installed"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo is not valid"
 for size in 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"

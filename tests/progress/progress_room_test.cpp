@@ -1,5 +1,6 @@
 // The record of games attached to the real window: games played through the tile controls are
 // recorded as they end and shown in the Progress window opened from the Game menu.
+#include "arena/owndeck.h"
 #include "progress/gamestablemodel.h"
 #include "progress/progressroom.h"
 #include "progress/progresswindow.h"
@@ -204,6 +205,52 @@ TEST(RecordOfGames, EachPlayerOfAGameIsARowAndAnOwnSetKeepsItsName) {
     EXPECT_EQ(computer[0].computerStrength, 3);
     EXPECT_EQ(ana[0].seconds, 30);
     EXPECT_EQ(ana[0].ended, computer[0].ended);
+}
+
+// An own set the window deals, six word pairs.
+class WordDeck : public OwnDeck {
+public:
+    WordDeck() {
+        set.Name = QStringLiteral("Our animals");
+        for (int i = 0; i < 6; ++i) {
+            const QString word = QStringLiteral("word%1").arg(i);
+            set.Pairs.push_back({{OwnCard{OwnCardKind::Word, word, word}}, {}});
+        }
+    }
+    const OwnSet& Set() const override { return set; }
+    QImage Face(const Tile&) const override {
+        QImage face(72, 72, QImage::Format_RGB32);
+        face.fill(Qt::white);
+        return face;
+    }
+    QString SoundFile(const Tile&) const override { return {}; }
+    QString SpokenName(const Tile&) const override { return QStringLiteral("a word"); }
+    QString Description(const Tile&) const override { return {}; }
+
+private:
+    OwnSet set;
+};
+
+TEST(RecordOfGames, AGameOfTheOwnSetInPlayIsRecordedUnderItsName) {
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    h.A().UseOwnDeck(std::make_shared<WordDeck>());
+    h.A().NewGame();
+    h.PlayToTheEnd(9);
+    ASSERT_EQ(h.A().ThisGame.Status, 0);
+    WaitForTheRecord(h);
+    ProgressRecord& record = RoomOf(h).WaitUntilOpen();
+    const auto games = record.Games(QStringLiteral("Player"), QStringLiteral("Our animals"), true);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].seconds, 9);
+    EXPECT_EQ(games[0].pairs, 6);
+    // Back to a built-in set, the next game is filed under it.
+    h.A().mnuImgMath_Click();
+    h.A().NewGame();
+    h.PlayToTheEnd(5);
+    WaitForTheRecord(h);
+    EXPECT_EQ(record.Games(QStringLiteral("Player"), QStringLiteral("Math"), false).size(), 1u);
 }
 
 TEST(RecordOfGames, GameProgressStandsBeforeQuitPlayingAndTheWindowFollowsNewGames) {

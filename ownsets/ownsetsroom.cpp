@@ -1,0 +1,298 @@
+#include "ownsets/ownsetsroom.h"
+
+#include "arena/frmarena.h"
+#include "model/rules.h"
+#include "ownsets/folderdeck.h"
+#include "services/settings.h"
+#include "sets/archive.h"
+#include "sets/setfolder.h"
+#include "sets/setslog.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr char SettingKey[] = "OwnSet";
+constexpr char Suffix[] = ".twindle";
+constexpr int16_t LevelItems[] = {21, 22, 23};
+
+// The one .twindle file a drag carries, or empty.
+QString DroppedSet(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    return path.endsWith(QLatin1String(Suffix), Qt::CaseInsensitive) ? path : QString();
+}
+
+} // namespace
+
+OwnSetsRoom::OwnSetsRoom(frmArena* a) : QObject(a), arena(a) {
+    setObjectName(QStringLiteral("OwnSetsRoom"));
+    AskImportFile = [this] {
+        return QFileDialog::getOpenFileName(arena, QStringLiteral("Import Set"), QDir::homePath(),
+                                            QStringLiteral("Twindle sets (*.twindle)"));
+    };
+    AskExportFile = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(arena, QStringLiteral("Export Set"), suggested,
+                                            QStringLiteral("Twindle sets (*.twindle)"));
+    };
+    Confirm = [this](const QString& question) {
+        return QMessageBox::question(arena, QStringLiteral("Remove Set"), question) == QMessageBox::Yes;
+    };
+
+    mnuOwn = arena->Menu(10)->addMenu(QStringLiteral("Own Sets"));
+    mnuOwn->setObjectName(QStringLiteral("mnuImgOwn"));
+    mnuOwn->setFont(arena->Menu(10)->font());
+    sepCommands = mnuOwn->addSeparator();
+    struct CommandRow {
+        const char* Caption;
+        const char* Name;
+        std::function<void()> Action;
+    };
+    const CommandRow commands[] = {
+        {"Make a Set…", "mnuOwnMake", [this] { emit MakeSetAsked(); }},
+        {"Edit Set…", "mnuOwnEdit", [this] {
+             if (strChosen.isEmpty())
+                 arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Edit Set… edits the set in play."));
+             else
+                 emit EditSetAsked(strChosen);
+         }},
+        {"Import Set…", "mnuOwnImport", [this] { mnuOwnImport_Click(); }},
+        {"Export Set…", "mnuOwnExport", [this] { mnuOwnExport_Click(); }},
+        {"Remove Set…", "mnuOwnRemove", [this] { mnuOwnRemove_Click(); }},
+    };
+    for (const CommandRow& row : commands) {
+        QAction* a = mnuOwn->addAction(QString::fromUtf8(row.Caption));
+        a->setObjectName(QString::fromLatin1(row.Name));
+        connect(a, &QAction::triggered, this, row.Action);
+    }
+
+    RemoveLeftoverStaging(Root());
+    // The sets are listed when the player first opens the menus, so that start-up reads no manifest.
+    connect(arena->Menu(10), &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
+    connect(mnuOwn, &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
+    connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
+        if (code > 10 && code < 20 && !arena->OwnDeckInUse() && !strChosen.isEmpty()) LeftOwnSet();
+    });
+    connect(arena, &frmArena::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
+        // No own set in play: the key is left out, or emptied where the file still names one.
+        const QString key = QString::fromLatin1(SettingKey);
+        if (!strChosen.isEmpty()) values.emplace_back(key, strChosen);
+        else if (Settings(arena->SettingsPath()).ReadSetting(key)) values.emplace_back(key, QString());
+    }, Qt::DirectConnection);
+
+    arena->setAcceptDrops(true);
+    arena->installEventFilter(this);
+    RestoreChoice();
+
+    ImportArguments(QCoreApplication::arguments().mid(1));
+}
+
+void OwnSetsRoom::ImportArguments(const QStringList& args) {
+    for (const QString& arg : args) {
+        if (arg.endsWith(QLatin1String(Suffix), Qt::CaseInsensitive) && QFileInfo(arg).isFile()) {
+            QTimer::singleShot(0, this, [this, arg] { ImportFile(arg); });
+            return;
+        }
+    }
+}
+
+OwnSetsRoom::~OwnSetsRoom() {
+    if (worker) {
+        worker->wait();
+        delete worker;
+    }
+}
+
+QString OwnSetsRoom::Root() const { return OwnSetsRoot(); }
+
+// Only each set's manifest is read for the list; a set's cards are read when it is chosen.
+void OwnSetsRoom::ListSets() {
+    blnListed = true;
+    for (QAction* a : setItems) delete a;
+    setItems.clear();
+    for (const OwnSetEntry& entry : ::ListOwnSets(Root())) {
+        auto* a = new QAction(entry.Problem.isEmpty() ? entry.Name : entry.Name + QStringLiteral(" (damaged)"), mnuOwn);
+        a->setObjectName(QStringLiteral("mnuOwnSet_") + entry.Folder);
+        a->setData(entry.Folder);
+        a->setCheckable(true);
+        a->setChecked(entry.Folder == strChosen);
+        mnuOwn->insertAction(sepCommands, a);
+        const QString folder = entry.Folder;
+        connect(a, &QAction::triggered, this, [this, a, folder] {
+            a->setChecked(folder == strChosen); // the check follows the set in play alone
+            ChooseSet(folder);
+        });
+        setItems.push_back(a);
+    }
+}
+
+bool OwnSetsRoom::ChooseSet(const QString& folder) {
+    const LoadedSet loaded = LoadOwnSet(QDir(Root()).filePath(folder));
+    if (!loaded.Set) {
+        qCInfo(lcSets) << "own set" << folder << "cannot be played:" << loaded.Error;
+        arena->ShowNotice(QStringLiteral("This set cannot be played: %1").arg(loaded.Error));
+        return false;
+    }
+    deck = std::make_shared<FolderDeck>(*loaded.Set, QDir(Root()).filePath(folder), arena);
+    strChosen = folder;
+    ShowChosen();
+    arena->UseOwnDeck(deck);
+    return true;
+}
+
+// The set in play is checked in the submenu; a level it cannot fill is not offered, and its menu
+// item says how many more pairs it needs.
+void OwnSetsRoom::ShowChosen() {
+    for (QAction* a : setItems) a->setChecked(a->data().toString() == strChosen);
+    for (const int16_t number : LevelItems) {
+        QAction* item = arena->MenuItem(number);
+        if (!item) continue;
+        if (!item->property("twindleCaption").isValid()) item->setProperty("twindleCaption", item->text());
+        const QString caption = item->property("twindleCaption").toString();
+        const int32_t needed = deck && !strChosen.isEmpty() ? OwnPairsStillNeeded(deck->Set(), number - 20) : 0;
+        item->setEnabled(needed == 0);
+        item->setText(needed == 0 ? caption
+                                  : QStringLiteral("%1 (%2 more %3 needed)")
+                                        .arg(caption)
+                                        .arg(needed)
+                                        .arg(needed == 1 ? QStringLiteral("pair") : QStringLiteral("pairs")));
+    }
+}
+
+void OwnSetsRoom::LeftOwnSet() {
+    strChosen.clear();
+    deck.reset();
+    ShowChosen();
+}
+
+QString OwnSetsRoom::ChosenName() const { return deck ? deck->Set().Name : strChosen; }
+
+// The set kept at the last close is played again; one that has gone or is damaged leaves the
+// built-in set, and the help pop-up says so.
+void OwnSetsRoom::RestoreChoice() {
+    const std::optional<QString> kept = Settings(arena->SettingsPath()).ReadSetting(QString::fromLatin1(SettingKey));
+    if (!kept || kept->isEmpty()) return;
+    const QString folder = *kept;
+    const bool there = QFileInfo(QDir(Root()).filePath(folder)).isDir() &&
+                       !folder.contains(QLatin1Char('/')) && !folder.startsWith(QLatin1Char('.'));
+    QString notice;
+    if (!there) {
+        notice = QStringLiteral("The own set \"%1\" is no longer there: the game plays the %2 set.")
+                     .arg(folder, QString::fromLatin1(ImageSetOf(arena->ThisGame.Image).Caption));
+    } else {
+        const LoadedSet loaded = LoadOwnSet(QDir(Root()).filePath(folder));
+        if (loaded.Set) {
+            ChooseSet(folder);
+            return;
+        }
+        notice = QStringLiteral("The own set \"%1\" cannot be played: %2 The game plays the %3 set.")
+                     .arg(folder, loaded.Error, QString::fromLatin1(ImageSetOf(arena->ThisGame.Image).Caption));
+    }
+    qCInfo(lcSets) << notice;
+    arena->ShowNotice(notice);
+}
+
+void OwnSetsRoom::SetSaved(QString folder) {
+    if (blnListed) ListSets();
+    if (folder == strChosen) ChooseSet(folder);
+    else ShowChosen();
+}
+
+void OwnSetsRoom::mnuOwnImport_Click() {
+    const QString path = AskImportFile ? AskImportFile() : QString();
+    if (!path.isEmpty()) ImportFile(path);
+}
+
+void OwnSetsRoom::ImportFile(const QString& path) {
+    if (worker) {
+        arena->ShowNotice(QStringLiteral("Another set is being imported: try again when it is in."));
+        return;
+    }
+    progress = new QProgressDialog(QStringLiteral("Importing %1…").arg(QFileInfo(path).fileName()), QString(), 0, 0, arena);
+    progress->setObjectName(QStringLiteral("dlgImportProgress"));
+    progress->setWindowTitle(QStringLiteral("Import Set"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setCancelButton(nullptr);
+    progress->setMinimumDuration(300);
+    auto result = std::make_shared<ImportResult>();
+    const QString root = Root();
+    QDir().mkpath(root);
+    worker = QThread::create([result, path, root] { *result = ImportOwnSet(path, root); });
+    connect(worker, &QThread::finished, this, [this, result] {
+        worker->deleteLater();
+        worker = nullptr;
+        if (progress) progress->deleteLater();
+        if (!result->Error.isEmpty()) {
+            arena->ShowNotice(QStringLiteral("The set could not be imported: %1").arg(result->Error));
+        } else {
+            if (blnListed) ListSets();
+            ChooseSet(result->Folder);
+        }
+        emit ImportEnded(result->Folder, result->Error);
+    });
+    worker->start();
+}
+
+void OwnSetsRoom::mnuOwnExport_Click() {
+    if (strChosen.isEmpty()) {
+        arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Export Set… writes the set in play."));
+        return;
+    }
+    const QString suggested = QDir(QDir::homePath()).filePath(strChosen + QLatin1String(Suffix));
+    QString target = AskExportFile ? AskExportFile(suggested) : QString();
+    if (target.isEmpty()) return;
+    if (!target.endsWith(QLatin1String(Suffix), Qt::CaseInsensitive)) target += QLatin1String(Suffix);
+    const QString error = ExportOwnSet(QDir(Root()).filePath(strChosen), target);
+    if (!error.isEmpty()) arena->ShowNotice(QStringLiteral("The set could not be exported: %1").arg(error));
+}
+
+void OwnSetsRoom::mnuOwnRemove_Click() {
+    if (strChosen.isEmpty()) {
+        arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Remove Set… removes the set in play."));
+        return;
+    }
+    const QString question =
+        QStringLiteral("Remove the set \"%1\"? Its pictures, words and sounds are deleted from this computer.").arg(ChosenName());
+    if (!Confirm || !Confirm(question)) return;
+    const QString folder = strChosen;
+    LeftOwnSet();
+    arena->UseOwnDeck(nullptr);
+    if (!QDir(QDir(Root()).filePath(folder)).removeRecursively())
+        arena->ShowNotice(QStringLiteral("Some of the set's files could not be removed from %1.").arg(QDir(Root()).filePath(folder)));
+    if (blnListed) ListSets();
+}
+
+// A .twindle file dropped on the window is imported.
+bool OwnSetsRoom::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != arena) return false;
+    if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+        auto* d = static_cast<QDropEvent*>(e);
+        if (DroppedSet(d->mimeData()).isEmpty()) return false;
+        d->acceptProposedAction();
+        return true;
+    }
+    if (e->type() == QEvent::Drop) {
+        auto* d = static_cast<QDropEvent*>(e);
+        const QString path = DroppedSet(d->mimeData());
+        if (path.isEmpty()) return false;
+        d->acceptProposedAction();
+        QTimer::singleShot(0, this, [this, path] { ImportFile(path); });
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class frmArena;
+class FolderDeck;
+class QAction;
+class QMenu;
+class QProgressDialog;
+
+// The player's own sets in the window: the Own Sets submenu at the end of the Images menu, playing
+// a set, the choice kept in the settings as OwnSet, and import (from the menu, a drop on the window
+// or the program's argument), export and removal of sets.
+class OwnSetsRoom : public QObject {
+    Q_OBJECT
+public:
+    explicit OwnSetsRoom(frmArena* arena);
+    ~OwnSetsRoom() override;
+
+    // What the room asks the player, replaceable for tests: a .twindle file to import (empty: none),
+    // a file to export the set to (empty: none), and a yes or no.
+    std::function<QString()> AskImportFile;
+    std::function<QString(const QString& suggested)> AskExportFile;
+    std::function<bool(const QString& question)> Confirm;
+
+    // Plays the installed set in that folder; a notice says why when it cannot be played.
+    bool ChooseSet(const QString& folder);
+    // Imports a .twindle file on a worker thread, with a progress bar over the window, and plays it.
+    void ImportFile(const QString& path);
+    // Imports the first .twindle file among the program's arguments, as the file manager opens one,
+    // once the window is up.
+    void ImportArguments(const QStringList& args);
+    // The folder of the set in play; empty while a built-in set is.
+    const QString& ChosenFolder() const { return strChosen; }
+    QMenu* OwnSetsMenu() const { return mnuOwn; }
+    // Reads the installed sets' manifests into the submenu, as its first showing does.
+    void ListSets();
+    bool Importing() const { return worker != nullptr; }
+
+    void mnuOwnImport_Click();
+    void mnuOwnExport_Click();
+    void mnuOwnRemove_Click();
+
+signals:
+    void MakeSetAsked();
+    void EditSetAsked(QString folder);
+    // An import is over: the new set's folder, or empty with the reason it was refused.
+    void ImportEnded(QString folder, QString error);
+
+public slots:
+    // A set was made or changed in the editor: the list is read again, and the set dealt again when
+    // it is the one in play.
+    void SetSaved(QString folder);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QString Root() const;
+    void ShowChosen();
+    void RestoreChoice();
+    void LeftOwnSet();
+    QString ChosenName() const;
+
+    frmArena* arena;
+    QMenu* mnuOwn = nullptr;
+    QAction* sepCommands = nullptr;
+    std::vector<QAction*> setItems;
+    QString strChosen;
+    bool blnListed = false;
+    std::shared_ptr<const FolderDeck> deck;
+    QThread* worker = nullptr;
+    QPointer<QProgressDialog> progress;
+};

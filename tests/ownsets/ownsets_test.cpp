@@ -1,0 +1,459 @@
+// The player's own sets in the real window: a whole game of photos, words and sounds by mouse and
+// by keyboard, the choice kept and lost, levels a set cannot fill, and sets imported, exported,
+// removed and dropped on the window.
+#include "tests/common/arena_harness.h"
+
+#include "assets/catalogue.h"
+#include "model/rules.h"
+#include "ownsets/ownsetsroom.h"
+#include "sets/archive.h"
+#include "sets/cards.h"
+#include "sets/manifest.h"
+#include "sets/setfolder.h"
+#include "tests/sets/setfiles.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+namespace {
+
+// A set on disk: `photos` picture pairs, `words` word pairs and `sounds` sound pairs, each one card
+// dealt twice, and `typed` pairs of a word with its picture, described.
+struct SetShape {
+    int Photos = 0;
+    int Words = 0;
+    int Sounds = 0;
+    int Typed = 0;
+};
+
+// The pixels of a tile face that are not white: the ink of a word.
+int InkIn(const QImage& face) {
+    int ink = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) ink += face.pixel(x, y) != 0xFFFFFFFFu ? 1 : 0;
+    return ink;
+}
+
+class OwnSets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Data.isValid());
+        qputenv("XDG_DATA_HOME", Data.path().toUtf8());
+        Root = OwnSetsRoot();
+        QDir().mkpath(Root);
+    }
+    void TearDown() override {
+        h.Arena.reset();
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    // Writes the set as the editor or an import leaves it: every card prepared, then its manifest.
+    OwnSet MakeSet(const QString& folder, const QString& name, SetShape shape) {
+        const QString dir = QDir(Root).filePath(folder);
+        QDir().mkpath(dir);
+        OwnSet set;
+        set.Name = name;
+        const auto picture = [&](int i) {
+            const QString source = QDir(Sources.path()).filePath(QStringLiteral("photo%1.png").arg(i));
+            QImage img(640, 480, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv((i * 37) % 360, 200, 220));
+            img.save(source);
+            const QString stem = QStringLiteral("photo-%1").arg(i);
+            EXPECT_EQ(PreparePicture(source, dir, stem), QString());
+            return OwnCard{OwnCardKind::Picture, stem, QStringLiteral("photo %1").arg(i)};
+        };
+        int n = 0;
+        for (int i = 0; i < shape.Photos; ++i) set.Pairs.push_back({{picture(n++)}, {}});
+        for (int i = 0; i < shape.Words; ++i) {
+            const QString word = QStringLiteral("word%1").arg(i);
+            set.Pairs.push_back({{OwnCard{OwnCardKind::Word, word, word}}, {}});
+        }
+        for (int i = 0; i < shape.Sounds; ++i) {
+            const QString source = QDir(Sources.path()).filePath(QStringLiteral("voice%1.wav").arg(i));
+            WriteTone(source, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 11025, 1, 0.2);
+            const QString stem = QStringLiteral("voice-%1").arg(i);
+            EXPECT_EQ(PrepareSound(source, dir, stem), QString());
+            set.Pairs.push_back({{OwnCard{OwnCardKind::Sound, stem, QStringLiteral("voice %1").arg(i)}}, {}});
+        }
+        for (int i = 0; i < shape.Typed; ++i) {
+            const QString word = QStringLiteral("thing%1").arg(i);
+            set.Pairs.push_back({{OwnCard{OwnCardKind::Word, word, word}, picture(n++)},
+                                 QStringLiteral("The word %1 goes with its picture.").arg(word)});
+        }
+        EXPECT_EQ(CheckOwnSet(set), QString());
+        WriteFile(QDir(dir).filePath(QString::fromLatin1(OwnManifestFile)), WriteManifest(set));
+        return set;
+    }
+
+    OwnSetsRoom* Room() const { return h.A().findChild<OwnSetsRoom*>(); }
+    // The set's item in the submenu, as the player sees it on opening the menu.
+    QAction* SetItem(const QString& folder) const {
+        emit h.A().Menu(10)->aboutToShow();
+        return Room()->OwnSetsMenu()->findChild<QAction*>(QStringLiteral("mnuOwnSet_") + folder);
+    }
+    QAction* Command(const char* name) const { return Room()->OwnSetsMenu()->findChild<QAction*>(QString::fromLatin1(name)); }
+    QString Notice() const {
+        const frmHelp* p = h.A().HelpWindow();
+        return p && !p->Unloading() && p->isVisible() ? p->Label()->Caption() : QString();
+    }
+    QString Caption() const { return h.Label(QStringLiteral("lblImage"))->Caption(); }
+    const Tile* Dealt(int i) const { return h.A().ThisGame.Tiles.Item(i + 1); }
+    const OwnCard& CardOn(const OwnSet& set, int i) const {
+        const std::optional<OwnTile> own = OwnTileOf(Dealt(i)->PictureName);
+        return set.Pairs[static_cast<size_t>(own->Pair)].Cards[static_cast<size_t>(own->Card)];
+    }
+    static QString SpokenName(QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); }
+
+    // What a face-up tile must show and sound for its card.
+    void ExpectFace(const OwnSet& set, int i, size_t playsBefore) {
+        const OwnCard& card = CardOn(set, i);
+        SCOPED_TRACE("tile " + std::to_string(i + 1) + ", card " + card.Name.toStdString());
+        const QImage shown = h.Tile(i)->Picture();
+        ASSERT_FALSE(shown.isNull());
+        const std::vector<QString> plays = h.Sound.Plays();
+        switch (card.Kind) {
+        case OwnCardKind::Picture: {
+            // The picture stored for the window's scale: 72 pixels at 1, 108 at 1.5, 144 at 2.
+            const int size = qRound(72 * h.A().devicePixelRatioF());
+            EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+                      QImage(QDir(QDir(Root).filePath(Folder)).filePath(PictureFileName(card.Text, size))).convertToFormat(QImage::Format_RGB32))
+                << "at " << size << " pixels";
+            EXPECT_EQ(plays.size(), playsBefore) << "a picture card is silent";
+            break;
+        }
+        case OwnCardKind::Word:
+            EXPECT_EQ(shown.width(), qRound(72 * h.A().devicePixelRatioF())) << "drawn at the tile's size in pixels";
+            EXPECT_GT(InkIn(shown), shown.width() * shown.height() / 20) << "the word is drawn large";
+            EXPECT_EQ(plays.size(), playsBefore) << "a word card has no sound yet";
+            break;
+        case OwnCardKind::Sound:
+            EXPECT_EQ(shown, LoadAssetPicture(QStringLiteral("Sound")));
+            ASSERT_EQ(plays.size(), playsBefore + 1) << "a sound card sounds once on reveal";
+            EXPECT_EQ(plays.back(), QDir(QDir(Root).filePath(Folder)).filePath(SoundFileName(card.Text)));
+            break;
+        }
+        // A judgement just heard comes first in the focused tile's name.
+        EXPECT_TRUE(SpokenName(h.Tile(i)).endsWith(QStringLiteral("Tile %1 of %2, %3").arg(i + 1).arg(h.TileCount()).arg(card.Name)))
+            << SpokenName(h.Tile(i)).toStdString();
+    }
+
+    QTemporaryDir Data, Sources;
+    QString Root;
+    QString Folder = QStringLiteral("family");
+    ArenaHarness h;
+};
+
+
+
+TEST_F(OwnSets, AWholeGameOfPhotosWordsAndSoundsByMouse) {
+    const OwnSet set = MakeSet(Folder, QStringLiteral("Our Family"), {2, 2, 2, 0});
+    h.Open();
+    h.A().ThisGame.Speed = 7;
+    ASSERT_NE(SetItem(Folder), nullptr) << "the set is listed in Images > Own Sets";
+    EXPECT_EQ(SetItem(Folder)->text(), QStringLiteral("Our Family"));
+    SetItem(Folder)->trigger();
+
+    EXPECT_EQ(h.A().windowTitle(), QStringLiteral("Twindle - Our Family"));
+    EXPECT_EQ(Caption(), QStringLiteral("Our Family"));
+    EXPECT_TRUE(SetItem(Folder)->isChecked());
+    for (int16_t item = 11; item <= 15; ++item) EXPECT_FALSE(h.A().MenuItem(item)->isChecked()) << "menu item " << item;
+    EXPECT_FALSE(h.Image(QStringLiteral("imgChosen(0)"))->isVisible()) << "no built-in icon is marked as chosen";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(h.Image(QStringLiteral("imgImage(%1)").arg(i)))->state().checked)
+            << "icon " << i << " is not read as chosen";
+
+    ASSERT_EQ(h.TileCount(), 12);
+    QSignalSpy ended(&h.A(), &frmArena::GameEnded);
+    for (const auto& [a, b] : h.Pairs()) {
+        size_t plays = h.Sound.Plays().size();
+        h.ClickTile(a);
+        ExpectFace(set, a, plays);
+        plays = h.Sound.Plays().size();
+        h.ClickTile(b);
+        EXPECT_EQ(h.Tag(a), QStringLiteral("0")) << "the pair is cleared";
+    }
+    EXPECT_EQ(ended.size(), 1) << "the game ends when every pair is cleared";
+}
+
+TEST_F(OwnSets, AWholeGameByKeyboardWithTypePairsAndTheirDescriptions) {
+    const OwnSet set = MakeSet(Folder, QStringLiteral("Words and pictures"), {0, 0, 2, 4});
+    h.WriteSettings("[Game Settings]\nStrategy=2\n");
+    h.Open();
+    h.A().ThisGame.Speed = 7;
+    SetItem(Folder)->trigger();
+    ASSERT_EQ(h.TileCount(), 12);
+    EXPECT_EQ(h.A().ThisGame.Strategy, Code(MatchStrategy::Type));
+
+    const auto focusTile = [&](int i) {
+        const int row = LevelOf(h.A().ThisGame.Level).RowLength;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        for (int k = 0; k < i / row; ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        for (int k = 0; k < i % row; ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ASSERT_EQ(h.A().FocusedTile(), i);
+    };
+    QSignalSpy ended(&h.A(), &frmArena::GameEnded);
+    for (const auto& [a, b] : h.Pairs()) {
+        focusTile(a);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ShiftModifier);
+        const OwnPair& pair = set.Pairs[static_cast<size_t>(OwnTileOf(Dealt(a)->PictureName)->Pair)];
+        EXPECT_EQ(Notice(), pair.Description) << "Shift+Space tells the pair's description, and nothing for a pair without one";
+        h.A().activateWindow();
+        focusTile(a);
+        const size_t plays = h.Sound.Plays().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ExpectFace(set, a, plays);
+        if (pair.Cards.size() == 2)
+            EXPECT_NE(CardOn(set, a).Kind, CardOn(set, b).Kind) << "Type Match deals both cards of a pair";
+        else
+            EXPECT_EQ(CardOn(set, a), CardOn(set, b)) << "a single card is dealt twice";
+        focusTile(b);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(h.Tag(b), QStringLiteral("0"));
+    }
+    EXPECT_EQ(ended.size(), 1);
+}
+
+TEST_F(OwnSets, ChoosingABuiltInSetAgainLeavesTheOwnSet) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    h.Open();
+    SetItem(Folder)->trigger();
+    h.A().mnuImgMath_Click();
+    EXPECT_EQ(h.A().OwnDeckInUse(), nullptr);
+    EXPECT_EQ(h.A().windowTitle(), QStringLiteral("Twindle"));
+    EXPECT_EQ(Caption(), QStringLiteral("Math"));
+    EXPECT_TRUE(h.A().MenuItem(12)->isChecked());
+    EXPECT_FALSE(SetItem(Folder)->isChecked());
+    EXPECT_TRUE(h.Image(QStringLiteral("imgChosen(0)"))->isVisible());
+    EXPECT_TRUE(Dealt(0)->PictureName.startsWith(QLatin1String("pic"))) << "the built-in set is dealt";
+    h.A().close();
+    EXPECT_FALSE(h.ReadSettingsFile().contains("OwnSet")) << "no own set, no key";
+}
+
+TEST_F(OwnSets, LevelsAndStrategiesTheSetCannotFillAreNotOffered) {
+    MakeSet(Folder, QStringLiteral("Six"), {6, 0, 0, 0});
+    h.Open();
+    SetItem(Folder)->trigger();
+    struct Row {
+        int16_t Item;
+        bool Offered;
+        const char* Text;
+    };
+    for (const Row& r : {Row{21, true, "One"}, Row{22, false, "Two (2 more pairs needed)"}, Row{23, false, "Three (4 more pairs needed)"}}) {
+        SCOPED_TRACE(r.Text);
+        EXPECT_EQ(h.A().MenuItem(r.Item)->isEnabled(), r.Offered);
+        EXPECT_EQ(h.A().MenuItem(r.Item)->text(), QString::fromLatin1(r.Text));
+    }
+    h.A().imgLevel_Click(1);
+    EXPECT_EQ(h.A().ThisGame.Level, Code(GameLevel::One)) << "the icon of a level the set cannot fill is refused";
+    EXPECT_EQ(Notice(), QStringLiteral("\"Six\" needs 2 more pairs for Level Two."));
+    EXPECT_EQ(h.TileCount(), 12);
+
+    h.A().mnuStratType_Click();
+    EXPECT_EQ(h.A().ThisGame.Strategy, Code(MatchStrategy::Direct)) << "a set of single cards stays Direct";
+    EXPECT_TRUE(h.A().MenuItem(41)->isChecked());
+    EXPECT_FALSE(h.A().MenuItem(42)->isChecked());
+    EXPECT_TRUE(Notice().startsWith(QLatin1String("Type Match needs pairs of two different cards")));
+
+    h.A().mnuImgPict_Click();
+    for (const int16_t item : {21, 22, 23}) EXPECT_TRUE(h.A().MenuItem(item)->isEnabled()) << item;
+    EXPECT_EQ(h.A().MenuItem(23)->text(), QStringLiteral("Three"));
+}
+
+TEST_F(OwnSets, ALevelOrStrategyKeptFromBeforeIsLoweredToWhatTheSetCanFill) {
+    MakeSet(Folder, QStringLiteral("Eight"), {8, 0, 0, 0});
+    h.WriteSettings("[Game Settings]\nLevel=3\nStrategy=2\n");
+    h.Open();
+    SetItem(Folder)->trigger();
+    EXPECT_EQ(h.A().ThisGame.Level, Code(GameLevel::Two));
+    EXPECT_EQ(h.A().ThisGame.Strategy, Code(MatchStrategy::Direct));
+    EXPECT_TRUE(h.A().MenuItem(22)->isChecked());
+    EXPECT_EQ(h.TileCount(), 16);
+    EXPECT_TRUE(Notice().contains(QLatin1String("needs 2 more pairs for Level Three"))) << Notice().toStdString();
+}
+
+TEST_F(OwnSets, TheChoiceIsKeptAfterTheOtherKeysAndPlayedAgainAtTheNextStart) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    h.Open();
+    SetItem(Folder)->trigger();
+    h.A().close();
+    const QByteArray saved = h.ReadSettingsFile().replace("\r\n", "\n");
+    EXPECT_TRUE(saved.contains("\nOwnSet=family\n")) << saved.toStdString();
+    EXPECT_GT(saved.indexOf("\nOwnSet="), saved.indexOf("\nScanning=")) << "after the window's own keys";
+    EXPECT_TRUE(saved.contains("Image=4\n")) << "the built-in set chosen last is kept as before";
+
+    h.Arena.reset();
+    h.Open();
+    ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+    EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Family"));
+    EXPECT_TRUE(SetItem(Folder)->isChecked());
+    EXPECT_TRUE(Dealt(0)->PictureName.startsWith(QLatin1String("own/")));
+}
+
+TEST_F(OwnSets, ASetThatHasGoneOrIsDamagedFallsBackToTheBuiltInSetWithANotice) {
+    struct Row {
+        const char* Case;
+        QByteArray Manifest; // empty: no folder at all
+        const char* Notice;
+    };
+    const Row rows[] = {
+        {"gone", {}, "The own set \"family\" is no longer there: the game plays the Math set."},
+        {"damaged", "{ not json", "The own set \"family\" cannot be played: "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Case);
+        QDir(QDir(Root).filePath(Folder)).removeRecursively();
+        if (!r.Manifest.isEmpty()) {
+            QDir().mkpath(QDir(Root).filePath(Folder));
+            WriteFile(QDir(QDir(Root).filePath(Folder)).filePath(QString::fromLatin1(OwnManifestFile)), r.Manifest);
+        }
+        h.WriteSettings("[Game Settings]\nImage=2\nOwnSet=family\n");
+        h.Open();
+        EXPECT_EQ(h.A().OwnDeckInUse(), nullptr);
+        EXPECT_EQ(Caption(), QStringLiteral("Math"));
+        EXPECT_TRUE(Dealt(0)->PictureName.startsWith(QLatin1String("pic")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, 2000));
+        EXPECT_TRUE(Notice().startsWith(QString::fromLatin1(r.Notice))) << Notice().toStdString();
+        h.A().close();
+        const QByteArray saved = h.ReadSettingsFile().replace("\r\n", "\n");
+        EXPECT_TRUE(saved.contains("\nOwnSet=\n")) << "the lost set is not kept: " << saved.toStdString();
+        h.Arena.reset();
+    }
+}
+
+TEST_F(OwnSets, ExportRemoveAndImportFromTheMenuGiveTheSameSet) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {3, 2, 1, 0});
+    const QByteArray manifest = ReadFile(QDir(QDir(Root).filePath(Folder)).filePath(QString::fromLatin1(OwnManifestFile)));
+    h.Open();
+    const QString file = QDir(Sources.path()).filePath(QStringLiteral("shared.twindle"));
+    QString suggested;
+    Room()->AskExportFile = [&](const QString& s) {
+        suggested = s;
+        return file;
+    };
+    QString asked;
+    Room()->AskImportFile = [&] { return file; };
+    Room()->Confirm = [&](const QString& q) {
+        asked = q;
+        return true;
+    };
+
+    SetItem(Folder)->trigger();
+    Command("mnuOwnExport")->trigger();
+    EXPECT_TRUE(suggested.endsWith(QLatin1String("family.twindle")));
+    ASSERT_TRUE(QFileInfo(file).isFile());
+
+    Command("mnuOwnRemove")->trigger();
+    EXPECT_TRUE(asked.contains(QLatin1String("Our Family")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(Root).filePath(Folder)));
+    EXPECT_EQ(SetItem(Folder), nullptr);
+    EXPECT_EQ(h.A().OwnDeckInUse(), nullptr);
+    EXPECT_EQ(Caption(), QStringLiteral("Pictures"));
+
+    QSignalSpy ended(Room(), &OwnSetsRoom::ImportEnded);
+    Command("mnuOwnImport")->trigger();
+    ASSERT_TRUE(ended.wait(10000));
+    const QString folder = ended.front().at(0).toString();
+    EXPECT_EQ(ended.front().at(1).toString(), QString());
+    EXPECT_EQ(ReadFile(QDir(QDir(Root).filePath(folder)).filePath(QString::fromLatin1(OwnManifestFile))), manifest);
+    ASSERT_NE(SetItem(folder), nullptr);
+    EXPECT_TRUE(SetItem(folder)->isChecked()) << "the imported set is played";
+    EXPECT_EQ(Caption(), QStringLiteral("Our Family"));
+}
+
+TEST_F(OwnSets, ARemovalThePlayerTakesBackKeepsTheSet) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    h.Open();
+    Room()->Confirm = [](const QString&) { return false; };
+    SetItem(Folder)->trigger();
+    Command("mnuOwnRemove")->trigger();
+    EXPECT_TRUE(QFileInfo(QDir(Root).filePath(Folder)).isDir());
+    EXPECT_NE(h.A().OwnDeckInUse(), nullptr);
+}
+
+TEST_F(OwnSets, AFileDroppedOnTheWindowIsImportedAndARefusalNamesItsReason) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    const QString file = QDir(Sources.path()).filePath(QStringLiteral("dropped.twindle"));
+    ASSERT_EQ(ExportOwnSet(QDir(Root).filePath(Folder), file), QString());
+    QDir(QDir(Root).filePath(Folder)).removeRecursively();
+    const QString broken = QDir(Sources.path()).filePath(QStringLiteral("broken.twindle"));
+    WriteFile(broken, "this is no archive");
+    h.Open();
+
+    const auto drop = [&](const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at = h.A().rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&h.A(), &enter);
+        EXPECT_TRUE(enter.isAccepted()) << "the window takes a .twindle file";
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&h.A(), &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+    };
+    QSignalSpy ended(Room(), &OwnSetsRoom::ImportEnded);
+    drop(file);
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_EQ(ended.back().at(1).toString(), QString());
+    EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Family"));
+
+    drop(broken);
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_FALSE(ended.back().at(1).toString().isEmpty());
+    EXPECT_TRUE(Notice().startsWith(QLatin1String("The set could not be imported: "))) << Notice().toStdString();
+    EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Family")) << "the game goes on with what it had";
+
+    QMimeData text;
+    text.setText(QStringLiteral("hello"));
+    QDragEnterEvent other(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&h.A(), &other);
+    EXPECT_FALSE(other.isAccepted()) << "nothing else is taken";
+}
+
+TEST_F(OwnSets, AFileTheProgramIsGivenIsImported) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    const QString file = QDir(Sources.path()).filePath(QStringLiteral("opened.twindle"));
+    ASSERT_EQ(ExportOwnSet(QDir(Root).filePath(Folder), file), QString());
+    QDir(QDir(Root).filePath(Folder)).removeRecursively();
+    h.Open();
+    QSignalSpy ended(Room(), &OwnSetsRoom::ImportEnded);
+    Room()->ImportArguments({QStringLiteral("-style"), QStringLiteral("fusion"),
+                             QDir(Sources.path()).filePath(QStringLiteral("missing.twindle")), file});
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_EQ(ended.size(), 1) << "one file, the one that is there";
+    EXPECT_EQ(ended.front().at(1).toString(), QString());
+    ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+    EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Family"));
+}
+
+TEST_F(OwnSets, MakeAndEditAskTheEditorAndASavedSetIsListedAndDealtAgain) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    h.Open();
+    QSignalSpy make(Room(), &OwnSetsRoom::MakeSetAsked), edit(Room(), &OwnSetsRoom::EditSetAsked);
+    Command("mnuOwnMake")->trigger();
+    EXPECT_EQ(make.size(), 1);
+    Command("mnuOwnEdit")->trigger();
+    EXPECT_EQ(edit.size(), 0) << "with no own set in play there is nothing to edit";
+    EXPECT_TRUE(Notice().startsWith(QLatin1String("Choose one of your own sets"))) << Notice().toStdString();
+    SetItem(Folder)->trigger();
+    Command("mnuOwnEdit")->trigger();
+    ASSERT_EQ(edit.size(), 1);
+    EXPECT_EQ(edit.front().at(0).toString(), Folder);
+
+    MakeSet(Folder, QStringLiteral("Our Big Family"), {8, 0, 0, 0});
+    MakeSet(QStringLiteral("school"), QStringLiteral("School"), {6, 0, 0, 0});
+    Room()->SetSaved(Folder);
+    EXPECT_EQ(SetItem(Folder)->text(), QStringLiteral("Our Big Family"));
+    ASSERT_NE(SetItem(QStringLiteral("school")), nullptr);
+    EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Big Family")) << "the set in play is dealt again";
+    EXPECT_TRUE(h.A().MenuItem(22)->isEnabled()) << "its eight pairs fill Level Two now";
+}
+
+} // namespace
