@@ -158,6 +158,7 @@ TEST(RecordOfGames, AnAbandonedGameIsNotRecordedAndTheNextFinishedOneIs) {
 TEST(RecordOfGames, TheRecordIsOpenedOnlyOnceTheBoardIsDrawn) {
     ArenaHarness h;
     qputenv("XDG_DATA_HOME", QFile::encodeName(h.Dir.path()));
+    h.blnOwnDataHome = true;   // as the harness's own opening does
     ArenaSeams seams;
     seams.TimeOfDay = [&h] { return h.Clock; };
     seams.Pause = [](int) {};
