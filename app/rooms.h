@@ -3,5 +3,6 @@
 class frmArena;
 
 // Attaches to the window what goes beyond its form: the screen reader's view of the game, own image
-// sets and the record of games. The window owns what is attached; it plays the same with or without it.
+// sets, players taking turns and the record of games. The window owns what is attached; it plays the
+// same with or without it.
 void AttachRooms(frmArena& arena);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QToolBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -393,7 +394,7 @@ QMenu* frmArena::Menu(int16_t number) const {
 
 // Start-up: the first game is laid out and dealt before the player first sees the window.
 void frmArena::Form_Load() {
-    resize(TwipsToPixels(8325), TwipsToPixels(6690) + menuBar()->sizeHint().height());
+    resize(TwipsToPixels(8325), TwipsToPixels(6690) + BarsHeight(TwipsToPixels(8325)));
     // Fitted before the native window exists, so that the window system never sees a window larger
     // than the screen; fitted again once the frame is known.
     FitToScreen();
@@ -477,12 +478,7 @@ void frmArena::FitToScreen() {
     const QSize room = area.size() - frame;
     const QSize design(TwipsToPixels(8325), TwipsToPixels(6690));
     double factor = std::min(1.0, double(room.width()) / design.width());
-    // A narrower menu bar can wrap onto a second line, which leaves less height for the design.
-    const auto menuFor = [this](int width) {
-        const int h = menuBar()->heightForWidth(width);
-        return h > 0 ? h : menuBar()->sizeHint().height();
-    };
-    const int menu = menuFor(qRound(design.width() * factor));
+    const int menu = BarsHeight(qRound(design.width() * factor));
     factor = std::min(factor, double(room.height() - menu) / design.height());
     // Below a quarter of its size nobody could play the board: there the window stays larger than
     // the screen, with its corner on it.
@@ -491,7 +487,26 @@ void frmArena::FitToScreen() {
     if (map.Whole() && client->Map().Whole()) return;
     client->SetMap(map);
     const QSize drawn = map.ToPixels(design);
-    resize(drawn.width(), drawn.height() + menuFor(drawn.width()));
+    resize(drawn.width(), drawn.height() + BarsHeight(drawn.width()));
+}
+
+// The height of what is above and below the design area at that width: the menu bar (a narrower
+// one can wrap onto a second line) and the tool bars the window shows.
+int frmArena::BarsHeight(int width) const {
+    const int h = menuBar()->heightForWidth(width);
+    int bars = h > 0 ? h : menuBar()->sizeHint().height();
+    for (const QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->isVisibleTo(this) && !bar->isFloating() && (toolBarArea(bar) & (Qt::TopToolBarArea | Qt::BottomToolBarArea)))
+            bars += bar->sizeHint().height();
+    return bars;
+}
+
+// A tool bar shown or hidden changes the window's height, never the design area's size.
+void frmArena::Refit() {
+    const QSize drawn = client->Map().ToPixels(QSize(TwipsToPixels(8325), TwipsToPixels(6690)));
+    resize(drawn.width(), drawn.height() + BarsHeight(drawn.width()));
+    FitToScreen();
+    CentreOnScreen();
 }
 
 void frmArena::CloseHelpForCommand() {

@@ -135,6 +135,16 @@ public:
     // The window has closed: queued input is no longer played.
     bool Closed() const { return blnClosed; }
 
+    // While held, the tile handlers ignore every press, so that a player's mouse, keys, switch and
+    // screen reader reach nothing: another hand is playing, and lets its own presses through.
+    void HoldPlayersInput(bool held) { blnInputHeld = held; }
+    bool PlayersInputHeld() const { return blnInputHeld; }
+    // Whether a game's end keeps and shows the single player's scores; off, the verdict is shown
+    // without scores and the high score stays as it was.
+    void SetScoreKept(bool kept) { blnScoreKept = kept; }
+    // The window is sized again for its menu bar, the design area and any tool bar around it.
+    void Refit();
+
 signals:
     // What happens in a game, for the parts of the program that follow it without being the form.
     void Dealt();                                                     // a new board is dealt, all face down
@@ -163,6 +173,7 @@ private:
     void Form_Load();
     void CentreOnScreen();
     void FitToScreen();
+    int BarsHeight(int width) const;
     QRect ScreenArea() const;
     void PlaceOnceFramed();
     void CloseHelpForCommand();
@@ -217,6 +228,8 @@ private:
     ArenaSeams seams;
     Board board;
     bool blnClosed = false;
+    bool blnInputHeld = false;
+    bool blnScoreKept = true;
     bool blnAwaitingFrame = true;   // centred before the window manager's frame was known
 
     DesignArea* client = nullptr;

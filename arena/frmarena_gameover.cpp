@@ -3,7 +3,8 @@
 #include "assets/catalogue.h"
 
 Judgement frmArena::EndGame() {
-    const Judgement j = board.EndGame();
+    // A game of several players is judged as unscored, and the record of scores is left alone.
+    const Judgement j = blnScoreKept ? board.EndGame() : JudgeGame(false, 0, board.Play().Record);
     if (j.blnScored) {
         lblScoreThis->SetCaption(QStringLiteral("This Score ...  %1").arg(j.ThisScore));
         lblScoreHigh->SetCaption(QStringLiteral("High Score ...  %1").arg(j.HighScore));

@@ -3,7 +3,7 @@
 // Every button counts alike; a press with Shift, Ctrl or Alt asks for the tile's type instead.
 // Clicks still queued when the window has closed are not played: the program is ending.
 void frmArena::imgTile_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers shift) {
-    if (blnClosed) return;
+    if (blnClosed || blnInputHeld) return;
     if (shift != Qt::NoModifier)
         ShowHelp(index);
     else
@@ -11,7 +11,7 @@ void frmArena::imgTile_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardMod
 }
 
 void frmArena::imgTile_MouseUp(int16_t, Qt::MouseButton, Qt::KeyboardModifiers shift) {
-    if (shift == Qt::NoModifier && !blnClosed) JudgePair();
+    if (shift == Qt::NoModifier && !blnClosed && !blnInputHeld) JudgePair();
 }
 
 void frmArena::RevealTile(int16_t index) {

@@ -324,6 +324,24 @@ $(record_startup_row "$startup_record")
   process at once, without taking the closed window apart. A close that changes no choice leaves the
   settings file as it is without taking its lock: the lock file was flushed to the disk at every
   close, 1 to 8 ms on a busy disk.
+
+## Before and after players at one screen
+
+Offscreen start-up, exec → first painted in-play frame → exit, from one \`bench_launch\` run of 100
+alternating runs each (Release builds of main before the players and of this one, and the floor):
+
+| Program | Median | Peak RSS |
+|---|---|---|
+| the floor | 41.9 ms | 27.7 MB |
+| before the players, one player | 42.6 ms | 29.7 MB |
+| with the players, one player | 42.8 ms | 30.1 MB |
+| with the players, three players, the computer one of them (60 runs) | 47.0 ms against 40.1 ms before | 31.4 MB |
+
+- One player: within the noise of the machine (+0.2 ms, 1.02 × floor), +0.4 MB. The players' strip
+  and its tool bar are made only when two or more players first sit down; before that the room
+  reads its keys and adds its menu item.
+- Three players: about 6 ms more, for the strip's labels and tokens (each drawn from its picture)
+  and the window's second sizing with the strip.
 MD
 } >"$output"
 echo "Wrote $output" >&2

@@ -2,10 +2,13 @@
 # Plays the real game through a real accessibility bus, as a screen reader meets it: a private
 # D-Bus session, the AT-SPI bus launcher, a private Xvfb on a free display, the program with
 # QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and screen-reader-check.py, which drives it by AT-SPI alone.
-#   run-screen-reader-test.sh PROGRAM
+#   run-screen-reader-test.sh PROGRAM [CHECK [SETTINGS]]
+# CHECK is another checker to run instead, SETTINGS a settings file the game starts with.
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+check=${2:-$here/screen-reader-check.py}
+settings=${3:-}
 fail() { echo "run-screen-reader-test.sh: $*" >&2; exit 1; }
 for tool in dbus-run-session Xvfb xdotool /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
@@ -17,10 +20,11 @@ trap 'rm -rf "$work"' EXIT
 # A copy of its own, so that its settings file is written beside it; a home of its own.
 ln "$program" "$work/twindle" 2>/dev/null || cp "$program" "$work/twindle"
 mkdir -p "$work/home" "$work/runtime"
+[[ -z $settings ]] || cp "$settings" "$work/Twindle.ini"
 chmod 700 "$work/runtime"
 
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
-export WORK=$work HERE=$here
+export WORK=$work HERE=$here CHECK=$check
 unset DISPLAY AT_SPI_BUS_ADDRESS
 # The sanitizer build's leak report at exit would be about the accessibility libraries, not the game.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -62,7 +66,7 @@ done
 [[ -n $wid ]] || exit 1
 # Without a window manager a mapped window is not active until it is given the focus.
 xdotool windowfocus --sync "$wid"
-timeout -k 5 240 /usr/bin/python3 "$HERE/screen-reader-check.py"
+timeout -k 5 240 /usr/bin/python3 "$CHECK"
 rc=$?
 kill -0 "$game" 2>/dev/null || { echo "the game ended during the check: $(tail -5 "$WORK/game.out")" >&2; rc=1; }
 exit $rc

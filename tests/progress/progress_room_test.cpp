@@ -1,6 +1,7 @@
 // The record of games attached to the real window: games played through the tile controls are
 // recorded as they end and shown in the Progress window opened from the Game menu.
 #include "arena/owndeck.h"
+#include "players/playersroom.h"
 #include "progress/gamestablemodel.h"
 #include "progress/progressroom.h"
 #include "progress/progresswindow.h"
@@ -252,6 +253,41 @@ TEST(RecordOfGames, AGameOfTheOwnSetInPlayIsRecordedUnderItsName) {
     h.PlayToTheEnd(5);
     WaitForTheRecord(h);
     EXPECT_EQ(record.Games(QStringLiteral("Player"), QStringLiteral("Math"), false).size(), 1u);
+}
+
+// Players taking turns at one screen: a row for each, with the pairs each cleared.
+TEST(RecordOfGames, EachPlayerAtTheTableHasARowWithThePairsTheyCleared) {
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    PlayersRoom* players = PlayersRoom::Of(&h.A());
+    ASSERT_NE(players, nullptr);
+    const auto table = Players::Make({Players::DefaultPlayer(0), Players::DefaultPlayer(1)});
+    ASSERT_TRUE(table.has_value());
+    players->SetPlayers(*table);
+    // The first player clears a pair, misses one, and the second player clears the rest.
+    const auto pairs = h.Pairs();
+    h.ClickTile(pairs[0].first);
+    h.ClickTile(pairs[0].second);
+    h.ClickTile(pairs[1].first);
+    h.ClickTile(pairs[2].first);
+    for (size_t i = 1; i < pairs.size(); ++i) {
+        h.ClickTile(pairs[i].first);
+        h.ClickTile(pairs[i].second);
+    }
+    ASSERT_EQ(h.A().ThisGame.Status, 0);
+    WaitForTheRecord(h);
+    ProgressRecord& record = RoomOf(h).WaitUntilOpen();
+    std::vector<int> cleared;
+    for (const Player& p : table->List()) {
+        SCOPED_TRACE(p.Name.toStdString());
+        const auto games = record.Games(p.Name, QStringLiteral("Pictures"), false);
+        ASSERT_EQ(games.size(), 1u);
+        cleared.push_back(games[0].pairs);
+        EXPECT_FALSE(games[0].computerStrength.has_value());
+    }
+    EXPECT_EQ(cleared, (std::vector<int>{1, int(pairs.size()) - 1}));
+    EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("Pictures"), false).empty());
 }
 
 TEST(RecordOfGames, GameProgressStandsBeforeQuitPlayingAndTheWindowFollowsNewGames) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/players.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+
+// Options > Players…: how many players sit at the table, and for each a name, a token (a colour
+// and a picture chosen from a strip) and whether the computer plays there, at which strength.
+class PlayersDialog : public QDialog {
+    Q_OBJECT
+public:
+    PlayersDialog(const Players& players, QWidget* parent = nullptr);
+
+    // The table as chosen, once the dialog was accepted.
+    const std::optional<Players>& Chosen() const { return chosen; }
+
+    // The controls of one seat, by place from 0, for keyboard and tests alike.
+    struct Seat {
+        QGroupBox* Box = nullptr;
+        QLineEdit* Name = nullptr;
+        QComboBox* Colour = nullptr;
+        QListWidget* Picture = nullptr;
+        QComboBox* Plays = nullptr; // a person, or the computer at one of its strengths
+    };
+    const Seat& SeatAt(int place) const { return seats.at(place); }
+    QSpinBox* Count() const { return spnCount; }
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void ShowSeats();
+    void PlaysChanged(int place);
+    Player PlayerAt(int place) const;
+
+    QSpinBox* spnCount = nullptr;
+    QList<Seat> seats;
+    std::optional<Players> chosen;
+};

@@ -1,0 +1,189 @@
+#include "players/playersroom.h"
+
+#include "arena/frmarena.h"
+#include "model/codes.h"
+#include "model/playerssettings.h"
+#include "model/randomsource.h"
+#include "players/playersdialog.h"
+#include "players/playersstrip.h"
+#include "services/settings.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+#include <algorithm>
+
+PlayersRoom::PlayersRoom(frmArena* a) : QObject(a), arena(a) {
+    setObjectName(QStringLiteral("roomPlayers"));
+    tmrComputer.setSingleShot(true);
+    connect(&tmrComputer, &QTimer::timeout, this, &PlayersRoom::ComputerStep);
+
+    if (QMenu* options = arena->Menu(30)) {
+        // Before switch scanning, which stays the menu's last item.
+        auto* item = new QAction(QStringLiteral("&Players…"), options);
+        options->insertAction(arena->MenuItem(34), item);
+        item->setObjectName(QStringLiteral("mnuOptPlayers"));
+        connect(item, &QAction::triggered, this, &PlayersRoom::mnuOptPlayers_Click);
+    }
+
+    const Settings file(arena->SettingsPath());
+    const auto read = [&file](const QString& key) { return file.ReadSetting(key); };
+    blnKeysInFile = read(QStringLiteral("Players")).has_value();
+
+    connect(arena, &frmArena::Dealt, this, &PlayersRoom::Dealt);
+    connect(arena, &frmArena::Turned, this, [this](int32_t index) {
+        if (const Tile* face = arena->ThisGame.Tiles.Item(index + 1); face && computer) computer->Saw(index, *face);
+    });
+    // The preview shows a face to every player alike.
+    connect(arena, &frmArena::PreviewShown, this, [this](int32_t index) {
+        if (index < 0 || !computer) return;
+        if (const Tile* face = arena->ThisGame.Tiles.Item(index + 1)) computer->Saw(index, *face);
+    });
+    connect(arena, &frmArena::Judged, this, &PlayersRoom::Judged);
+    // The pause before the computer's pair is judged is still its turn: a player's press waits.
+    connect(arena, &frmArena::PauseBegan, this, [this] {
+        if (blnComputerHand) arena->HoldPlayersInput(true);
+    });
+    connect(arena, &frmArena::GameEnded, this, [this](const Judgement&) { Ended(); });
+    // A new choice cuts the computer's turn short; one that deals no new game lets it go on a
+    // whole step later.
+    connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
+        if (code == 0 || !tmrComputer.isActive()) return;
+        tmrComputer.start(std::max<int>(1, arena->ThisGame.Speed));
+    });
+    connect(arena, &frmArena::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
+        // A file that never had players stays as it was while one player plays.
+        if (!blnKeysInFile && table == Players()) return;
+        for (auto& line : PlayersSettings(table)) values.push_back(std::move(line));
+    });
+
+    Seat(ReadPlayers(read));
+    // The window dealt its first game before the room came: that game is the table's first.
+    Dealt();
+}
+
+PlayersRoom::~PlayersRoom() = default;
+
+PlayersRoom* PlayersRoom::Of(const frmArena* arena) {
+    return arena ? arena->findChild<PlayersRoom*>(QStringLiteral("roomPlayers"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// The strip is made when a table of two or more first sits down: one player never pays for it.
+void PlayersRoom::MakeStrip() {
+    barStrip = new QToolBar(QStringLiteral("Players"), arena);
+    barStrip->setObjectName(QStringLiteral("barPlayers"));
+    barStrip->setMovable(false);
+    barStrip->setFloatable(false);
+    barStrip->toggleViewAction()->setVisible(false);
+    barStrip->setContextMenuPolicy(Qt::PreventContextMenu);
+    strip = new PlayersStrip(barStrip);
+    barStrip->addWidget(strip);
+    arena->addToolBar(Qt::BottomToolBarArea, barStrip);
+    barStrip->hide();
+}
+
+bool PlayersRoom::StripShown() const { return barStrip && barStrip->isVisibleTo(arena); }
+
+void PlayersRoom::Seat(const Players& players) {
+    StopComputer();
+    table = players;
+    turns = Turns(table.Count());
+    const int place = table.ComputerPlace();
+    computer = place >= 0 ? std::make_unique<ComputerPlayer>(*table.At(place).Computer, MakeClockRandomSource()) : nullptr;
+    const bool shown = table.Count() > 1;
+    arena->SetScoreKept(!shown);
+    if (shown && !strip) MakeStrip();
+    if (strip) strip->SetTable(table);
+    if (StripShown() != shown) {
+        barStrip->setVisible(shown);
+        arena->Refit();
+    }
+}
+
+void PlayersRoom::SetPlayers(const Players& players) {
+    Seat(players);
+    arena->NewGame();
+}
+
+void PlayersRoom::mnuOptPlayers_Click() {
+    if (dlgPlayers) {
+        dlgPlayers->raise();
+        dlgPlayers->activateWindow();
+        return;
+    }
+    dlgPlayers = new PlayersDialog(table, arena);
+    dlgPlayers->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dlgPlayers, &QDialog::accepted, this, [this, dialog = dlgPlayers] {
+        if (dialog && dialog->Chosen()) SetPlayers(*dialog->Chosen());
+    });
+    dlgPlayers->open();
+}
+
+bool PlayersRoom::ComputersTurn() const {
+    return computer && table.ComputerPlace() == turns.Current() && !turns.Over() && !arena->Closed() &&
+           arena->ThisGame.Status == Code(GameStatus::InPlay);
+}
+
+std::vector<int> PlayersRoom::AllPairs() const {
+    std::vector<int> pairs;
+    for (int i = 0; i < turns.PlayerCount(); ++i) pairs.push_back(turns.Pairs(i));
+    return pairs;
+}
+
+void PlayersRoom::Dealt() {
+    turns.NewGame();
+    if (computer) computer->NewGame();
+    BeginTurn(true);
+}
+
+void PlayersRoom::Judged(JudgeOutcome outcome, int32_t first, int32_t second) {
+    blnComputerHand = false;
+    const bool passed = turns.Follow(PairJudgement{outcome, first, second});
+    if (turns.Over()) return;
+    BeginTurn(passed);
+}
+
+void PlayersRoom::Ended() {
+    StopComputer();
+    if (table.Count() > 1 && strip) strip->ShowWinners(turns.Winners(), AllPairs());
+}
+
+// The turn of whoever plays now: shown in the strip, told when it changed hands, and the
+// computer's hand started when it is the computer's.
+void PlayersRoom::BeginTurn(bool announce) {
+    StopComputer();
+    if (table.Count() < 2 || !strip) return;
+    strip->ShowTurn(turns.Current(), AllPairs());
+    if (announce) emit TurnAnnounced(PlayersStrip::TurnText(table.At(turns.Current())));
+    if (ComputersTurn()) {
+        arena->HoldPlayersInput(true);
+        tmrComputer.start(std::max<int>(1, arena->ThisGame.Speed));
+    }
+}
+
+void PlayersRoom::StopComputer() {
+    tmrComputer.stop();
+    arena->HoldPlayersInput(false);
+}
+
+// One tile of the computer's turn, turned as a click on it: a press and a release. The release of
+// its second tile judges the pair, after which the next turn begins (Judged).
+void PlayersRoom::ComputerStep() {
+    if (!ComputersTurn()) {
+        StopComputer();
+        return;
+    }
+    const int32_t pick = computer->Choose(TableOf(arena->ThisBoard()));
+    if (pick < 0 || pick > INT16_MAX) return;
+    const auto index = static_cast<int16_t>(pick);
+    blnComputerHand = true;
+    arena->HoldPlayersInput(false);
+    arena->imgTile_MouseDown(index, Qt::LeftButton, Qt::NoModifier);
+    arena->HoldPlayersInput(false);
+    arena->imgTile_MouseUp(index, Qt::LeftButton, Qt::NoModifier);
+    blnComputerHand = false;
+    if (!ComputersTurn()) return;
+    arena->HoldPlayersInput(true);
+    if (!tmrComputer.isActive()) tmrComputer.start(std::max<int>(1, arena->ThisGame.Speed));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/board.h"
+#include "model/computerplayer.h"
+#include "model/players.h"
+#include "model/score.h"
+#include "model/turns.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class frmArena;
+#include "players/playersdialog.h"
+class PlayersStrip;
+class QToolBar;
+
+// Players taking turns at one screen: Options > Players…, the players' strip below the board
+// (with two or more players), whose turn it is after each judgement, and the computer's turns,
+// played through the window's handlers as clicks at the speed bar's pace.
+class PlayersRoom : public QObject {
+    Q_OBJECT
+public:
+    explicit PlayersRoom(frmArena* arena);
+    ~PlayersRoom() override;
+
+    // The room attached to that window, if any.
+    static PlayersRoom* Of(const frmArena* arena);
+
+    const Players& Table() const { return table; }
+    const Turns& ThisTurns() const { return turns; }
+    // The players' strip and the tool bar that holds it; none before two or more players first sit down.
+    PlayersStrip* Strip() const { return strip; }
+    QToolBar* StripBar() const { return barStrip; }
+    bool StripShown() const;
+    // The open Players dialog, if any.
+    PlayersDialog* Dialog() const { return dlgPlayers.data(); }
+    // Whether it is the computer's turn in a game in play.
+    bool ComputersTurn() const;
+
+    // A new table of players: its strip shown, and a new game dealt for it.
+    void SetPlayers(const Players& players);
+    // Options > Players…
+    void mnuOptPlayers_Click();
+
+signals:
+    // A turn changed hands, or a game begins: "Maya's turn", for the speech service.
+    void TurnAnnounced(const QString& text);
+
+private:
+    void MakeStrip();
+    void Seat(const Players& players);
+    void Dealt();
+    void Judged(JudgeOutcome outcome, int32_t first, int32_t second);
+    void Ended();
+    void BeginTurn(bool announce);
+    void ComputerStep();
+    void StopComputer();
+    std::vector<int> AllPairs() const;
+
+    frmArena* arena;
+    Players table;
+    Turns turns{1};
+    std::unique_ptr<ComputerPlayer> computer;
+    QTimer tmrComputer;
+    QToolBar* barStrip = nullptr;
+    PlayersStrip* strip = nullptr;
+    QPointer<PlayersDialog> dlgPlayers;
+    bool blnComputerHand = false; // the computer's press and release are under way
+    bool blnKeysInFile = false; // the settings file held the players' keys when the room was attached
+};

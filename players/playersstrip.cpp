@@ -1,0 +1,141 @@
+#include "players/playersstrip.h"
+
+#include "players/tokens.h"
+
+#include <QAccessible>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+constexpr int BigToken = 56;
+constexpr int SmallToken = 22;
+constexpr int NameWidth = 84;
+constexpr int HeadlineWidth = 470; // the strip's width less the turn's token // pixels a name gets beside its small token before it is elided
+
+// A name shortened with an ellipsis where the strip has no room for it whole.
+QString Elided(const QLabel* label, const QString& text, int width) {
+    return label->fontMetrics().elidedText(text, Qt::ElideRight, width);
+}
+
+// A label's new text, told to a screen reader as a change of its name.
+void Say(QLabel* label, const QString& text, const QString& shown) {
+    label->setText(shown);
+    label->setAccessibleName(text);
+    QAccessibleEvent changed(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+} // namespace
+
+PlayersStrip::PlayersStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("stripPlayers"));
+    setAccessibleName(QStringLiteral("Players"));
+    // As wide as the board, never wider: a long name is elided instead.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The turn's token at the left, its headline beside it, and every player's pairs below that.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 3, 6, 3);
+    grid->setVerticalSpacing(0);
+    lblToken = new QLabel(this);
+    lblToken->setObjectName(QStringLiteral("lblTurnToken"));
+    lblToken->setFixedSize(BigToken, BigToken);
+    grid->addWidget(lblToken, 0, 0, 2, 1);
+    lblHeadline = new QLabel(this);
+    lblHeadline->setObjectName(QStringLiteral("lblTurn"));
+    QFont big = lblHeadline->font();
+    big.setPointSize(18);
+    big.setBold(true);
+    lblHeadline->setFont(big);
+    lblHeadline->setMinimumWidth(1);
+    lblHeadline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addWidget(lblHeadline, 0, 1);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(3);
+    grid->addLayout(row, 1, 1);
+    grid->setColumnStretch(1, 1);
+    for (int i = 0; i < Players::MaxPlayers; ++i) {
+        auto* token = new QLabel(this);
+        token->setObjectName(QStringLiteral("lblToken%1").arg(i + 1));
+        token->setFixedSize(SmallToken, SmallToken);
+        auto* score = new QLabel(this);
+        score->setObjectName(QStringLiteral("lblPairs%1").arg(i + 1));
+        score->setFixedWidth(NameWidth);
+        row->addWidget(token);
+        row->addWidget(score);
+        tokens << token;
+        scores << score;
+    }
+    row->addStretch(1);
+    SetTable(Players());
+}
+
+void PlayersStrip::SetTable(const Players& players) {
+    table = players;
+    for (int i = 0; i < Players::MaxPlayers; ++i) {
+        const bool seated = i < table.Count();
+        tokens[i]->setVisible(seated);
+        scores[i]->setVisible(seated);
+        if (seated) tokens[i]->setPixmap(TokenPixmap(table.At(i), SmallToken));
+    }
+    ShowTurn(0, std::vector<int>(static_cast<size_t>(table.Count()), 0));
+}
+
+QString PlayersStrip::TurnText(const Player& player) {
+    return player.Computer ? QStringLiteral("%1's turn, the computer plays").arg(player.Name)
+                           : QStringLiteral("%1's turn").arg(player.Name);
+}
+
+QString PlayersStrip::WinnersText(const Players& players, const std::vector<int>& winners) {
+    if (winners.size() == 1) return QStringLiteral("%1 wins!").arg(players.At(winners.front()).Name);
+    QStringList names;
+    for (const int w : winners) names << players.At(w).Name;
+    const QString last = names.takeLast();
+    return QStringLiteral("%1 and %2 share the win!").arg(names.join(QStringLiteral(", ")), last);
+}
+
+QString PlayersStrip::PairsText(int place) const { return scores.at(place)->accessibleName(); }
+
+QString PlayersStrip::Headline() const { return lblHeadline->accessibleName(); }
+
+void PlayersStrip::ShowPairs(const std::vector<int>& pairs) {
+    for (int i = 0; i < table.Count() && i < static_cast<int>(pairs.size()); ++i) {
+        const int n = pairs[static_cast<size_t>(i)];
+        const QString name = table.At(i).Name;
+        const QString spoken = QStringLiteral("%1, %2 %3").arg(name).arg(n).arg(n == 1 ? "pair" : "pairs");
+        const QString count = QStringLiteral(": %1").arg(n);
+        const QString shown = Elided(scores[i], name, NameWidth - scores[i]->fontMetrics().horizontalAdvance(count)) + count;
+        if (scores[i]->accessibleName() != spoken) Say(scores[i], spoken, shown);
+        scores[i]->setToolTip(spoken);
+    }
+}
+
+void PlayersStrip::ShowTurn(int current, const std::vector<int>& pairs) {
+    const Player& player = table.At(current);
+    lblToken->setFixedSize(BigToken, BigToken);
+    lblToken->setPixmap(TokenPixmap(player, BigToken));
+    lblToken->setAccessibleName(QStringLiteral("%1's token").arg(player.Name));
+    const QString headline = player.Computer ? QStringLiteral("%1 is playing").arg(player.Name)
+                                             : QStringLiteral("%1's turn").arg(player.Name);
+    Say(lblHeadline, TurnText(player), Elided(lblHeadline, headline, HeadlineWidth));
+    ShowPairs(pairs);
+}
+
+void PlayersStrip::ShowWinners(const std::vector<int>& winners, const std::vector<int>& pairs) {
+    if (winners.empty()) return;
+    // Every winner's token, large, side by side.
+    const int gap = 4, n = static_cast<int>(winners.size());
+    QPixmap all(n * BigToken + (n - 1) * gap, BigToken);
+    all.fill(Qt::transparent);
+    {
+        QPainter p(&all);
+        for (int i = 0; i < n; ++i) p.drawPixmap(i * (BigToken + gap), 0, TokenPixmap(table.At(winners[static_cast<size_t>(i)]), BigToken));
+    }
+    lblToken->setFixedSize(all.size());
+    lblToken->setPixmap(all);
+    const QString text = WinnersText(table, winners);
+    Say(lblHeadline, text, Elided(lblHeadline, text, HeadlineWidth + BigToken - all.width()));
+    ShowPairs(pairs);
+}

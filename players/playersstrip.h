@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/players.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+
+// The players' strip below the board: the token and name of the player whose turn it is, large,
+// and every player's token, name and pairs so far. At the end of a game it names the winner or
+// the winners with their tokens instead.
+class PlayersStrip : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlayersStrip(QWidget* parent = nullptr);
+
+    void SetTable(const Players& players);
+    // The player whose turn it is, and every player's pairs, in their order at the table.
+    void ShowTurn(int current, const std::vector<int>& pairs);
+    void ShowWinners(const std::vector<int>& winners, const std::vector<int>& pairs);
+
+    // What the strip says in large: "Maya's turn", "Pear is playing", "Maya wins!".
+    QString Headline() const;
+    // The text a screen reader hears and the speech service says when the turn changes.
+    static QString TurnText(const Player& player);
+    static QString WinnersText(const Players& players, const std::vector<int>& winners);
+    QString PairsText(int place) const;
+
+private:
+    void ShowPairs(const std::vector<int>& pairs);
+
+    Players table;
+    QLabel* lblToken = nullptr;
+    QLabel* lblHeadline = nullptr;
+    QList<QLabel*> tokens;
+    QList<QLabel*> scores;
+};

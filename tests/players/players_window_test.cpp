@@ -1,0 +1,458 @@
+// Players at one screen, as they meet the real window: the strip with two or more players, turns
+// by mouse and keyboard, the computer's turns at the speed bar's pace and cut short at once, what a
+// screen reader hears, the end of a game and the players kept in the settings file.
+#include "tests/common/arena_harness.h"
+
+#include "model/playerssettings.h"
+#include "players/playersdialog.h"
+#include "players/playersroom.h"
+#include "players/playersstrip.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), static_cast<Qt::Key>(key), m);
+}
+
+// Typing letters of any script, one key at a time, as a keyboard layout gives them.
+void Type(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// The settings file's text for a table of players, after the game's own keys.
+QByteArray FileOf(const Players& players) {
+    QByteArray text = "[Game Settings]\r\nImage=4\r\nLevel=1\r\n";
+    for (const auto& [key, value] : PlayersSettings(players)) text += (key + QLatin1Char('=') + value).toUtf8() + "\r\n";
+    return text;
+}
+
+int FaceDownOf(const ArenaHarness& h) {
+    int n = 0;
+    for (int i = 0; i < h.TileCount(); ++i) n += h.B().State(i) == TileState::FaceDown;
+    return n;
+}
+
+Players Humans(int n) {
+    std::vector<Player> list;
+    for (int i = 0; i < n; ++i) list.push_back(Players::DefaultPlayer(i));
+    list[0].Name = QStringLiteral("Maya");
+    return *Players::Make(list);
+}
+
+Players AgainstTheComputer(bool computerFirst) {
+    std::vector<Player> list{Players::DefaultPlayer(0), Players::DefaultComputer()};
+    list[0].Name = QStringLiteral("Maya");
+    list[1].Computer = ComputerStrength::Strong;
+    if (computerFirst) std::swap(list[0], list[1]);
+    return *Players::Make(list);
+}
+
+class PlayersWindow : public ::testing::Test {
+protected:
+    void Open(const Players& players) {
+        h.WriteSettings(FileOf(players));
+        h.Open();
+        h.A().ThisGame.Speed = 7;
+    }
+    PlayersRoom& Room() const {
+        PlayersRoom* room = PlayersRoom::Of(&h.A());
+        EXPECT_NE(room, nullptr);
+        return *room;
+    }
+    QString Headline() const { return Room().Strip()->Headline(); }
+    int FaceDown() const {
+        int n = 0;
+        for (int i = 0; i < h.TileCount(); ++i) n += h.B().State(i) == TileState::FaceDown;
+        return n;
+    }
+    bool Over() const { return h.A().ThisGame.Status == GameStatus::GameOver; }
+    // Lets the computer's turn run until it is a human's turn or the game is over.
+    void WaitForHumans() {
+        for (int guard = 0; guard < 500 && Room().ComputersTurn(); ++guard) QTest::qWait(5);
+        ASSERT_FALSE(Room().ComputersTurn()) << "the computer's turn never ended";
+    }
+    // The two tiles of a pair not yet cleared, or of two pairs that do not match.
+    std::pair<int, int> OpenPair(bool matching) const {
+        std::vector<std::pair<int, int>> left;
+        for (const auto& p : h.Pairs())
+            if (h.B().State(p.first) == TileState::FaceDown && h.B().State(p.second) == TileState::FaceDown) left.push_back(p);
+        if (left.empty()) return {-1, -1};
+        if (matching) return left.front();
+        return left.size() > 1 ? std::pair{left[0].first, left[1].first} : std::pair{-1, -1};
+    }
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+    int FocusedTile() const {
+        for (int i = 0; i < h.TileCount(); ++i)
+            if (h.Tile(i) == Focused()) return i;
+        return -1;
+    }
+    // The keyboard's way to a tile, as a player takes it: the arrows, then Space.
+    void TurnByKeys(int target) {
+        const int row = h.A().ThisGame.Level > 2 ? 5 : 4;
+        for (int guard = 0; FocusedTile() != target && guard < 40; ++guard) {
+            const int at = FocusedTile();
+            ASSERT_GE(at, 0) << "the focus left the board";
+            if (at / row < target / row) Key(Qt::Key_Down);
+            else if (at / row > target / row) Key(Qt::Key_Up);
+            else if (at % row < target % row) Key(Qt::Key_Right);
+            else Key(Qt::Key_Left);
+        }
+        ASSERT_EQ(FocusedTile(), target);
+        Key(Qt::Key_Space);
+    }
+    ArenaHarness h;
+};
+
+TEST_F(PlayersWindow, TheStripShowsBelowTheBoardWithTwoOrMorePlayersAndNotWithOne) {
+    // The window without players, as it was before them: its size and its design area's place.
+    QSize alone;
+    QRect design;
+    {
+        ArenaHarness one;
+        one.Open();
+        alone = one.A().size();
+        design = one.A().centralWidget()->geometry();
+        EXPECT_FALSE(PlayersRoom::Of(&one.A())->StripShown()) << "a strip with one player";
+    }
+    for (int n = 1; n <= Players::MaxPlayers; ++n) {
+        SCOPED_TRACE(std::to_string(n) + " players");
+        ArenaHarness table;
+        table.WriteSettings(FileOf(Humans(n)));
+        table.Open();
+        const QToolBar* bar = PlayersRoom::Of(&table.A())->StripBar();
+        EXPECT_EQ(PlayersRoom::Of(&table.A())->StripShown(), n > 1);
+        if (n > 1) {
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(bar->isVisible());
+        }
+        EXPECT_EQ(table.A().centralWidget()->geometry(), design) << "the design area moved or changed its size";
+        const int grown = n > 1 ? bar->height() : 0;
+        EXPECT_EQ(table.A().size(), alone + QSize(0, grown)) << "the window is not the design area and the strip";
+        if (n > 1) {
+            EXPECT_GE(bar->geometry().top(), design.bottom()) << "the strip is not below the board";
+            EXPECT_GT(bar->height(), 40) << "the turn's token is not shown large";
+            for (int i = 0; i < Players::MaxPlayers; ++i)
+                EXPECT_EQ(table.Find<QLabel>(QStringLiteral("lblPairs%1").arg(i + 1))->isVisible(), i < n);
+        }
+        // Centred on the screen with the strip counted.
+        const QRect outer = table.A().OuterRect();
+        EXPECT_NEAR(outer.center().x(), table.Screen.width() / 2, 2);
+        EXPECT_NEAR(outer.center().y(), table.Screen.height() / 2, 2);
+    }
+}
+
+TEST_F(PlayersWindow, TwoPlayersTakeTurnsByMouseAndTheOneWithMorePairsWins) {
+    Open(Humans(2));
+    EXPECT_EQ(Headline(), QStringLiteral("Maya's turn"));
+    const auto [a, b] = OpenPair(false);
+    h.ClickTile(a);
+    h.ClickTile(b);
+    EXPECT_EQ(Room().ThisTurns().Current(), 1) << "a miss did not pass the turn";
+    EXPECT_EQ(Headline(), QStringLiteral("Player 2's turn"));
+    // Player 2 clears every pair but the last two; a match keeps the turn.
+    while (FaceDown() > 4) {
+        const auto [c, d] = OpenPair(true);
+        h.ClickTile(c);
+        h.ClickTile(d);
+        EXPECT_EQ(Room().ThisTurns().Current(), 1) << "a match passed the turn";
+    }
+    const auto [e, f] = OpenPair(false);
+    h.ClickTile(e);
+    h.ClickTile(f);
+    EXPECT_EQ(Room().ThisTurns().Current(), 0);
+    for (int k = 0; k < 2; ++k) {
+        const auto [c, d] = OpenPair(true);
+        h.ClickTile(c);
+        h.ClickTile(d);
+    }
+    ASSERT_TRUE(Over());
+    EXPECT_EQ(Room().ThisTurns().Pairs(0), 2);
+    EXPECT_EQ(Room().ThisTurns().Pairs(1), 4);
+    EXPECT_EQ(Headline(), QStringLiteral("Player 2 wins!"));
+    EXPECT_EQ(Room().Strip()->PairsText(0), QStringLiteral("Maya, 2 pairs"));
+    EXPECT_EQ(Room().Strip()->PairsText(1), QStringLiteral("Player 2, 4 pairs"));
+    EXPECT_TRUE(h.Label(QStringLiteral("lblWinner"))->isVisible()) << "no verdict for the winner";
+    for (const char* score : {"lblScoreThis", "lblScoreHigh", "lblScoreLast"})
+        EXPECT_FALSE(h.Label(QString::fromLatin1(score))->isVisible()) << score << " shown in a game of two";
+}
+
+TEST_F(PlayersWindow, ATieIsASharedWin) {
+    Open(Humans(3));
+    // Maya 3 pairs, then a miss; Player 2 3 pairs; Player 3 none.
+    for (int player = 0; player < 2; ++player) {
+        for (int k = 0; k < 3; ++k) {
+            const auto [c, d] = OpenPair(true);
+            h.ClickTile(c);
+            h.ClickTile(d);
+        }
+        if (player == 0) {
+            const auto [e, f] = OpenPair(false);
+            h.ClickTile(e);
+            h.ClickTile(f);
+        }
+    }
+    ASSERT_TRUE(Over());
+    EXPECT_EQ(Headline(), QStringLiteral("Maya and Player 2 share the win!"));
+    EXPECT_EQ(Room().Strip()->PairsText(2), QStringLiteral("Player 3, 0 pairs"));
+}
+
+// A game of several players neither shows nor changes the single player's record: the one
+// player's next game is scored as the first of its series.
+TEST_F(PlayersWindow, AGameOfTwoLeavesTheSinglePlayersHighScoreAlone) {
+    h.Open();
+    h.A().ThisGame.Speed = 7;
+    h.PlayToTheEnd(30);
+    ASSERT_TRUE(h.Label(QStringLiteral("lblScoreHigh"))->isVisible());
+    const QString high = h.Label(QStringLiteral("lblScoreHigh"))->Caption();
+    Room().SetPlayers(Humans(2));
+    h.PlayToTheEnd(1);
+    ASSERT_TRUE(Over());
+    EXPECT_FALSE(h.Label(QStringLiteral("lblScoreHigh"))->isVisible());
+    Room().SetPlayers(Players());
+    EXPECT_FALSE(Room().StripShown());
+    h.PlayToTheEnd(30);
+    EXPECT_EQ(h.Label(QStringLiteral("lblScoreHigh"))->Caption(), high) << "the game of two changed the high score";
+}
+
+TEST_F(PlayersWindow, AGameAgainstTheComputerByKeyboard) {
+    Open(AgainstTheComputer(false));
+    QSignalSpy turned(&h.A(), &frmArena::Turned);
+    // Maya misses by keyboard: the computer plays.
+    const auto [a, b] = OpenPair(false);
+    TurnByKeys(a);
+    TurnByKeys(b);
+    ASSERT_TRUE(Room().ComputersTurn());
+    EXPECT_EQ(Headline(), QStringLiteral("Pear's turn, the computer plays"));
+    EXPECT_TRUE(h.A().PlayersInputHeld());
+    // Her keys and clicks during its turn are ignored.
+    turned.clear();
+    const auto [c, d] = OpenPair(true);
+    TurnByKeys(c);
+    h.ClickTile(d);
+    EXPECT_TRUE(turned.isEmpty()) << "a player's press turned a tile in the computer's turn";
+    // It turns its tiles at the speed bar's pace, not at once.
+    const int board = h.TileCount() - FaceDown();
+    EXPECT_EQ(board, 0);
+    WaitForHumans();
+    EXPECT_FALSE(turned.isEmpty()) << "the computer did not play";
+    // Then Maya and the computer in turn, until the board is clear.
+    for (int guard = 0; guard < 40 && !Over(); ++guard) {
+        WaitForHumans();
+        if (Over()) break;
+        const auto [e, f] = OpenPair(true);
+        if (e < 0) {
+            // A face up tile from the computer's unfinished pair cannot be: the turn is whole.
+            FAIL() << "no pair left on a board in play";
+        }
+        TurnByKeys(e);
+        TurnByKeys(f);
+    }
+    ASSERT_TRUE(Over());
+    EXPECT_EQ(Room().ThisTurns().Pairs(0) + Room().ThisTurns().Pairs(1), h.TileCount() / 2);
+    EXPECT_FALSE(h.A().PlayersInputHeld()) << "the board stays held after the game";
+}
+
+// One switch plays every human turn; during the computer's the switch turns nothing.
+TEST_F(PlayersWindow, SwitchScanningPlaysEveryHumansTurnAndNotTheComputers) {
+    Open(AgainstTheComputer(false));
+    h.A().mnuOptScan_Click();
+    const auto scanTo = [&](int tile) {
+        for (int step = 0; step <= h.TileCount() && FocusedTile() != tile; ++step) h.A().tmrScan_Timer();
+        return FocusedTile() == tile;
+    };
+    const auto [a, b] = OpenPair(false);
+    ASSERT_TRUE(scanTo(a));
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(scanTo(b));
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(Room().ComputersTurn()) << "the switch's miss did not pass the turn";
+    QSignalSpy turned(&h.A(), &frmArena::Turned);
+    QTest::mouseClick(h.Tile(FocusedTile() >= 0 ? FocusedTile() : 0), Qt::LeftButton);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(turned.isEmpty()) << "the switch turned a tile in the computer's turn";
+    WaitForHumans();
+    if (Over()) return;
+    const auto [c, d] = OpenPair(true);
+    turned.clear();
+    ASSERT_TRUE(scanTo(c));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(turned.size(), 1) << "the switch does not play the human's next turn";
+    (void)d;
+}
+
+// The computer's turn runs on the window's timers: the window answers between its two tiles, so
+// that Quit Playing or the close box ends the game before its second tile. A turn played in one
+// go (a blocking wait between its tiles) would turn both first.
+TEST_F(PlayersWindow, QuitPlayingOrTheCloseBoxDuringTheComputersTurnEndTheGameAtOnce) {
+    const std::vector<std::pair<const char*, std::function<void(frmArena&)>>> ends{
+        {"Quit Playing", [](frmArena& a) { a.MenuItem(2)->trigger(); }},
+        {"the close box", [](frmArena& a) { a.close(); }}};
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        ArenaHarness t;
+        t.WriteSettings(FileOf(AgainstTheComputer(true)));
+        t.Open();
+        t.A().ThisGame.Speed = 40;
+        PlayersRoom* room = PlayersRoom::Of(&t.A());
+        ASSERT_TRUE(room->ComputersTurn());
+        int turns = 0;
+        QObject::connect(&t.A(), &frmArena::Turned, [&, end = end] {
+            if (++turns == 1) QTimer::singleShot(0, t.Arena.get(), [&] { end(t.A()); });
+        });
+        for (int guard = 0; guard < 200 && t.Closes == 0; ++guard) QTest::qWait(5);
+        EXPECT_EQ(t.Closes, 1) << "the window did not close";
+        QTest::qWait(150);
+        EXPECT_EQ(turns, 1) << "the computer went on playing after the end";
+        EXPECT_FALSE(room->ComputersTurn());
+    }
+}
+
+// Nothing of the cut turn is played on the new board, which the next player begins with the board
+// free for their hand.
+TEST_F(PlayersWindow, ANewGameOrANewChoiceCutsTheComputersTurnShort) {
+    const std::vector<std::pair<const char*, std::function<void(frmArena&)>>> cuts{
+        {"New Game", [](frmArena& a) { a.MenuItem(1)->trigger(); }},
+        {"a new level", [](frmArena& a) { a.MenuItem(22)->trigger(); }}};
+    for (const auto& [name, cut] : cuts) {
+        SCOPED_TRACE(name);
+        ArenaHarness t;
+        t.WriteSettings(FileOf(AgainstTheComputer(true)));
+        t.Open();
+        t.A().ThisGame.Speed = 300;
+        int turned = 0;
+        QObject::connect(&t.A(), &frmArena::Turned, [&, cut = cut] {
+            if (++turned == 1) QTimer::singleShot(0, t.Arena.get(), [&] { cut(t.A()); });
+        });
+        QSignalSpy dealt(&t.A(), &frmArena::Dealt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dealt.isEmpty(); }, 3000));
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->ThisTurns().Current(), 1) << "the next deal is not begun by the next player";
+        EXPECT_FALSE(PlayersRoom::Of(&t.A())->ComputersTurn());
+        EXPECT_FALSE(t.A().PlayersInputHeld()) << "the board is still held for the computer";
+        QTest::qWait(2 * t.A().ThisGame.Speed);
+        EXPECT_EQ(turned, 1) << "the cut turn went on on the new board";
+        EXPECT_EQ(FaceDownOf(t), t.TileCount());
+    }
+}
+
+// What a screen reader hears of it over the accessibility bus is checked by players-turn-check.py.
+TEST_F(PlayersWindow, ATurnChangeIsToldAndTheStripsTurnIsReadable) {
+    Open(Humans(2));
+    QSignalSpy told(&Room(), &PlayersRoom::TurnAnnounced);
+    const auto [a, b] = OpenPair(false);
+    h.ClickTile(a);
+    h.ClickTile(b);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.front().front().toString(), QStringLiteral("Player 2's turn"));
+    // A match keeps the turn: nothing more is told.
+    const auto [c, d] = OpenPair(true);
+    h.ClickTile(c);
+    h.ClickTile(d);
+    EXPECT_EQ(told.size(), 1);
+    QAccessibleInterface* turn = QAccessible::queryAccessibleInterface(h.Find<QLabel>(QStringLiteral("lblTurn")));
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->text(QAccessible::Name), QStringLiteral("Player 2's turn"));
+    QAccessibleInterface* pairs = QAccessible::queryAccessibleInterface(h.Find<QLabel>(QStringLiteral("lblPairs2")));
+    ASSERT_NE(pairs, nullptr);
+    EXPECT_EQ(pairs->text(QAccessible::Name), QStringLiteral("Player 2, 1 pair"));
+}
+
+// The dialog by keyboard: the number of players, a name in another script, a picture from the
+// strip and the computer; the table is kept after the older keys and read back by the next window.
+TEST_F(PlayersWindow, TheDialogsPlayersAreKeptInTheSettingsFileAndReadBack) {
+    h.WriteSettings("[Game Settings]\r\nImage=3\r\nLevel=2\r\n");
+    h.Open();
+    h.A().MenuItem(33)->trigger(); // sound off: a key of the window's own
+    h.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+    PlayersDialog* dialog = Room().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->Count()->setFocus();
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(dialog->Count()->value(), 3);
+    EXPECT_TRUE(dialog->SeatAt(2).Box->isVisible());
+    EXPECT_FALSE(dialog->SeatAt(3).Box->isVisible());
+    dialog->SeatAt(0).Name->setFocus();
+    dialog->SeatAt(0).Name->selectAll();
+    Type(dialog->SeatAt(0).Name, QStringLiteral("Мая и её очень длинное имя"));
+    EXPECT_EQ(dialog->SeatAt(0).Name->text().size(), Players::MaxNameLength) << "a name longer than twenty letters";
+    dialog->SeatAt(1).Picture->setFocus();
+    const QString before = dialog->SeatAt(1).Picture->currentItem()->data(Qt::UserRole).toString();
+    Key(Qt::Key_Right);
+    const QString picked = dialog->SeatAt(1).Picture->currentItem()->data(Qt::UserRole).toString();
+    EXPECT_NE(picked, before) << "the arrow did not move over the pictures' strip";
+    dialog->SeatAt(2).Plays->setFocus();
+    dialog->SeatAt(2).Plays->setCurrentIndex(3);
+    emit dialog->SeatAt(2).Plays->activated(3);
+    EXPECT_EQ(dialog->SeatAt(2).Name->text(), QStringLiteral("Pear"));
+    dialog->SeatAt(2).Plays->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Room().Dialog(), nullptr) << "Enter did not accept the dialog";
+    ASSERT_EQ(Room().Table().Count(), 3);
+    EXPECT_TRUE(Room().StripShown());
+    const Players chosen = Room().Table();
+    EXPECT_EQ(chosen.At(0).Name, QStringLiteral("Мая и её очень длинное имя").left(Players::MaxNameLength));
+    EXPECT_EQ(chosen.At(1).Picture, picked);
+    EXPECT_EQ(chosen.At(2).Computer, ComputerStrength::Strong);
+    h.A().close();
+
+    const QByteArray file = h.ReadSettingsFile();
+    EXPECT_TRUE(file.startsWith("[Game Settings]\r\nImage=3\r\nLevel=2\r\n")) << file.toStdString();
+    const qsizetype sound = file.indexOf("Sound=False"), players = file.indexOf("Players=3");
+    EXPECT_GE(sound, 0);
+    EXPECT_GT(players, sound) << "the players are not after the window's keys";
+
+    ArenaHarness next;
+    next.WriteSettings(file);
+    next.Open();
+    EXPECT_EQ(PlayersRoom::Of(&next.A())->Table(), chosen);
+    EXPECT_TRUE(PlayersRoom::Of(&next.A())->StripShown());
+}
+
+TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemGainsNone) {
+    const QByteArray two = FileOf(Humans(2));
+    const std::vector<std::pair<const char*, QByteArray>> files{
+        {"no players' keys", "[Game Settings]\r\nImage=4\r\n"},
+        {"a count out of range", QByteArray(two).replace("Players=2", "Players=9")},
+        {"a count that is no number", QByteArray(two).replace("Players=2", "Players=two")},
+        {"a player's name missing", QByteArray(two).replace("Player2Name=", "Player2Nome=")},
+        {"an unknown colour", QByteArray(two).replace("Player2Colour=Red", "Player2Colour=Mauve")},
+        {"two computers", QByteArray(two).replace("Player1Computer=No", "Player1Computer=Weak")
+                              .replace("Player2Computer=No", "Player2Computer=Strong")}};
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        ArenaHarness t;
+        t.WriteSettings(text);
+        t.Open();
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->Table(), Players());
+        EXPECT_FALSE(PlayersRoom::Of(&t.A())->StripShown());
+        t.A().close();
+        if (QByteArray(name) == "no players' keys")
+            EXPECT_FALSE(t.ReadSettingsFile().contains("Player")) << "one player wrote the players' keys";
+        else
+            EXPECT_TRUE(t.ReadSettingsFile().contains("Players=1\r\n")) << "the damaged players were not mended";
+    }
+}
+
+} // namespace
