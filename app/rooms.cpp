@@ -6,6 +6,7 @@
 #include "arena/frmarena.h"
 #include "ownsets/ownsetsroom.h"
 #include "players/playersroom.h"
+#include "progress/progressroom.h"
 #include "services/speech.h"
 #include "speaking/speakingroom.h"
 #include "seteditor/seteditor.h"
@@ -42,7 +43,21 @@ void AttachRooms(frmArena& arena, SpeechService* speech) {
     QObject::connect(sets, &OwnSetsRoom::MakeSetAsked, &arena, [&arena, sets] { OpenSetEditor(arena, sets, {}); });
     QObject::connect(sets, &OwnSetsRoom::EditSetAsked, &arena,
                      [&arena, sets](const QString& folder) { OpenSetEditor(arena, sets, folder); });
-    new PlayersRoom(&arena);
+    auto* players = new PlayersRoom(&arena);
+    auto* progress = new ProgressRoom(&arena);
+    // With two or more players, one row of the record for each: their name, pairs and the
+    // computer's strength; one player is recorded as "Player".
+    progress->SetPlayersSource([players] {
+        std::vector<PlayerOutcome> rows;
+        const Players& table = players->Table();
+        if (table.Count() < 2) return rows;
+        for (int place = 0; place < table.Count(); ++place) {
+            const Player& p = table.At(place);
+            rows.push_back({p.Name, players->ThisTurns().Pairs(place), std::nullopt,
+                            p.Computer ? std::optional<int>(int(*p.Computer)) : std::nullopt});
+        }
+        return rows;
+    });
     static NoSpeech silence;
     new SpeakingRoom(&arena, speech ? *speech : silence);
 }

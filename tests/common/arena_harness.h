@@ -40,7 +40,14 @@ struct ArenaHarness {
     QSize Screen{1280, 1024};   // the screen the window is centred on, in pixels
     std::unique_ptr<frmArena> Arena;
 
+    bool blnOwnDataHome = false;      // XDG_DATA_HOME is this harness's folder, until it goes
+    ~ArenaHarness() {
+        Arena.reset();
+        if (blnOwnDataHome) qunsetenv("XDG_DATA_HOME");
+    }
+
     QString SettingsPath() const { return QDir(Dir.path()).filePath(QStringLiteral("Twindle.ini")); }
+    QString ProgressPath() const { return QDir(Dir.path()).filePath(QStringLiteral("twindle/progress.sqlite")); }
 
     void WriteSettings(const QByteArray& text) const {
         QFile f(SettingsPath());
@@ -68,6 +75,12 @@ struct ArenaHarness {
         };
         // As the program does: the screen reader's view of the controls, before any control exists.
         InstallAccessibleControls();
+        // The record of games goes into the temporary folder, never into the player's own, unless
+        // the test has chosen a data folder itself.
+        if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME")) {
+            qputenv("XDG_DATA_HOME", QFile::encodeName(Dir.path()));
+            blnOwnDataHome = true;
+        }
         Arena = std::make_unique<frmArena>(std::move(seams));
         AttachRooms(*Arena, Voice);
         Arena->show();

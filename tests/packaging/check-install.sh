@@ -10,7 +10,7 @@ cmake --install "$build" --prefix "$prefix" > /dev/null
 id=org.twindle.Twindle
 fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$prefix/bin/twindle" ] || fail "bin/twindle is not installed"
-module=$(find "$prefix/lib" -path '*/twindle/*.so' -type f 2>/dev/null | head -n1)
+module=$(find "$prefix/lib" -path '*/twindle/libtwindle_audio.so' -type f 2>/dev/null | head -n1)
 [ -n "$module" ] || fail "the sound module is not installed under lib/twindle"
 # The installed program, run offscreen with no sound server, must load the installed module.
 home=$prefix/home
