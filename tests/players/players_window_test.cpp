@@ -3,6 +3,8 @@
 // screen reader hears, the end of a game and the players kept in the settings file.
 #include "tests/common/arena_harness.h"
 
+#include "app/desktopseams.h"
+
 #include "model/playerssettings.h"
 #include "players/playersdialog.h"
 #include "players/playersroom.h"
@@ -10,6 +12,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QGroupBox>
@@ -19,6 +22,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -453,6 +457,119 @@ TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemG
         else
             EXPECT_TRUE(t.ReadSettingsFile().contains("Players=1\r\n")) << "the damaged players were not mended";
     }
+}
+
+// The real pause before a pair is judged, as the desktop makes it, in a game against the computer:
+// input that comes during it goes through the window as the window system delivers it.
+class PlayersRealPause : public PlayersWindow {
+protected:
+    void OpenWithTheRealPause(const Players& players, int speed) {
+        h.WriteSettings(FileOf(players));
+        InstallAccessibleControls();
+        ArenaSeams seams = DesktopSeams(h.Sound, h.SettingsPath());
+        seams.ScreenSize = [] { return QSize(1280, 1024); };
+        seams.Closed = [this] { ++h.Closes; };
+        seams.Pause = [this, real = seams.Pause](int ms) {
+            h.Pauses.push_back(ms);
+            // Posted now, so that the pause's own event loop delivers it.
+            if (DuringPause) QMetaObject::invokeMethod(qApp, DuringPause, Qt::QueuedConnection);
+            real(ms);
+        };
+        h.Arena = std::make_unique<frmArena>(std::move(seams));
+        h.A().ThisGame.Speed = static_cast<int16_t>(speed);
+        AttachRooms(*h.Arena);
+        h.Arena->show();
+        h.Arena->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(h.Arena.get()));
+    }
+    QWindow* Window() const { return h.A().windowHandle(); }
+    QPoint At(int tile) const { return h.Tile(tile)->mapTo(&h.A(), QPoint(10, 10)); }
+    void ClickThroughTheWindow(int tile) const { QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(tile)); }
+    std::vector<int> FaceUp() const {
+        std::vector<int> up;
+        for (int i = 0; i < h.TileCount(); ++i)
+            if (h.B().State(i) == TileState::FaceUp) up.push_back(i);
+        return up;
+    }
+    std::function<void()> DuringPause;
+};
+
+// Maya clicks a pair and presses Space while the computer's pair waits to be judged. When the
+// computer has missed it is her turn, on a board with nothing of hers turned: what she did in
+// its turn is dropped, not played for her afterwards. Her own click then turns a tile as ever.
+TEST_F(PlayersRealPause, ClicksAndKeysDuringTheComputersPauseAreDroppedNotPlayedInTheNextTurn) {
+    OpenWithTheRealPause(AgainstTheComputer(true), 120);
+    ASSERT_TRUE(Room().ComputersTurn());
+    QSignalSpy turned(&h.A(), &frmArena::Turned);
+    bool missed = false;
+    int c = -1;
+    DuringPause = [&] {
+        if (!Room().ComputersTurn()) return;
+        const std::vector<int> up = FaceUp();
+        ASSERT_EQ(up.size(), 2u) << "the computer's pair is not face up during its pause";
+        const auto [first, second] = OpenPair(true);
+        c = first;
+        ClickThroughTheWindow(first);
+        ClickThroughTheWindow(second);
+        QTest::keyClick(Window(), Qt::Key_Space);
+        missed = h.A().ThisGame.Tiles.Item(up[0] + 1)->MatchKey != h.A().ThisGame.Tiles.Item(up[1] + 1)->MatchKey;
+        turned.clear();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (missed && !Room().ComputersTurn()) || Over(); }, 30000))
+        << "the computer's turn never ended";
+    ASSERT_FALSE(Over()) << "the computer cleared the whole board without a miss";
+    DuringPause = nullptr;
+    QTest::qWait(100); // long enough for anything that waited behind the pause to be played
+    EXPECT_EQ(Room().ThisTurns().Current(), 1) << "the computer's miss did not pass the turn";
+    EXPECT_TRUE(turned.isEmpty()) << "a press made during the computer's pause turned a tile in Maya's turn";
+    EXPECT_TRUE(FaceUp().empty()) << "a tile is face up as Maya's turn begins";
+    EXPECT_EQ(h.B().Play().lngFirstPick, -1) << "Maya's turn begins with a first pick made";
+    ClickThroughTheWindow(c);
+    EXPECT_EQ(turned.size(), 1) << "Maya's own click did not turn a tile";
+    EXPECT_EQ(h.B().State(c), TileState::FaceUp);
+}
+
+// In Maya's own pause her clicks still wait and are played for her after it: her match keeps the
+// turn, and the pair she clicked meanwhile is cleared too.
+TEST_F(PlayersRealPause, ClicksDuringAHumansPauseStillWaitAndArePlayedAfterIt) {
+    OpenWithTheRealPause(AgainstTheComputer(false), 120);
+    ASSERT_FALSE(Room().ComputersTurn());
+    const auto [a, b] = OpenPair(true);
+    std::pair<int, int> next{-1, -1};
+    DuringPause = [&] {
+        next = OpenPair(true);
+        ClickThroughTheWindow(next.first);
+        ClickThroughTheWindow(next.second);
+    };
+    ClickThroughTheWindow(a);
+    QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, At(b));
+    QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, At(b)); // the pause
+    DuringPause = nullptr;
+    ASSERT_GE(next.first, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.B().State(next.second) == TileState::Cleared; }, 10000))
+        << "the pair clicked during Maya's pause was not played for her";
+    EXPECT_EQ(Room().ThisTurns().Pairs(0), 2);
+    EXPECT_EQ(Room().ThisTurns().Current(), 0);
+}
+
+// Quit Playing by its shortcut during the computer's slowest pause, behind a click that is
+// dropped: the window closes at once.
+TEST_F(PlayersRealPause, QuitPlayingDuringTheComputersPauseClosesTheWindowAtOnce) {
+    OpenWithTheRealPause(AgainstTheComputer(true), 1900);
+    qint64 asked = -1;
+    QElapsedTimer timer;
+    DuringPause = [&] {
+        const auto [c, d] = OpenPair(true);
+        (void)d;
+        ClickThroughTheWindow(c);
+        timer.start();
+        QTest::keyClick(Window(), Qt::Key_Q, Qt::ControlModifier);
+        asked = 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.Closes > 0; }, 15000)) << "the window did not close";
+    ASSERT_EQ(asked, 0) << "Quit Playing was not pressed during the computer's pause";
+    EXPECT_LT(timer.elapsed(), 1500) << "the computer's pause went on after Quit Playing";
+    EXPECT_FALSE(h.A().isVisible());
 }
 
 } // namespace
