@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 namespace {
@@ -462,7 +463,7 @@ TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemG
 // The real pause before a pair is judged, as the desktop makes it, in a game against the computer:
 // input that comes during it goes through the window as the window system delivers it.
 class PlayersRealPause : public PlayersWindow {
-protected:
+public:
     void OpenWithTheRealPause(const Players& players, int speed) {
         h.WriteSettings(FileOf(players));
         InstallAccessibleControls();
@@ -483,6 +484,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(h.Arena.get()));
     }
     QWindow* Window() const { return h.A().windowHandle(); }
+    ImageControl* TileAt(int tile) const { return h.Tile(tile); }
     QPoint At(int tile) const { return h.Tile(tile)->mapTo(&h.A(), QPoint(10, 10)); }
     void ClickThroughTheWindow(int tile) const { QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(tile)); }
     std::vector<int> FaceUp() const {
@@ -494,10 +496,32 @@ protected:
     std::function<void()> DuringPause;
 };
 
-// Maya clicks a pair and presses Space while the computer's pair waits to be judged. When the
-// computer has missed it is her turn, on a board with nothing of hers turned: what she did in
-// its turn is dropped, not played for her afterwards. Her own click then turns a tile as ever.
-TEST_F(PlayersRealPause, ClicksAndKeysDuringTheComputersPauseAreDroppedNotPlayedInTheNextTurn) {
+// The ways Maya presses two tiles while the computer's pair waits to be judged.
+struct PressRow {
+    const char* Name;
+    std::function<void(PlayersRealPause&, int, int)> Press;
+};
+const PressRow PressRows[] = {
+    {"clicks and Space through the window",
+     [](PlayersRealPause& t, int a, int b) {
+         t.ClickThroughTheWindow(a);
+         t.ClickThroughTheWindow(b);
+         QTest::keyClick(t.Window(), Qt::Key_Space);
+     }},
+    {"a screen reader's presses",
+     [](PlayersRealPause& t, int a, int b) {
+         for (const int tile : {a, b})
+             QAccessible::queryAccessibleInterface(t.TileAt(tile))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+     }},
+};
+
+void PrintTo(const PressRow& row, std::ostream* os) { *os << row.Name; }
+
+class ComputersPause : public PlayersRealPause, public ::testing::WithParamInterface<PressRow> {};
+
+// When the computer has missed it is Maya's turn, on a board with nothing of hers turned: what
+// she did in its turn is dropped, not played for her afterwards. Her own click then turns a tile.
+TEST_P(ComputersPause, PressesDuringItAreDroppedNotPlayedInTheNextTurn) {
     OpenWithTheRealPause(AgainstTheComputer(true), 120);
     ASSERT_TRUE(Room().ComputersTurn());
     QSignalSpy turned(&h.A(), &frmArena::Turned);
@@ -509,9 +533,7 @@ TEST_F(PlayersRealPause, ClicksAndKeysDuringTheComputersPauseAreDroppedNotPlayed
         ASSERT_EQ(up.size(), 2u) << "the computer's pair is not face up during its pause";
         const auto [first, second] = OpenPair(true);
         c = first;
-        ClickThroughTheWindow(first);
-        ClickThroughTheWindow(second);
-        QTest::keyClick(Window(), Qt::Key_Space);
+        GetParam().Press(*this, first, second);
         missed = h.A().ThisGame.Tiles.Item(up[0] + 1)->MatchKey != h.A().ThisGame.Tiles.Item(up[1] + 1)->MatchKey;
         turned.clear();
     };
@@ -528,6 +550,14 @@ TEST_F(PlayersRealPause, ClicksAndKeysDuringTheComputersPauseAreDroppedNotPlayed
     EXPECT_EQ(turned.size(), 1) << "Maya's own click did not turn a tile";
     EXPECT_EQ(h.B().State(c), TileState::FaceUp);
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, ComputersPause, ::testing::ValuesIn(PressRows),
+                         [](const ::testing::TestParamInfo<PressRow>& info) {
+                             std::string name;
+                             for (const char* ch = info.param.Name; *ch; ++ch)
+                                 if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
+                             return name;
+                         });
 
 // In Maya's own pause her clicks still wait and are played for her after it: her match keeps the
 // turn, and the pair she clicked meanwhile is cleared too.
