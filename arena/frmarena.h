@@ -119,6 +119,8 @@ public:
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
     // The window's outer rectangle, frame and title bar included, in pixels.
     QRect OuterRect() const;
+    // The screen the window is centred on, less the desktop's panels: where its dialogs must fit.
+    QRect ScreenArea() const;
     // How the design area is drawn: whole, or scaled down where the screen cannot hold it.
     const DesignMap& Map() const { return client->Map(); }
     bool Scanning() const { return blnScanning; }
@@ -177,7 +179,6 @@ private:
     void CentreOnScreen();
     void FitToScreen();
     int BarsHeight(int width) const;
-    QRect ScreenArea() const;
     void PlaceOnceFramed();
     void CloseHelpForCommand();
     void ReadSettings();

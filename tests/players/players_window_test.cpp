@@ -10,6 +10,7 @@
 #include "players/playersroom.h"
 #include "players/playersstrip.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <set>
 
 namespace {
@@ -433,6 +437,74 @@ TEST_F(PlayersWindow, TheDialogsPlayersAreKeptInTheSettingsFileAndReadBack) {
     next.Open();
     EXPECT_EQ(PlayersRoom::Of(&next.A())->Table(), chosen);
     EXPECT_TRUE(PlayersRoom::Of(&next.A())->StripShown());
+}
+
+// The dialog with all four seats on a small screen and a large one: on the small one it fits, the
+// seats scroll and Tab brings each field into view; on the large one every seat shows whole.
+TEST_F(PlayersWindow, TheDialogWithFourSeatsFitsTheScreen) {
+    const std::vector<std::pair<QSize, bool>> screens{{QSize(640, 480), true}, {QSize(1280, 1024), false}};
+    for (const auto& [screen, scrolls] : screens) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        ArenaHarness t;
+        t.Screen = screen;
+        t.Open();
+        t.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+        PlayersDialog* dialog = PlayersRoom::Of(&t.A())->Dialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->Count()->setValue(Players::MaxPlayers);
+        QApplication::processEvents();
+        EXPECT_LE(dialog->height() + 30, screen.height()) << "the dialog and its title bar are taller than the screen";
+        EXPECT_LE(dialog->width(), screen.width());
+        const auto* seats = dialog->findChild<QScrollArea*>();
+        ASSERT_NE(seats, nullptr) << "the seats cannot scroll";
+        const QWidget* view = seats->viewport();
+        EXPECT_EQ(seats->verticalScrollBar()->isVisible(), scrolls);
+        if (!scrolls)
+            for (int i = 0; i < Players::MaxPlayers; ++i)
+                EXPECT_TRUE(view->rect().contains(QRect(dialog->SeatAt(i).Box->mapTo(view, QPoint(0, 0)), dialog->SeatAt(i).Box->size())))
+                    << "seat " << i + 1 << " is not shown whole";
+        // Tab from the number of players over every field of every seat, each shown as it comes.
+        dialog->Count()->setFocus();
+        const QWidget* last = dialog->SeatAt(Players::MaxPlayers - 1).Plays;
+        for (int guard = 0; guard < 40 && QApplication::focusWidget() != last; ++guard) {
+            Key(Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            if (!seats->widget()->isAncestorOf(now)) continue;
+            const QRect at(now->mapTo(view, QPoint(0, 0)), now->size());
+            EXPECT_TRUE(view->rect().contains(at)) << now->objectName().toStdString() << " has the focus out of view";
+        }
+        EXPECT_EQ(QApplication::focusWidget(), last) << "Tab did not reach the last seat";
+    }
+}
+
+// Every shortcut of the dialog leads to one place: Alt and a seat's number to its name, Alt+N to
+// the number of players, and no letter is shared (the seats' fields have none of their own).
+TEST_F(PlayersWindow, EveryShortcutOfTheDialogLeadsToOnePlace) {
+    h.Open();
+    h.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+    PlayersDialog* dialog = Room().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->Count()->setValue(Players::MaxPlayers);
+    std::map<QString, int> uses;
+    const auto count = [&uses](const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty()) ++uses[key.toString()];
+    };
+    for (const QLabel* l : dialog->findChildren<QLabel*>()) if (l->buddy()) count(l->text());
+    for (const QGroupBox* g : dialog->findChildren<QGroupBox*>()) count(g->title());
+    for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) count(b->text());
+    for (const auto& [key, n] : uses) EXPECT_EQ(n, 1) << key.toStdString() << " is the shortcut of " << n << " places";
+    EXPECT_EQ(uses.count(QStringLiteral("Alt+N")), 1u);
+    for (int i = 0; i < Players::MaxPlayers; ++i) {
+        SCOPED_TRACE("seat " + std::to_string(i + 1));
+        Key(Qt::Key_1 + i, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->SeatAt(i).Name) << "Alt and the seat's number did not reach its name";
+    }
+    Key(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Count());
 }
 
 TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemGainsNone) {
