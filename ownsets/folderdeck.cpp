@@ -1,15 +1,13 @@
 #include "ownsets/folderdeck.h"
 
-#include "arena/controls/fonts.h"
 #include "arena/frmarena.h"
 #include "assets/catalogue.h"
 #include "sets/cards.h"
 #include "sets/limits.h"
+#include "sets/wordtile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
-#include <QPainter>
 
 FolderDeck::FolderDeck(OwnSet s, QString path, const frmArena* a)
     : set(std::move(s)), folderPath(std::move(path)), arena(a) {}
@@ -66,25 +64,7 @@ QString FolderDeck::Description(const Tile& tile) const {
     return pair ? pair->Description : QString();
 }
 
-QImage WordFace(const QString& word, int size) {
-    QImage face(size, size, QImage::Format_RGB32);
-    face.fill(Qt::white);
-    QPainter p(&face);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Qt::black);
-    const QRect room = face.rect().adjusted(size / 14, size / 14, -size / 14, -size / 14);
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    // The largest size at which the whole word or phrase fits the tile, whole words kept together.
-    QFont font = DesignFont(QStringLiteral("MS Sans Serif"), 9, true);
-    for (int pixels = size / 2; pixels >= 6; --pixels) {
-        font.setPixelSize(pixels);
-        const QRect needed = QFontMetrics(font).boundingRect(room, flags, word);
-        if (room.contains(needed)) break;
-    }
-    p.setFont(font);
-    p.drawText(room, flags, word);
-    return face;
-}
+QImage WordFace(const QString& word, int size) { return DrawWordTile(word, size); }
 
 QByteArray LoadGameWave(const QString& name) {
     if (!QDir::isAbsolutePath(name)) return LoadAssetWave(name);

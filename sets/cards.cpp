@@ -147,8 +147,13 @@ QString PrepareSound(const QString& sourcePath, const QString& folder, const QSt
         return named(QStringLiteral("could not be read to its end: %1").arg(QString::fromLocal8Bit(sf_strerror(in.get()))));
     if (mono.empty()) return named(QStringLiteral("holds no sound"));
 
+    if (QString why = StoreSound(mono, info.samplerate, folder, stem); !why.isEmpty()) return named(why);
+    return {};
+}
+
+QString StoreSound(const std::vector<short>& mono, int rate, const QString& folder, const QString& stem) {
     SF_INFO outInfo{};
-    outInfo.samplerate = info.samplerate;
+    outInfo.samplerate = rate;
     outInfo.channels = 1;
     outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     const QString target = folder + QLatin1Char('/') + SoundFileName(stem);
@@ -157,7 +162,7 @@ QString PrepareSound(const QString& sourcePath, const QString& folder, const QSt
         const QString why = QString::fromLocal8Bit(sf_strerror(out.get()));
         out.reset();
         QFile::remove(target);
-        return named(QStringLiteral("could not be stored in the set's folder (%1)").arg(why));
+        return QStringLiteral("could not be stored in the set's folder (%1)").arg(why);
     }
     return {};
 }

@@ -1,0 +1,330 @@
+#include "seteditor/setdraft.h"
+
+#include "sets/cards.h"
+#include "sets/limits.h"
+#include "sets/manifest.h"
+#include "sets/setfolder.h"
+#include "sets/setslog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+
+namespace {
+
+using namespace OwnSetLimits;
+
+// A file stem for a new card, from its spoken name, that no other card of the set has.
+QString FreeStem(const QString& name, QSet<QString>& taken) {
+    QString base = name.normalized(QString::NormalizationForm_KD).toLower();
+    base.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    base = base.left(MaxStem - 4);
+    while (base.startsWith(QLatin1Char('-'))) base.remove(0, 1);
+    while (base.endsWith(QLatin1Char('-'))) base.chop(1);
+    if (base.isEmpty()) base = QStringLiteral("card");
+    QString stem = base;
+    for (int n = 2; taken.contains(stem); ++n) stem = QStringLiteral("%1-%2").arg(base).arg(n);
+    taken.insert(stem);
+    return stem;
+}
+
+QStringList FilesOf(OwnCardKind kind, const QString& stem) {
+    QStringList files;
+    if (kind == OwnCardKind::Sound) return {SoundFileName(stem)};
+    for (const int size : OwnTileSizes) files << PictureFileName(stem, size);
+    return files;
+}
+
+QString CopyFiles(OwnCardKind kind, const QString& fromFolder, const QString& fromStem, const QString& to, const QString& toStem) {
+    const QStringList from = FilesOf(kind, fromStem), into = FilesOf(kind, toStem);
+    for (qsizetype i = 0; i < from.size(); ++i) {
+        QFile in(fromFolder + QLatin1Char('/') + from[i]);
+        if (!in.copy(to + QLatin1Char('/') + into[i]))
+            return QStringLiteral("The set could not be saved: %1 could not be copied (%2)").arg(from[i], in.errorString());
+    }
+    return {};
+}
+
+// Puts the complete new folder where the old set is in one step; the old one is then in staging.
+bool Exchange(const QString& staging, const QString& target) {
+    const QByteArray a = QFile::encodeName(staging), b = QFile::encodeName(target);
+    if (renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0) return true;
+    qCInfo(lcSets) << "the set's folder could not be exchanged in one step:" << std::strerror(errno);
+    return false;
+}
+
+QString KindName(OwnCardKind kind) {
+    switch (kind) {
+    case OwnCardKind::Picture: return QStringLiteral("picture");
+    case OwnCardKind::Word: return QStringLiteral("word");
+    case OwnCardKind::Sound: return QStringLiteral("sound");
+    }
+    return {};
+}
+
+} // namespace
+
+SetDraft::SetDraft(QString root) : strRoot(std::move(root)) {}
+
+QString SetDraft::Load(const QString& folder) {
+    const QString path = strRoot + QLatin1Char('/') + folder;
+    const LoadedSet loaded = LoadOwnSet(path);
+    if (!loaded.Set) return loaded.Error;
+    colCards.clear();
+    Name = loaded.Set->Name;
+    strEdited = folder;
+    strIcon = loaded.Set->Icon;
+    strIconFolder = path;
+    for (const OwnPair& pair : loaded.Set->Pairs) {
+        int first = 0;
+        for (const OwnCard& card : pair.Cards) {
+            DraftCard d;
+            d.Kind = card.Kind;
+            d.Name = card.Name;
+            d.Description = pair.Description;
+            if (card.Kind == OwnCardKind::Word) {
+                d.Word = card.Text;
+            } else {
+                d.Folder = path;
+                d.Stem = card.Text;
+            }
+            const int id = NewCard(std::move(d));
+            if (first == 0) {
+                first = id;
+            } else {
+                colCards[static_cast<size_t>(IndexOf(first))].Partner = id;
+                colCards.back().Partner = first;
+            }
+        }
+    }
+    return {};
+}
+
+const DraftCard* SetDraft::Card(int id) const {
+    const int i = IndexOf(id);
+    return i < 0 ? nullptr : &colCards[static_cast<size_t>(i)];
+}
+
+int SetDraft::IndexOf(int id) const {
+    const auto it = std::find_if(colCards.begin(), colCards.end(), [id](const DraftCard& c) { return c.Id == id; });
+    return it == colCards.end() ? -1 : static_cast<int>(it - colCards.begin());
+}
+
+int SetDraft::NewCard(DraftCard card) {
+    card.Id = intNextId++;
+    colCards.push_back(std::move(card));
+    return colCards.back().Id;
+}
+
+int SetDraft::AddPicture(const QString& path) {
+    DraftCard d;
+    d.Kind = OwnCardKind::Picture;
+    d.Source = path;
+    d.Name = CleanCardName(QFileInfo(path).fileName());
+    d.Folder = workspace.path();
+    d.Stem = QStringLiteral("w%1").arg(intNextId);
+    d.Problem = PreparePicture(path, d.Folder, d.Stem);
+    return NewCard(std::move(d));
+}
+
+int SetDraft::AddSoundFile(const QString& path) {
+    DraftCard d;
+    d.Kind = OwnCardKind::Sound;
+    d.Source = path;
+    d.Name = CleanCardName(QFileInfo(path).fileName());
+    d.Folder = workspace.path();
+    d.Stem = QStringLiteral("w%1").arg(intNextId);
+    d.Problem = PrepareSound(path, d.Folder, d.Stem);
+    return NewCard(std::move(d));
+}
+
+int SetDraft::AddRecording(const std::vector<short>& mono, int rate, const QString& name) {
+    DraftCard d;
+    d.Kind = OwnCardKind::Sound;
+    d.Name = name.trimmed().isEmpty() ? QStringLiteral("recorded sound") : name.trimmed();
+    d.Folder = workspace.path();
+    d.Stem = QStringLiteral("w%1").arg(intNextId);
+    if (QString why = StoreSound(mono, rate, d.Folder, d.Stem); !why.isEmpty()) d.Problem = QStringLiteral("the recording ") + why;
+    return NewCard(std::move(d));
+}
+
+int SetDraft::AddWord(const QString& word) {
+    DraftCard d;
+    d.Kind = OwnCardKind::Word;
+    d.Word = word.trimmed();
+    d.Name = d.Word;
+    return NewCard(std::move(d));
+}
+
+void SetDraft::Remove(int id) {
+    const int i = IndexOf(id);
+    if (i < 0) return;
+    SetPartner(id, 0);
+    colCards.erase(colCards.begin() + i);
+}
+
+void SetDraft::Move(int id, int steps) {
+    const int i = IndexOf(id);
+    if (i < 0) return;
+    const int to = std::clamp(i + steps, 0, static_cast<int>(colCards.size()) - 1);
+    DraftCard card = std::move(colCards[static_cast<size_t>(i)]);
+    colCards.erase(colCards.begin() + i);
+    colCards.insert(colCards.begin() + to, std::move(card));
+}
+
+void SetDraft::SetName(int id, const QString& name) {
+    const int i = IndexOf(id);
+    if (i >= 0) colCards[static_cast<size_t>(i)].Name = name;
+}
+
+void SetDraft::SetDescription(int id, const QString& description) {
+    const int i = IndexOf(id);
+    if (i < 0) return;
+    DraftCard& card = colCards[static_cast<size_t>(i)];
+    card.Description = description;
+    if (const int p = IndexOf(card.Partner); p >= 0) colCards[static_cast<size_t>(p)].Description = description;
+}
+
+void SetDraft::SetPartner(int id, int partner) {
+    const int i = IndexOf(id);
+    if (i < 0 || partner == id) return;
+    DraftCard& card = colCards[static_cast<size_t>(i)];
+    if (const int old = IndexOf(card.Partner); old >= 0) colCards[static_cast<size_t>(old)].Partner = 0;
+    card.Partner = 0;
+    const int p = IndexOf(partner);
+    if (p < 0) return;
+    DraftCard& other = colCards[static_cast<size_t>(p)];
+    if (const int hers = IndexOf(other.Partner); hers >= 0) colCards[static_cast<size_t>(hers)].Partner = 0;
+    other.Partner = id;
+    card.Partner = partner;
+    if (card.Description.isEmpty()) card.Description = other.Description;
+    other.Description = card.Description;
+}
+
+OwnSet SetDraft::Pairs() const {
+    OwnSet set;
+    set.Name = Name.trimmed();
+    QSet<int> placed;
+    auto cardOf = [](const DraftCard& d) {
+        return OwnCard{d.Kind, d.Kind == OwnCardKind::Word ? d.Word : QString(), d.Name.trimmed()};
+    };
+    for (const DraftCard& d : colCards) {
+        if (placed.contains(d.Id)) continue;
+        OwnPair pair;
+        pair.Cards.push_back(cardOf(d));
+        placed.insert(d.Id);
+        if (const DraftCard* partner = Card(d.Partner)) {
+            pair.Cards.push_back(cardOf(*partner));
+            placed.insert(partner->Id);
+        }
+        pair.Description = d.Description.trimmed();
+        set.Pairs.push_back(std::move(pair));
+    }
+    return set;
+}
+
+int SetDraft::PairCount() const { return static_cast<int>(Pairs().Pairs.size()); }
+
+QString SetDraft::Check() const {
+    if (Name.trimmed().isEmpty()) return QStringLiteral("The set needs a name");
+    for (const DraftCard& d : colCards)
+        if (!d.Problem.isEmpty()) return QStringLiteral("This %1 could not be read: %2").arg(KindName(d.Kind), d.Problem);
+    const int pairs = PairCount();
+    if (pairs < MinPairs) {
+        const int more = MinPairs - pairs;
+        return more == 1 ? QStringLiteral("1 more pair for the smallest board")
+                         : QStringLiteral("%1 more pairs for the smallest board").arg(more);
+    }
+    if (pairs > MaxPairs)
+        return QStringLiteral("%1 %2 too many: a set holds at most %3")
+            .arg(pairs - MaxPairs)
+            .arg(pairs - MaxPairs == 1 ? QStringLiteral("pair") : QStringLiteral("pairs"))
+            .arg(MaxPairs);
+    for (size_t i = 0; i < colCards.size(); ++i)
+        if (colCards[i].Name.trimmed().isEmpty())
+            return QStringLiteral("Card %1, a %2, needs a spoken name").arg(i + 1).arg(KindName(colCards[i].Kind));
+    // The rest (lengths, characters) as the reader would refuse it, with stems that pass.
+    OwnSet set = Pairs();
+    for (OwnPair& pair : set.Pairs)
+        for (OwnCard& card : pair.Cards)
+            if (card.Kind != OwnCardKind::Word) card.Text = QStringLiteral("card");
+    return CheckOwnSet(set);
+}
+
+DraftSave SetDraft::Save() {
+    if (QString why = Check(); !why.isEmpty()) return {{}, why};
+    if (!QDir().mkpath(strRoot)) return {{}, QStringLiteral("The set could not be saved: the folder %1 cannot be made").arg(strRoot)};
+    QTemporaryDir staging(strRoot + QLatin1Char('/') + QLatin1String(OwnStagingPrefix) + QStringLiteral("XXXXXX"));
+    if (!staging.isValid())
+        return {{}, QStringLiteral("The set could not be saved: %1").arg(staging.errorString())};
+
+    // Kept cards keep their stems, so that the set's icon and the files stay where they were.
+    QSet<QString> taken;
+    if (!strIcon.isEmpty()) taken.insert(strIcon);
+    for (const DraftCard& d : colCards)
+        if (d.Kind != OwnCardKind::Word && d.Folder != workspace.path()) taken.insert(d.Stem);
+    QHash<int, QString> stems;
+    for (const DraftCard& d : colCards) {
+        if (d.Kind == OwnCardKind::Word) continue;
+        const QString stem = d.Folder == workspace.path() ? FreeStem(d.Name, taken) : d.Stem;
+        stems.insert(d.Id, stem);
+        if (QString why = CopyFiles(d.Kind, d.Folder, d.Stem, staging.path(), stem); !why.isEmpty()) return {{}, why};
+    }
+    OwnSet set = Pairs();
+    if (!strIcon.isEmpty() && !QFileInfo::exists(staging.filePath(PictureFileName(strIcon, OwnTileSizes[0])))) {
+        if (QString why = CopyFiles(OwnCardKind::Picture, strIconFolder, strIcon, staging.path(), strIcon); !why.isEmpty())
+            return {{}, why};
+    }
+    set.Icon = strIcon;
+    // The cards in the order Pairs() made them, given their stems.
+    {
+        QSet<int> placed;
+        size_t p = 0;
+        for (const DraftCard& d : colCards) {
+            if (placed.contains(d.Id)) continue;
+            placed.insert(d.Id);
+            OwnPair& pair = set.Pairs[p++];
+            if (d.Kind != OwnCardKind::Word) pair.Cards[0].Text = stems.value(d.Id);
+            if (const DraftCard* partner = Card(d.Partner)) {
+                placed.insert(partner->Id);
+                if (partner->Kind != OwnCardKind::Word) pair.Cards[1].Text = stems.value(partner->Id);
+            }
+        }
+    }
+    QSaveFile manifest(staging.filePath(QLatin1String(OwnManifestFile)));
+    if (!manifest.open(QIODevice::WriteOnly) || manifest.write(WriteManifest(set)) < 0 || !manifest.commit())
+        return {{}, QStringLiteral("The set could not be saved: %1").arg(manifest.errorString())};
+    if (QString why = CheckOwnSetFiles(set, staging.path()); !why.isEmpty())
+        return {{}, QStringLiteral("The set could not be saved: %1").arg(why)};
+
+    QDir root(strRoot);
+    QString folder = strEdited;
+    if (!folder.isEmpty() && root.exists(folder)) {
+        if (!Exchange(staging.path(), root.filePath(folder))) {
+            // Where folders cannot be exchanged: the old set steps aside under a hidden name first.
+            const QString aside = staging.path() + QStringLiteral("-old");
+            if (!root.rename(folder, aside) || !QDir().rename(staging.path(), root.filePath(folder))) {
+                QDir().rename(aside, root.filePath(folder));
+                return {{}, QStringLiteral("The set could not be saved: its folder could not be replaced")};
+            }
+            QDir(aside).removeRecursively();
+            staging.setAutoRemove(false);
+        }
+        // After the exchange the staging folder holds the old set, removed with it.
+    } else {
+        folder = FreeSetFolder(strRoot, set.Name);
+        if (!QDir().rename(staging.path(), root.filePath(folder)))
+            return {{}, QStringLiteral("The set could not be saved: the folder %1 could not be made").arg(folder)};
+        staging.setAutoRemove(false);
+    }
+    Load(folder);
+    return {folder, {}};
+}

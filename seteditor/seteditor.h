@@ -1,0 +1,72 @@
+#pragma once
+
+#include "seteditor/setdraft.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The own-set editor: a set's name and cards, each card's spoken name and partner, a preview of
+// every card at tile size as it shows face up, and Save, which says what is still missing. Made
+// for a new set (no folder) or for the set in root/folder; Saved tells the set's folder.
+class SetEditor : public QDialog {
+    Q_OBJECT
+public:
+    explicit SetEditor(const QString& root, const QString& folder = {}, QWidget* parent = nullptr);
+
+    SetDraft& Draft() { return draft; }
+    // Adds each file as a card: a picture as a Direct pair, a sound file as a sound card.
+    void AddFiles(const QStringList& paths);
+    void AddWord();
+    void RemoveCard();
+    void MoveCard(int steps);
+    bool SaveSet(); // false, with the message shown, when the set cannot be saved yet
+
+    QLineEdit* txtSetName;
+    QListWidget* lstCards;
+    QPushButton* btnAddPictures;
+    QLineEdit* txtWord;
+    QPushButton* btnAddWord;
+    QPushButton* btnAddSound;
+    QPushButton* btnRecord;
+    QPushButton* btnRemove;
+    QPushButton* btnUp;
+    QPushButton* btnDown;
+    QLineEdit* txtCardName;
+    QComboBox* cboPartner;
+    QLineEdit* txtDescription;
+    QLabel* lblMessage;
+    QPushButton* btnSave;
+
+signals:
+    void Saved(const QString& folder);
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    int SelectedId() const;
+    void Refill(int selectId);
+    void Recaption();
+    void ShowCard();
+    void Tell(const QString& text);
+    void ChoosePictures();
+    void ChooseSound();
+    void RecordSound();
+    SetDraft draft;
+    OwnSet kept; // the set as last loaded or saved, to tell unsaved changes
+    bool blnFilling = false;
+};
+
+// How the list of cards names a card for the eye and for a screen reader: its kind and name, and
+// its partner's, e.g. "Word card: cat, paired with sound card: meow".
+QString CardCaption(const SetDraft& draft, const DraftCard& card);

@@ -1,0 +1,85 @@
+#include "seteditor/soundrecorder.h"
+
+#include <QAudioSink>
+#include <QAudioSource>
+#include <QMediaDevices>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+SoundRecorder::SoundRecorder(QObject* parent) : QObject(parent) {
+    fmt.setSampleRate(22050); // clear speech, and a small file
+    fmt.setChannelCount(1);
+    fmt.setSampleFormat(QAudioFormat::Int16);
+}
+
+SoundRecorder::~SoundRecorder() {
+    if (source) source->stop();
+    if (sink) sink->stop();
+}
+
+bool SoundRecorder::Start(QString& error) {
+    Stop();
+    if (sink) sink->stop();
+    const QAudioDevice device = devInput.isNull() ? QMediaDevices::defaultAudioInput() : devInput;
+    if (device.isNull()) {
+        error = QStringLiteral("No microphone was found");
+        return false;
+    }
+    colSamples.clear();
+    source = new QAudioSource(device, fmt, this);
+    // Small blocks, so that the meter moves smoothly and a short take is not lost in the buffer.
+    source->setBufferSize(fmt.bytesForDuration(100'000));
+    input = source->start();
+    if (!input || source->error() != QAudio::NoError) {
+        error = QStringLiteral("The microphone could not be opened");
+        delete source;
+        source = nullptr;
+        return false;
+    }
+    connect(input, &QIODevice::readyRead, this, &SoundRecorder::Take);
+    connect(source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+        if (state == QAudio::StoppedState && source && source->error() != QAudio::NoError) {
+            Stop();
+            emit Failed(QStringLiteral("The microphone stopped"));
+        }
+    });
+    return true;
+}
+
+void SoundRecorder::Take() {
+    if (!input) return;
+    const QByteArray bytes = input->readAll();
+    const size_t most = static_cast<size_t>(fmt.sampleRate()) * MaxMilliseconds / 1000;
+    const size_t count = std::min(static_cast<size_t>(bytes.size()) / 2, most - colSamples.size());
+    const size_t from = colSamples.size();
+    colSamples.resize(from + count);
+    if (count > 0) std::memcpy(colSamples.data() + from, bytes.constData(), count * 2);
+    int peak = 0;
+    for (size_t i = from; i < colSamples.size(); ++i) peak = std::max(peak, std::abs(int{colSamples[i]}));
+    emit Level(peak / 32768.0);
+    if (colSamples.size() >= most && source) Stop();
+}
+
+void SoundRecorder::Stop() {
+    if (!source) return;
+    QAudioSource* s = source;
+    source = nullptr;
+    Take(); // what the device still holds, within the limit
+    input = nullptr;
+    s->stop();
+    s->deleteLater();
+    emit Finished();
+}
+
+int SoundRecorder::Milliseconds() const { return static_cast<int>(colSamples.size() * 1000 / static_cast<size_t>(fmt.sampleRate())); }
+
+void SoundRecorder::Play() {
+    if (colSamples.empty()) return;
+    if (!sink) sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), fmt, this);
+    sink->stop();
+    playback.close();
+    playback.setData(reinterpret_cast<const char*>(colSamples.data()), static_cast<qsizetype>(colSamples.size() * 2));
+    playback.open(QIODevice::ReadOnly);
+    sink->start(&playback);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QBuffer>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class QAudioSink;
+class QAudioSource;
+
+// Records a sound card from a microphone (the default one unless told otherwise) through Qt
+// Multimedia's audio input: 16-bit mono, up to three seconds, telling its level as it goes; and
+// plays back what it took. No device, or a device that fails, ends the recording with a reason.
+class SoundRecorder : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MaxMilliseconds = 3000;
+    explicit SoundRecorder(QObject* parent = nullptr);
+    ~SoundRecorder() override;
+
+    void UseDevice(const QAudioDevice& device) { devInput = device; }
+    // Starts a new recording, dropping the last one; false with the reason when there is no input.
+    bool Start(QString& error);
+    void Stop();
+    bool Recording() const { return source != nullptr; }
+    void Play();
+
+    const std::vector<short>& Samples() const { return colSamples; }
+    int Rate() const { return fmt.sampleRate(); }
+    int Milliseconds() const;
+
+signals:
+    void Level(double peak);  // 0 to 1, the loudest sample of the latest block
+    void Finished();          // the recording stopped: at its time limit, by Stop, or by the device
+    void Failed(const QString& reason);
+
+private:
+    void Take();
+    QAudioDevice devInput;
+    QAudioFormat fmt;
+    QAudioSource* source = nullptr;
+    QPointer<QIODevice> input;
+    QAudioSink* sink = nullptr;
+    QBuffer playback;
+    std::vector<short> colSamples;
+};

@@ -1,0 +1,404 @@
+// The own-set editor on the offscreen platform: a set made from files, saved, edited and saved
+// again with nothing lost; what Save says when the set is not ready; and saves that fail half-way.
+#include "seteditor/seteditor.h"
+#include "sets/cards.h"
+#include "sets/manifest.h"
+#include "sets/setfolder.h"
+#include "tests/common/testname.h"
+#include "tests/sets/setfiles.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const OwnCard& card, std::ostream* os) {
+    *os << "{" << int(card.Kind) << ", \"" << card.Text.toStdString() << "\", \"" << card.Name.toStdString() << "\"}";
+}
+
+namespace {
+
+class Editor : public ::testing::Test {
+public:
+    QTemporaryDir files, sets;
+    QString File(const QString& name) const { return files.filePath(name); }
+    QString Root() const { return sets.filePath("sets"); }
+
+    // n photos, each a different colour so that no two cards look alike.
+    QStringList Photos(int n, const QString& prefix = "photo") {
+        QStringList paths;
+        for (int i = 0; i < n; ++i) {
+            QImage img(300, 200, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv(i * 360 / (n + 1), 200, 220));
+            paths << files.filePath(QStringLiteral("%1_%2.png").arg(prefix).arg(i + 1));
+            WriteFile(paths.back(), PngBytes(img));
+        }
+        return paths;
+    }
+    QString Tone(const QString& name, double seconds = 0.5) {
+        const QString path = files.filePath(name);
+        WriteTone(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, seconds);
+        return path;
+    }
+    static void Drop(QWidget* target, const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted()) << "the editor refuses a drop of files";
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+    static void Select(SetEditor& editor, const QString& captionStart) {
+        for (int i = 0; i < editor.lstCards->count(); ++i)
+            if (editor.lstCards->item(i)->text().startsWith(captionStart)) {
+                editor.lstCards->setCurrentRow(i);
+                return;
+            }
+        FAIL() << "no card " << captionStart.toStdString();
+    }
+    // Chooses the partner by keyboard, as a player does in the closed list.
+    static void ChoosePartner(SetEditor& editor, const QString& captionStart) {
+        QComboBox* box = editor.cboPartner;
+        box->setFocus();
+        while (box->currentIndex() > 0) QTest::keyClick(box, Qt::Key_Up);
+        for (int guard = 0; guard < box->count() && !box->currentText().startsWith(captionStart); ++guard)
+            QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_TRUE(box->currentText().startsWith(captionStart)) << "no partner " << captionStart.toStdString();
+    }
+    static QStringList Captions(const SetEditor& editor) {
+        QStringList out;
+        for (int i = 0; i < editor.lstCards->count(); ++i) out << editor.lstCards->item(i)->text();
+        return out;
+    }
+};
+
+TEST_F(Editor, MakesASetFromFilesThenEditsItAndSavesItBackWithNothingLost) {
+    SetEditor editor(Root());
+    editor.show();
+    QSignalSpy saved(&editor, &SetEditor::Saved);
+    Drop(&editor, Photos(6));
+    editor.AddFiles({Tone("meow.wav")});
+    QTest::keyClicks(editor.txtWord, "cat");
+    QTest::keyClick(editor.txtWord, Qt::Key_Return);
+    ASSERT_EQ(editor.lstCards->count(), 8);
+    EXPECT_EQ(editor.lblMessage->text(), "8 pairs so far.") << "Enter in the word field did more than add the word";
+
+    // The photo's spoken name defaults to its cleaned-up file name and is typed over.
+    Select(editor, "Picture card: photo 1");
+    editor.txtCardName->selectAll();
+    QTest::keyClicks(editor.txtCardName, "Granny");
+    Select(editor, "Word card: cat");
+    ChoosePartner(editor, "Sound card: meow");
+    QTest::keyClicks(editor.txtDescription, "Find the cat you hear");
+    QTest::keyClicks(editor.txtSetName, "Our family");
+    QTest::mouseClick(editor.btnSave, Qt::LeftButton);
+    ASSERT_EQ(saved.count(), 1) << editor.lblMessage->text().toStdString();
+    EXPECT_TRUE(editor.isVisible());
+    const QString folder = saved.at(0).at(0).toString();
+    EXPECT_EQ(folder, "our-family");
+
+    const LoadedSet made = LoadOwnSet(Root() + "/" + folder);
+    ASSERT_TRUE(made.Set) << made.Error.toStdString();
+    EXPECT_EQ(made.Set->Name, "Our family");
+    ASSERT_EQ(made.Set->Pairs.size(), 7u);
+    EXPECT_EQ(made.Set->Pairs[0].Cards[0].Name, "Granny");
+    EXPECT_EQ(made.Set->Pairs[5].Cards[0].Name, "photo 6");
+    // The Type pair holds its cards in the list's order.
+    const OwnPair& typed = made.Set->Pairs[6];
+    ASSERT_EQ(typed.Cards.size(), 2u);
+    EXPECT_EQ(typed.Cards[0].Kind, OwnCardKind::Sound);
+    EXPECT_EQ(typed.Cards[0].Name, "meow");
+    EXPECT_EQ(typed.Cards[1], (OwnCard{OwnCardKind::Word, "cat", "cat"}));
+    EXPECT_EQ(typed.Description, "Find the cat you hear");
+    const QByteArray sound = ReadFile(Root() + "/" + folder + "/" + SoundFileName(typed.Cards[0].Text));
+    ASSERT_FALSE(sound.isEmpty());
+
+    // Edit: the list reads back as it was made; remove a photo by Delete, save again.
+    SetEditor edit(Root(), folder);
+    edit.show();
+    QSignalSpy savedAgain(&edit, &SetEditor::Saved);
+    EXPECT_EQ(Captions(edit), Captions(editor));
+    EXPECT_EQ(edit.txtSetName->text(), "Our family");
+    Select(edit, "Picture card: photo 2");
+    edit.lstCards->setFocus();
+    QTest::keyClick(edit.lstCards, Qt::Key_Delete);
+    ASSERT_EQ(edit.lstCards->count(), 7);
+    QTest::keyClick(edit.btnSave, Qt::Key_Space);
+    ASSERT_EQ(savedAgain.count(), 1) << edit.lblMessage->text().toStdString();
+    EXPECT_EQ(savedAgain.at(0).at(0).toString(), folder);
+
+    const LoadedSet again = LoadOwnSet(Root() + "/" + folder);
+    ASSERT_TRUE(again.Set) << again.Error.toStdString();
+    OwnSet expected = *made.Set;
+    expected.Pairs.erase(expected.Pairs.begin() + 1);
+    EXPECT_EQ(*again.Set, expected);
+    EXPECT_EQ(ReadFile(Root() + "/" + folder + "/" + SoundFileName(typed.Cards[0].Text)), sound) << "the sound changed on save";
+    const QStringList left = QDir(Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList{folder}) << "a save left a staging folder";
+    QStringList wanted = OwnSetFiles(*again.Set);
+    wanted.sort();
+    EXPECT_EQ(QDir(Root() + "/" + folder).entryList(QDir::Files, QDir::Name), wanted) << "the removed photo's files are still in the set";
+}
+
+TEST_F(Editor, AnEditSavedAsItCameGivesTheSameSetByteForByte) {
+    // A set made elsewhere: an icon that is no card's, a described Direct pair, a sound pair.
+    const QString folder = Root() + "/shared";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    OwnSet set{"Shared set", "badge", {}};
+    const QStringList photos = Photos(7);
+    ASSERT_EQ(PreparePicture(photos[6], folder, "badge"), "");
+    for (int i = 0; i < 5; ++i) {
+        const QString stem = QStringLiteral("card_%1").arg(i);
+        ASSERT_EQ(PreparePicture(photos[i], folder, stem), "");
+        set.Pairs.push_back({{{OwnCardKind::Picture, stem, QStringLiteral("Card %1").arg(i)}}, i == 2 ? "the middle one" : ""});
+    }
+    ASSERT_EQ(PrepareSound(Tone("moo.wav"), folder, "moo"), "");
+    set.Pairs.push_back({{{OwnCardKind::Word, "Kuh", "Kuh"}, {OwnCardKind::Sound, "moo", "a cow"}}, "What the cow says"});
+    WriteFile(folder + "/" + OwnManifestFile, WriteManifest(set));
+    ASSERT_TRUE(LoadOwnSet(folder).Set) << LoadOwnSet(folder).Error.toStdString();
+    const QStringList before = TreeOf(Root());
+    QMap<QString, QByteArray> bytes;
+    for (const QString& f : QDir(folder).entryList(QDir::Files)) bytes.insert(f, ReadFile(folder + "/" + f));
+
+    SetEditor edit(Root(), "shared");
+    ASSERT_TRUE(edit.SaveSet()) << edit.lblMessage->text().toStdString();
+    EXPECT_EQ(TreeOf(Root()), before);
+    for (auto it = bytes.begin(); it != bytes.end(); ++it)
+        EXPECT_EQ(ReadFile(folder + "/" + it.key()), it.value()) << it.key().toStdString() << " changed";
+}
+
+TEST_F(Editor, KeepsACardsPlaceNameAndPartnerWhenItIsMovedByKeyboard) {
+    SetEditor editor(Root());
+    editor.show();
+    editor.AddFiles(Photos(2));
+    editor.txtWord->setText("dog");
+    QTest::mouseClick(editor.btnAddWord, Qt::LeftButton);
+    Select(editor, "Word card: dog");
+    ChoosePartner(editor, "Picture card: photo 1");
+    editor.lstCards->setFocus();
+    QTest::keyClick(editor.lstCards, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(editor.lstCards, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(editor.lstCards, Qt::Key_Up, Qt::ControlModifier); // already first: stays
+    const QStringList expected{"Word card: dog, paired with picture card: photo 1",
+                               "Picture card: photo 1, paired with word card: dog", "Picture card: photo 2"};
+    EXPECT_EQ(Captions(editor), expected);
+    EXPECT_EQ(editor.lstCards->currentRow(), 0) << "the moved card is no longer the chosen one";
+    // The screen reader reads each card's kind and name.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(editor.lstCards);
+    ASSERT_NE(list, nullptr);
+    QStringList read;
+    for (int i = 0; i < list->childCount(); ++i) read << list->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(read, expected);
+    QTest::mouseClick(editor.btnDown, Qt::LeftButton);
+    EXPECT_EQ(Captions(editor).at(1), expected.at(0));
+    // A Type pair is one pair: three cards, two pairs.
+    EXPECT_EQ(editor.Draft().PairCount(), 2);
+    // Parting the pair again leaves two Direct pairs.
+    ChoosePartner(editor, "None");
+    EXPECT_EQ(editor.Draft().PairCount(), 3);
+}
+
+struct RefusalCase {
+    const char* what;
+    std::function<void(SetEditor&, Editor&)> make;
+    const char* message; // what the player is told, at its start
+};
+
+class Refusals : public Editor, public ::testing::WithParamInterface<RefusalCase> {};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+
+TEST_P(Refusals, SaySoAndKeepTheDialogOpenWithNothingWritten) {
+    const RefusalCase& c = GetParam();
+    SetEditor editor(Root());
+    editor.show();
+    QSignalSpy saved(&editor, &SetEditor::Saved);
+    editor.txtSetName->setText("Toys");
+    c.make(editor, *this);
+    QTest::mouseClick(editor.btnSave, Qt::LeftButton);
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.lblMessage->text().startsWith(QString::fromUtf8(c.message))) << editor.lblMessage->text().toStdString();
+    EXPECT_EQ(TreeOf(Root()), QStringList{}) << "a refused save wrote into the sets folder";
+    EXPECT_TRUE(ListOwnSets(Root()).empty());
+}
+
+const RefusalCase RefusalCases[] = {
+    {"no name", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(6)); e.txtSetName->clear(); }, "The set needs a name"},
+    {"a name of spaces", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(6)); e.txtSetName->setText("   "); }, "The set needs a name"},
+    {"no cards", [](SetEditor&, Editor&) {}, "6 more pairs for the smallest board"},
+    {"two pictures", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(2)); }, "4 more pairs for the smallest board"},
+    {"five pictures", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(5)); }, "1 more pair for the smallest board"},
+    {"six cards paired into three",
+     [](SetEditor& e, Editor& t) {
+         e.AddFiles(t.Photos(6));
+         for (int i = 0; i < 3; ++i) e.Draft().SetPartner(e.Draft().Cards()[size_t(2 * i)].Id, e.Draft().Cards()[size_t(2 * i + 1)].Id);
+     },
+     "3 more pairs for the smallest board"},
+    {"sixty-one pairs", [](SetEditor& e, Editor& t) {
+         e.AddFiles(t.Photos(6));
+         for (int i = 0; i < 55; ++i) e.Draft().AddWord(QString::number(i));
+     },
+     "1 pair too many: a set holds at most 60"},
+    {"an unreadable picture",
+     [](SetEditor& e, Editor& t) {
+         e.AddFiles(t.Photos(6));
+         WriteFile(t.File("broken.jpg"), "not a picture at all");
+         e.AddFiles({t.File("broken.jpg")});
+     },
+     "This picture could not be read: broken.jpg is not a picture Twindle can read"},
+    {"a sound that is not one",
+     [](SetEditor& e, Editor& t) {
+         e.AddFiles(t.Photos(6));
+         WriteFile(t.File("hello.mp3"), QByteArray(4000, 'x'));
+         e.AddFiles({t.File("hello.mp3")});
+     },
+     "This sound could not be read: hello.mp3 is not a sound Twindle can read"},
+    {"a picture whose spoken name is cleared",
+     [](SetEditor& e, Editor& t) {
+         e.AddFiles(t.Photos(6));
+         e.txtCardName->selectAll();
+         QTest::keyClick(e.txtCardName, Qt::Key_Delete);
+     },
+     "Card 6, a picture, needs a spoken name"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Save, Refusals, ::testing::ValuesIn(RefusalCases),
+                         [](const auto& info) { return TestName(info.param.what); });
+
+TEST_F(Editor, EveryControlHasAMnemonicOfItsOwnAndANameForTheScreenReader) {
+    SetEditor editor(Root());
+    QMap<QChar, QString> taken;
+    auto mnemonic = [&](const QString& text) {
+        const qsizetype at = text.indexOf('&');
+        if (at < 0 || at + 1 >= text.size()) return;
+        const QChar key = text.at(at + 1).toLower();
+        EXPECT_FALSE(taken.contains(key)) << "Alt+" << QString(key).toStdString() << " is both " << taken.value(key).toStdString()
+                                          << " and " << text.toStdString();
+        taken.insert(key, text);
+    };
+    for (const QAbstractButton* b : editor.findChildren<QAbstractButton*>()) mnemonic(b->text());
+    for (const QLabel* l : editor.findChildren<QLabel*>()) {
+        if (!l->buddy()) continue;
+        mnemonic(l->text());
+        // A field is read by its label's name, or its own.
+        const QString name = QAccessible::queryAccessibleInterface(l->buddy())->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << l->text().toStdString();
+    }
+    EXPECT_GE(taken.size(), 12);
+}
+
+TEST_F(Editor, TabGoesFromTheNameOverTheCardsAndTheirToolsToSave) {
+    SetEditor editor(Root());
+    editor.AddFiles(Photos(1));
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.txtSetName->setFocus();
+    const std::vector<QWidget*> expected{editor.txtSetName, editor.lstCards,  editor.btnAddPictures, editor.txtWord,
+                                         editor.btnAddWord, editor.btnAddSound, editor.btnRecord,     editor.btnRemove,
+                                         editor.btnUp,      editor.btnDown,    editor.txtCardName,   editor.cboPartner,
+                                         editor.txtDescription, editor.btnSave};
+    std::vector<QWidget*> seen{QApplication::focusWidget()};
+    for (size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen.push_back(QApplication::focusWidget());
+    }
+    auto names = [](const std::vector<QWidget*>& ws) {
+        std::string out;
+        for (QWidget* w : ws)
+            out += (w ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString() : "nothing") + " / ";
+        return out;
+    };
+    EXPECT_EQ(names(seen), names(expected));
+}
+
+TEST_F(Editor, EscapeWithUnsavedCardsAsksBeforeClosing) {
+    SetEditor editor(Root());
+    editor.show();
+    // Nothing added yet: Escape closes at once.
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    editor.show();
+    editor.AddFiles(Photos(1));
+    for (const auto& [button, staysOpen] : {std::pair{QMessageBox::Cancel, true}, std::pair{QMessageBox::Discard, false}}) {
+        SCOPED_TRACE(staysOpen ? "Cancel" : "Discard");
+        bool asked = false;
+        QTimer::singleShot(0, [&, button = button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            asked = true;
+            box->button(button)->click();
+        });
+        QTest::keyClick(editor.lstCards, Qt::Key_Escape);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(editor.isVisible(), staysOpen);
+    }
+}
+
+TEST_F(Editor, NamesAnUnreadableFileAsSoonAsItIsAddedAndShowsItAsBroken) {
+    SetEditor editor(Root());
+    WriteFile(files.filePath("holiday.png"), "truncated");
+    editor.AddFiles({files.filePath("holiday.png"), files.filePath("notes.txt")});
+    EXPECT_TRUE(editor.lblMessage->text().contains("holiday.png")) << editor.lblMessage->text().toStdString();
+    EXPECT_TRUE(editor.lblMessage->text().contains("notes.txt is neither a picture nor a sound"));
+    EXPECT_EQ(Captions(editor), QStringList{"Picture card: holiday (could not be read)"});
+}
+
+TEST_F(Editor, AnEditWhoseSaveFailsHalfWayLeavesTheOldSetAsItWas) {
+    {
+        SetEditor editor(Root());
+        editor.AddFiles(Photos(6));
+        editor.AddFiles({Tone("bark.flac")});
+        editor.txtSetName->setText("Pets");
+        ASSERT_TRUE(editor.SaveSet()) << editor.lblMessage->text().toStdString();
+    }
+    const QString folder = Root() + "/pets";
+    const QStringList before = TreeOf(Root());
+    const QByteArray manifest = ReadFile(folder + "/" + OwnManifestFile);
+
+    SetEditor edit(Root(), "pets");
+    edit.AddFiles(Photos(2, "more"));
+    edit.AddFiles({Tone("purr.wav")});
+    edit.txtSetName->setText("Pets and more");
+    // The new sound's prepared file goes before Save copies it: the save stops after copying others.
+    const DraftCard& purr = edit.Draft().Cards().back();
+    ASSERT_TRUE(QFile::remove(purr.Folder + "/" + SoundFileName(purr.Stem)));
+    QSignalSpy saved(&edit, &SetEditor::Saved);
+    EXPECT_FALSE(edit.SaveSet());
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_TRUE(edit.lblMessage->text().startsWith("The set could not be saved")) << edit.lblMessage->text().toStdString();
+    EXPECT_EQ(TreeOf(Root()), before);
+    EXPECT_EQ(ReadFile(folder + "/" + OwnManifestFile), manifest);
+    ASSERT_EQ(ListOwnSets(Root()).size(), 1u);
+    EXPECT_EQ(ListOwnSets(Root())[0].Name, "Pets");
+}
+
+TEST_F(Editor, ASetThatCannotBeReadSaysWhyInsteadOfOpeningEmpty) {
+    QDir().mkpath(Root() + "/damaged");
+    WriteFile(Root() + "/damaged/manifest.json", "{ not json");
+    SetEditor edit(Root(), "damaged");
+    EXPECT_TRUE(edit.lblMessage->text().startsWith("This set cannot be edited: The manifest is not readable JSON"))
+        << edit.lblMessage->text().toStdString();
+}
+
+} // namespace
