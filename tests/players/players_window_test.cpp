@@ -250,6 +250,9 @@ TEST_F(PlayersWindow, AGameAgainstTheComputerByKeyboard) {
     // Maya misses by keyboard: the computer plays.
     const auto [a, b] = OpenPair(false);
     TurnByKeys(a);
+    // The computer's first tile comes a whole second after her miss, after her presses below
+    // however loaded the machine is; at the pace of 7 ms it sometimes came among them.
+    h.A().ThisGame.Speed = 1000;
     TurnByKeys(b);
     ASSERT_TRUE(Room().ComputersTurn());
     EXPECT_EQ(Headline(), QStringLiteral("Pear's turn, the computer plays"));
@@ -263,6 +266,7 @@ TEST_F(PlayersWindow, AGameAgainstTheComputerByKeyboard) {
     // It turns its tiles at the speed bar's pace, not at once.
     const int board = h.TileCount() - FaceDown();
     EXPECT_EQ(board, 0);
+    h.A().ThisGame.Speed = 7;
     WaitForHumans();
     EXPECT_FALSE(turned.isEmpty()) << "the computer did not play";
     // Then Maya and the computer in turn, until the board is clear.
