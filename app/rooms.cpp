@@ -6,6 +6,8 @@
 #include "arena/frmarena.h"
 #include "ownsets/ownsetsroom.h"
 #include "players/playersroom.h"
+#include "services/speech.h"
+#include "speaking/speakingroom.h"
 #include "seteditor/seteditor.h"
 #include "sets/setfolder.h"
 
@@ -19,11 +21,20 @@ void OpenSetEditor(frmArena& arena, OwnSetsRoom* room, const QString& folder) {
     editor->open();
 }
 
+// The voice of a window given no speech service: it says nothing.
+class NoSpeech final : public SpeechService {
+public:
+    void Say(const QString&) override {}
+    void Hush() override {}
+    void SetSoundOn(bool) override {}
+    void SetVolume(double) override {}
+};
+
 } // namespace
 
 // Switch scanning comes before every other part that keeps a setting, so that its key follows the
 // window's own in the settings file.
-void AttachRooms(frmArena& arena) {
+void AttachRooms(frmArena& arena, SpeechService* speech) {
     auto* keys = new KeyboardPlay(&arena);
     new SwitchScan(&arena, *keys);
     new ScreenReaderView(&arena, *keys);
@@ -32,4 +43,6 @@ void AttachRooms(frmArena& arena) {
     QObject::connect(sets, &OwnSetsRoom::EditSetAsked, &arena,
                      [&arena, sets](const QString& folder) { OpenSetEditor(arena, sets, folder); });
     new PlayersRoom(&arena);
+    static NoSpeech silence;
+    new SpeakingRoom(&arena, speech ? *speech : silence);
 }

@@ -29,6 +29,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 struct ArenaHarness {
     QTemporaryDir Dir;
     RecordingSound Sound;
+    RecordingSpeech Speech;
+    SoundService* TileSound = &Sound;  // what the window plays its sounds through
+    SpeechService* Voice = &Speech;    // what the game's texts are said through
     int32_t Clock = 10 * 3600;
     std::vector<int> Pauses;
     std::function<void(int)> OnPause;
@@ -56,7 +59,7 @@ struct ArenaHarness {
             Pauses.push_back(ms);
             if (OnPause) OnPause(ms);
         };
-        seams.Sound = &Sound;
+        seams.Sound = TileSound;
         seams.SettingsPath = SettingsPath();
         seams.ScreenSize = [this] { return Screen; };
         seams.Closed = [this] {
@@ -66,7 +69,7 @@ struct ArenaHarness {
         // As the program does: the screen reader's view of the controls, before any control exists.
         InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
-        AttachRooms(*Arena);
+        AttachRooms(*Arena, Voice);
         Arena->show();
         Arena->activateWindow();
         (void)QTest::qWaitForWindowActive(Arena.get());
