@@ -29,26 +29,32 @@ QStringList SetsModuleCandidates(const QString& programFolder) {
 
 namespace {
 
-const SetsModuleFunctions* Load() {
+// The module's functions and its library, kept to the end of the process: its dialogs live on.
+struct LoadedModule {
+    const SetsModuleFunctions* Functions = nullptr;
+    QLibrary* Library = nullptr;
+};
+
+LoadedModule Load() {
     const QStringList candidates = SetsModuleCandidates(ProgramFolder());
     for (const QString& path : candidates) {
         if (!QFileInfo(path).isFile()) continue;
-        auto* library = new QLibrary(path); // left loaded: its dialogs and their strings live on
+        auto* library = new QLibrary(path);
         if (library->load()) {
             if (auto entry = reinterpret_cast<SetsModuleEntry>(library->resolve(SetsModuleEntryName)))
-                if (const SetsModuleFunctions* functions = entry()) return functions;
+                if (const SetsModuleFunctions* functions = entry()) return {functions, library};
             library->unload();
         }
         qCWarning(lcSets) << "the own-sets module" << path << "could not be loaded:" << library->errorString();
         delete library;
     }
     qCWarning(lcSets) << "no own-sets module could be loaded; looked for" << candidates;
-    return nullptr;
+    return {};
 }
 
 } // namespace
 
 const SetsModuleFunctions* LoadSetsModule() {
-    static const SetsModuleFunctions* const functions = Load();
-    return functions;
+    static const LoadedModule module = Load();
+    return module.Functions;
 }
