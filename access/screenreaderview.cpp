@@ -1,5 +1,6 @@
 #include "access/screenreaderview.h"
 
+#include "access/keyboardplay.h"
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/labelcontrol.h"
 #include "arena/controls/picturebox.h"
@@ -31,7 +32,7 @@ constexpr IconRow IconRows[] = {
 
 } // namespace
 
-ScreenReaderView::ScreenReaderView(frmArena* a) : QObject(a), arena(a) {
+ScreenReaderView::ScreenReaderView(frmArena* a, const KeyboardPlay& k) : QObject(a), arena(a), keys(k) {
     setObjectName(QStringLiteral("ScreenReaderView"));
     for (const IconRow& row : IconRows)
         icons << arena->findChild<ImageControl*>(QStringLiteral("%1(%2)").arg(QLatin1String(row.Array)).arg(row.Index));
@@ -217,7 +218,7 @@ void ScreenReaderView::TellOutcome(JudgeOutcome outcome, int32_t first, int32_t 
         strOutcome = QStringLiteral("%1: %2, then %3.")
                          .arg(outcome != JudgeOutcome::Mismatch ? QStringLiteral("Match") : QStringLiteral("No match"),
                               TileFaceName(first), TileFaceName(second));
-        lngOutcomeTile = arena->FocusedTile();
+        lngOutcomeTile = keys.FocusedTile();
     }
     SpeakChanges();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class KeyboardPlay;
 class frmArena;
 class QWidget;
 
@@ -21,7 +22,8 @@ class QWidget;
 class ScreenReaderView : public QObject {
     Q_OBJECT
 public:
-    explicit ScreenReaderView(frmArena* arena);
+    // The outcome of a judgement is said by the board's focused tile, as keyboard play keeps it.
+    ScreenReaderView(frmArena* arena, const KeyboardPlay& keys);
     ~ScreenReaderView() override;
 
     // The view attached to the window a control belongs to, if any.
@@ -56,6 +58,7 @@ private:
     void PressPending();
 
     frmArena* arena;
+    const KeyboardPlay& keys;
     QMetaObject::Connection focusWatch;
     QList<QWidget*> icons;         // the choice panel's, in the order Tab reaches them
     QString strOutcome;            // said before the name of the tile that was focused at the judgement

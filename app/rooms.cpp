@@ -1,6 +1,8 @@
 #include "app/rooms.h"
 
+#include "access/keyboardplay.h"
 #include "access/screenreaderview.h"
+#include "access/switchscan.h"
 #include "arena/frmarena.h"
 #include "ownsets/ownsetsroom.h"
 #include "players/playersroom.h"
@@ -27,8 +29,12 @@ void OpenSetEditor(frmArena& arena, OwnSetsRoom* room, const QString& folder) {
 
 } // namespace
 
+// Switch scanning comes before every other part that keeps a setting, so that its key follows the
+// window's own in the settings file.
 void AttachRooms(frmArena& arena) {
-    new ScreenReaderView(&arena);
+    auto* keys = new KeyboardPlay(&arena);
+    new SwitchScan(&arena, *keys);
+    new ScreenReaderView(&arena, *keys);
     auto* sets = new OwnSetsRoom(&arena);
     QObject::connect(sets, &OwnSetsRoom::MakeSetAsked, &arena, [&arena, sets] { OpenSetEditor(arena, sets, {}); });
     QObject::connect(sets, &OwnSetsRoom::EditSetAsked, &arena,

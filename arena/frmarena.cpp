@@ -110,14 +110,13 @@ frmArena::frmArena(ArenaSeams s, QWidget* parent)
     BuildControls();
     BuildMenus();
     StackControls();
-    BuildKeyboard();
     Form_Load();
 }
 
 frmArena::~frmArena() {
     // The controls go after the window's own members: nothing may call back into the window then.
-    qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
+    if (QWindow* window = windowHandle()) window->disconnect(this);
     imgTile.ForEach([this](int16_t, ImageControl* t) { t->disconnect(this); });
     // Every pop-up, the one shown and any still waiting to be destroyed, goes without a word:
     // the window is no longer there to tell of it.

@@ -2,7 +2,6 @@
 
 #include "arena/controls/controlarray.h"
 #include "arena/controls/designarea.h"
-#include "arena/controls/focusring.h"
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/labelcontrol.h"
 #include "arena/controls/picturebox.h"
@@ -28,7 +27,6 @@
 
 class QAction;
 class QMenu;
-class QKeyEvent;
 class SoundService;
 
 // The platform seams of the main window, wired in one place by the program's main().
@@ -88,7 +86,6 @@ public:
     void mnuStratType_Click();
     void mnuHelp_Click(int16_t topic);
     void mnuOptScan_Click();
-    void tmrScan_Timer();
 
     // Deals a player's own set in place of the built-in image set from the next game on, which
     // starts at once; nullptr goes back to the built-in set chosen last. A level or strategy the set
@@ -120,16 +117,11 @@ public:
     QRect OuterRect() const;
     // How the design area is drawn: whole, or scaled down where the screen cannot hold it.
     const DesignMap& Map() const { return client->Map(); }
-    bool Scanning() const { return blnScanning; }
-    const TimerControl* ScanTimer() const { return tmrScan; }
-    const FocusRing* Ring() const { return ringFocus; }
     PictureBox* FunPears() const { return picFunPears; }
     SpeedBar* SpeedControl() const { return hsbSpeed; }
 
     // A click on a control of the board or the choice panel, after the focus has moved to it.
     void ActOn(QWidget* control);
-    // The board's focused tile, 0-based, kept while the focus is on the choice panel.
-    int32_t FocusedTile() const { return lngFocusTile; }
     // The window has closed: queued input is no longer played.
     bool Closed() const { return blnClosed; }
 
@@ -162,7 +154,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void BuildControls();
@@ -203,25 +194,7 @@ private:
     void ToggleSound();
     void SetChecks(std::initializer_list<int16_t> group, int16_t chosen);
 
-    // Keyboard play and switch scanning (frmarena_keys.cpp).
-    void BuildKeyboard();
-    void WatchTile(ImageControl* tile);
-    QList<QWidget*> TabStops() const;
-    QWidget* BoardStop() const;
-    void FocusTile(int32_t index);
-    void FocusBoard();
-    void MoveOnBoard(int key);
-    void TurnTile(int32_t index, Qt::KeyboardModifiers shift);
-    bool PressChoice(QWidget* stop);
-    bool KeyPressed(QWidget* w, QKeyEvent* k);
-    int32_t TileIndexOf(const QObject* o) const;
-    void UpdateRing();
-    void SetScanning(bool on);
-    void RestartScan();
-    int32_t NextFaceDown(int32_t after) const;
-    void GameDealt();
-
-    void FollowJudgement();
+    bool PressChoice(QWidget* control);
 
     ArenaSeams seams;
     Board board;
@@ -259,11 +232,4 @@ private:
     std::map<int16_t, QMenu*> mnuMenus;
     QPointer<frmHelp> frmHelpWindow;
     std::shared_ptr<const OwnDeck> ownDeck;
-
-    TimerControl* tmrScan = nullptr;
-    FocusRing* ringFocus = nullptr;
-    bool blnScanning = false;
-    bool blnKeysSeen = false;      // a key was pressed since the last mouse click
-    bool blnAltAlone = false;      // Alt is down with no other key or click since
-    int32_t lngFocusTile = 0;      // the board's focused tile, 0-based
 };

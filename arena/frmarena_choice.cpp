@@ -127,6 +127,11 @@ void frmArena::mnuLevel2_Click() { ChooseLevel(GameLevel::Two); }
 void frmArena::mnuLevel3_Click() { ChooseLevel(GameLevel::Three); }
 void frmArena::mnuOptShwScr_Click() { ToggleScore(); }
 void frmArena::mnuOptSound_Click() { ToggleSound(); }
+
+// Switch Scanning's check mark is the choice; the part of the program that scans follows it.
+void frmArena::mnuOptScan_Click() {
+    if (QAction* a = MenuItem(34)) a->setChecked(!a->isChecked());
+}
 void frmArena::mnuStratDirect_Click() { ChooseStrategy(MatchStrategy::Direct); }
 void frmArena::mnuStratType_Click() { ChooseStrategy(MatchStrategy::Type); }
 
@@ -149,6 +154,5 @@ void frmArena::imgStrategy_Click(int16_t index) {
 
 void frmArena::hsbSpeed_Change() {
     ThisGame.Speed = hsbSpeed->Value();
-    FocusBoard();
     emit ChoiceChanged(0);
 }

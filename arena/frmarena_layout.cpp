@@ -25,7 +25,8 @@ void frmArena::NewGame() {
         InitImages(ThisGame.Level);
         (ThisGame.Tiles.*set.Init)(ThisGame.Level, ThisGame.Strategy);
     }
-    GameDealt();
+    // The parts of the program that follow the focus move it to the new board when it is dealt.
+    emit Settling();
     emit Dealt();
 }
 
@@ -80,7 +81,6 @@ ImageControl* frmArena::LoadTile(int16_t index) {
     tile->SetStretch(model->Stretch());
     if (ImageControl* before = TileImage(index - 1)) tile->stackUnder(before);
     imgTile.Add(index, tile);
-    WatchTile(tile);
     connect(tile, &Control::Pressed, this, [this](int16_t i, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint) {
         imgTile_MouseDown(i, b, m);
     });

@@ -51,7 +51,6 @@ void frmArena::JudgePair() {
     }
     if (j.Outcome == JudgeOutcome::Match || j.Outcome == JudgeOutcome::Mismatch || j.Outcome == JudgeOutcome::GameOver) {
         emit Settling();
-        FollowJudgement();
         emit Judged(j.Outcome, j.First, j.Second);
         if (j.Outcome == JudgeOutcome::GameOver) emit GameEnded(result);
     }
@@ -79,4 +78,39 @@ void frmArena::ClearPair(int32_t first, int32_t second) {
 // The tag mirrors the board's state of the tile, for anyone who reads the controls.
 void frmArena::ShowTag(int32_t index) {
     if (ImageControl* tile = TileImage(index)) tile->SetTag(TileTag(board.State(index)));
+}
+
+// A click on a tile or an icon, given the focus first, as a screen reader's action asks.
+void frmArena::ActOn(QWidget* control) {
+    control->setFocus(Qt::OtherFocusReason);
+    const auto* tile = qobject_cast<const ImageControl*>(control);
+    if (tile && tile->Index() >= 0 && TileImage(tile->Index()) == tile) {
+        imgTile_MouseDown(tile->Index(), Qt::LeftButton, Qt::NoModifier);
+        imgTile_MouseUp(tile->Index(), Qt::LeftButton, Qt::NoModifier);
+        return;
+    }
+    PressChoice(control);
+}
+
+// A click on an icon of the choice panel or on the dancing picture; false for anything else.
+bool frmArena::PressChoice(QWidget* control) {
+    const auto pressIn = [control](const ControlArray<ImageControl>& icons, auto handler) {
+        bool found = false;
+        icons.ForEach([&](int16_t index, ImageControl* c) {
+            if (c == control && !found) {
+                found = true;
+                handler(index);
+            }
+        });
+        return found;
+    };
+    if (control == picFunPears) {
+        if (picFunPears->isEnabled()) picFunPears_Click();
+        return true;
+    }
+    return pressIn(imgImage, [this](int16_t i) { imgImage_Click(i); }) ||
+           pressIn(imgLevel, [this](int16_t i) { imgLevel_Click(i); }) ||
+           pressIn(imgSound, [this](int16_t i) { imgSound_Click(i); }) ||
+           pressIn(imgStrategy, [this](int16_t i) { imgStrategy_Click(i); }) ||
+           pressIn(imgPreview, [this](int16_t i) { imgPreview_Click(i); });
 }

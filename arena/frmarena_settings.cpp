@@ -38,20 +38,17 @@ void frmArena::ReadSettings() {
     if (!ThisGame.Sound) ShowChoice(33);
     ThisGame.Strategy = ReadInt16(file, "Strategy", Code(MatchStrategy::Direct));
     ShowChoice(ChoiceCode(ThisGame.Strategy, 40));
-    // Switch scanning came later than the five choices: a file without it means off.
-    if (ReadBool(file, "Scanning", false)) SetScanning(true);
 }
 
-// The five choices and switch scanning go into the file as one update, so that the file never
-// holds some of them.
+// The five choices, and the keys that other parts of the program add after them, go into the file
+// as one update, so that the file never holds some of them.
 void frmArena::SaveSettings() {
     const auto flag = [](bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); };
     std::vector<std::pair<QString, QString>> values{{QStringLiteral("Image"), QString::number(ThisGame.Image)},
                                                     {QStringLiteral("Level"), QString::number(ThisGame.Level)},
                                                     {QStringLiteral("Strategy"), QString::number(ThisGame.Strategy)},
                                                     {QStringLiteral("Scoring"), flag(ThisGame.ShowScore)},
-                                                    {QStringLiteral("Sound"), flag(ThisGame.Sound)},
-                                                    {QStringLiteral("Scanning"), flag(blnScanning)}};
+                                                    {QStringLiteral("Sound"), flag(ThisGame.Sound)}};
     emit SavingSettings(values);
     Settings(seams.SettingsPath, seams.SettingsFallbackPath).WriteSettings(values);
 }

@@ -14,6 +14,14 @@ FocusRing::FocusRing(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
+    parent->installEventFilter(this);
+}
+
+// The ring covers its parent whole, so that it can be drawn round any control: a parent made larger
+// after the ring was placed would otherwise cut off the ring round a control beyond its old size.
+bool FocusRing::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
 }
 
 QRect FocusRing::RingRect() const {

@@ -261,6 +261,8 @@ TEST_F(TilePlay, RandomClickingKeepsTheBoardConsistent) {
             ASSERT_EQ(h.Tag(h.A().ThisBoard().Play().lngFirstPick - 1), FaceUpTag) << "at step " << step;
         }
     }
+    // No button is left held for the tests after this one: a click of theirs would be no click.
+    for (const auto b : buttons) h.Release(0, b);
 }
 
 } // namespace

@@ -116,10 +116,10 @@ TEST_P(SmallScreens, EveryTileAndIconIsHitWhereItIsDrawn) {
 TEST_P(SmallScreens, TheRingAndThePopUpFollowTheScale) {
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_End);
     const ImageControl* last = h.Tile(h.TileCount() - 1);
-    ASSERT_TRUE(h.A().Ring()->isVisible());
-    ASSERT_EQ(h.A().Ring()->Target(), last);
+    ASSERT_TRUE(h.Keys().Ring()->isVisible());
+    ASSERT_EQ(h.Keys().Ring()->Target(), last);
     const QRectF drawn = Drawn(last->Twips());
-    const QRect ring = h.A().Ring()->RingRect();
+    const QRect ring = h.Keys().Ring()->RingRect();
     const int band = FocusRing::Band;
     EXPECT_NEAR(ring.left(), drawn.left() - band, 1.0);
     EXPECT_NEAR(ring.top(), drawn.top() - band, 1.0);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "access/accessiblecontrols.h"
+#include "access/keyboardplay.h"
+#include "access/switchscan.h"
 #include "app/rooms.h"
 #include "arena/frmarena.h"
 #include "tests/common/sounds.h"
@@ -72,6 +74,9 @@ struct ArenaHarness {
     }
 
     frmArena& A() const { return *Arena; }
+    // The attached keyboard play and switch scanning.
+    KeyboardPlay& Keys() const { return *Arena->findChild<KeyboardPlay*>(); }
+    SwitchScan& Scan() const { return *Arena->findChild<SwitchScan*>(); }
     ImageControl* Tile(int i) const { return Arena->TileImage(i); }
     template <class T>
     T* Find(const QString& name) const { return Arena->findChild<T*>(name); }
@@ -141,6 +146,7 @@ struct BenchArena {
         seams.ScreenSize = [] { return QSize(1280, 1024); };
         InstallAccessibleControls();
         Arena = std::make_unique<frmArena>(std::move(seams));
+        AttachRooms(*Arena); // the window as the program plays it
         Arena->show();
         // A window that is not yet exposed paints nothing, which would flatter every handler that repaints.
         (void)QTest::qWaitForWindowExposed(Arena.get());

@@ -197,7 +197,7 @@ TEST_F(OwnSets, AWholeGameByKeyboardWithTypePairsAndTheirDescriptions) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         for (int k = 0; k < i / row; ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         for (int k = 0; k < i % row; ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        ASSERT_EQ(h.A().FocusedTile(), i);
+        ASSERT_EQ(h.Keys().FocusedTile(), i);
     };
     QSignalSpy ended(&h.A(), &frmArena::GameEnded);
     for (const auto& [a, b] : h.Pairs()) {

@@ -23,7 +23,7 @@ protected:
     bool ScanTo(int tile) {
         for (int step = 0; step <= h.TileCount(); ++step) {
             if (Focused() == tile) return true;
-            h.A().tmrScan_Timer();
+            h.Scan().tmrScan_Timer();
         }
         return false;
     }
@@ -38,16 +38,16 @@ TEST_F(SwitchScanning, IsACheckItemAtTheEndOfTheOptionsMenuAndOffAtFirst) {
     EXPECT_EQ(Item()->text(), QStringLiteral("Switch Scanning"));
     EXPECT_TRUE(Item()->isCheckable());
     EXPECT_FALSE(Item()->isChecked());
-    EXPECT_FALSE(h.A().Scanning());
+    EXPECT_FALSE(h.Scan().Scanning());
     Item()->trigger();
-    EXPECT_TRUE(h.A().Scanning());
+    EXPECT_TRUE(h.Scan().Scanning());
     EXPECT_TRUE(Item()->isChecked());
-    EXPECT_TRUE(h.A().Ring()->isVisible()) << "the ring is hidden while scanning, before any key";
+    EXPECT_TRUE(h.Keys().Ring()->isVisible()) << "the ring is hidden while scanning, before any key";
     Item()->trigger();
-    EXPECT_FALSE(h.A().Scanning());
+    EXPECT_FALSE(h.Scan().Scanning());
     EXPECT_FALSE(Item()->isChecked());
-    EXPECT_FALSE(h.A().ScanTimer()->Enabled());
-    EXPECT_FALSE(h.A().Ring()->isVisible());
+    EXPECT_FALSE(h.Scan().ScanTimer()->Enabled());
+    EXPECT_FALSE(h.Keys().Ring()->isVisible());
 }
 
 TEST_F(SwitchScanning, EachStepLastsThePauseButNeverLessThanASecond) {
@@ -60,9 +60,9 @@ TEST_F(SwitchScanning, EachStepLastsThePauseButNeverLessThanASecond) {
         SCOPED_TRACE(p.Speed);
         h.A().SpeedControl()->SetValue(p.Speed);
         ASSERT_EQ(h.A().ThisGame.Speed, p.Speed);
-        h.A().tmrScan_Timer();
-        EXPECT_EQ(h.A().ScanTimer()->Interval(), p.Step);
-        EXPECT_TRUE(h.A().ScanTimer()->Enabled());
+        h.Scan().tmrScan_Timer();
+        EXPECT_EQ(h.Scan().ScanTimer()->Interval(), p.Step);
+        EXPECT_TRUE(h.Scan().ScanTimer()->Enabled());
     }
 }
 
@@ -74,13 +74,13 @@ TEST_F(SwitchScanning, TheScanStepsOverFaceDownTilesOnlyAndRestartsAfterAJudgeme
     h.ClickTile(b); // cleared
     Item()->trigger();
     for (int step = 0; step < 30; ++step) {
-        h.A().tmrScan_Timer();
+        h.Scan().tmrScan_Timer();
         ASSERT_EQ(h.Tag(Focused()), QStringLiteral("1")) << "the scan stopped on a tile that is not face down";
     }
     ASSERT_TRUE(ScanTo(x));
     Switch();
     EXPECT_EQ(h.Tag(x), QStringLiteral("2"));
-    h.A().tmrScan_Timer();
+    h.Scan().tmrScan_Timer();
     EXPECT_NE(Focused(), x) << "the scan stayed on the first pick";
     ASSERT_TRUE(ScanTo(y));
     Switch();
@@ -88,7 +88,7 @@ TEST_F(SwitchScanning, TheScanStepsOverFaceDownTilesOnlyAndRestartsAfterAJudgeme
     int next = y + 1;
     while (h.Tag(next % h.TileCount()) != QStringLiteral("1")) ++next;
     EXPECT_EQ(Focused(), next % h.TileCount()) << "the scan did not restart from the next face-down tile";
-    EXPECT_TRUE(h.A().ScanTimer()->Enabled());
+    EXPECT_TRUE(h.Scan().ScanTimer()->Enabled());
 }
 
 // The whole game at the fastest speed with one key: the player waits for the ring and presses.
@@ -119,17 +119,17 @@ TEST_F(SwitchScanning, AClickAnywhereOnTheBoardTurnsTheScannedTile) {
 
 TEST_F(SwitchScanning, TheScanWaitsWhileThePopUpOrAMenuIsOpen) {
     Item()->trigger();
-    h.A().tmrScan_Timer();
+    h.Scan().tmrScan_Timer();
     const int before = Focused();
     h.A().MenuItem(51)->trigger();
     ASSERT_TRUE(h.A().HelpWindow() && h.A().HelpWindow()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000));
-    for (int step = 0; step < 3; ++step) h.A().tmrScan_Timer();
+    for (int step = 0; step < 3; ++step) h.Scan().tmrScan_Timer();
     EXPECT_EQ(Focused(), before) << "the scan went on under the pop-up";
     QApplication::setActiveWindow(&h.A());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(h.A().HelpWindow() && h.A().HelpWindow()->isVisible());
-    h.A().tmrScan_Timer();
+    h.Scan().tmrScan_Timer();
     EXPECT_NE(Focused(), before) << "the scan did not go on once the pop-up had gone";
 
     // And while a menu is open.
@@ -137,11 +137,11 @@ TEST_F(SwitchScanning, TheScanWaitsWhileThePopUpOrAMenuIsOpen) {
     QMenu* options = h.A().menuBar()->findChild<QMenu*>(QStringLiteral("mnuOpt"));
     options->popup(h.A().mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
-    for (int step = 0; step < 3; ++step) h.A().tmrScan_Timer();
+    for (int step = 0; step < 3; ++step) h.Scan().tmrScan_Timer();
     EXPECT_EQ(Focused(), atMenu) << "the scan went on under an open menu";
     options->close();
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
-    h.A().tmrScan_Timer();
+    h.Scan().tmrScan_Timer();
     EXPECT_NE(Focused(), atMenu) << "the scan did not go on once the menu had closed";
 }
 
@@ -151,14 +151,14 @@ TEST_F(SwitchScanning, TheChoicePanelStaysReachableByTabWhileScanning) {
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
     QWidget* icon = h.Find<QWidget>(QStringLiteral("imgImage(0)"));
     ASSERT_EQ(QApplication::focusWidget(), icon);
-    for (int step = 0; step < 3; ++step) h.A().tmrScan_Timer();
+    for (int step = 0; step < 3; ++step) h.Scan().tmrScan_Timer();
     EXPECT_EQ(QApplication::focusWidget(), icon) << "the scan took the focus back from the choice panel";
-    EXPECT_EQ(h.A().Ring()->Target(), icon);
+    EXPECT_EQ(h.Keys().Ring()->Target(), icon);
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Space);
     EXPECT_EQ(h.A().ThisGame.Image, 1);
-    EXPECT_TRUE(h.A().ScanTimer()->Enabled()) << "a new game stopped the scan";
+    EXPECT_TRUE(h.Scan().ScanTimer()->Enabled()) << "a new game stopped the scan";
     EXPECT_EQ(Focused(), 0);
-    h.A().tmrScan_Timer();
+    h.Scan().tmrScan_Timer();
     EXPECT_EQ(Focused(), 1);
 }
 
@@ -180,9 +180,9 @@ TEST(SwitchScanningSetting, IsSavedAfterTheFiveKeysAndRestoredAndAFileWithoutItM
         ArenaHarness h;
         if (!c.File.isEmpty()) h.WriteSettings(c.File);
         h.Open();
-        EXPECT_EQ(h.A().Scanning(), c.Scanning);
+        EXPECT_EQ(h.Scan().Scanning(), c.Scanning);
         EXPECT_EQ(h.A().MenuItem(34)->isChecked(), c.Scanning);
-        EXPECT_EQ(h.A().ScanTimer()->Enabled(), c.Scanning);
+        EXPECT_EQ(h.Scan().ScanTimer()->Enabled(), c.Scanning);
     }
     ArenaHarness h;
     h.WriteSettings("; kept\n[Other]\nA=1\n[Game Settings]\nImage=2\nLevel=1\nStrategy=1\nScoring=True\nSound=True\n");
@@ -195,7 +195,7 @@ TEST(SwitchScanningSetting, IsSavedAfterTheFiveKeysAndRestoredAndAFileWithoutItM
     ArenaHarness again;
     again.WriteSettings(saved);
     again.Open();
-    EXPECT_TRUE(again.A().Scanning());
+    EXPECT_TRUE(again.Scan().Scanning());
     again.A().MenuItem(34)->trigger();
     again.A().close();
     EXPECT_TRUE(again.ReadSettingsFile().contains("Scanning=False"));

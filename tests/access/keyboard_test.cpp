@@ -244,19 +244,19 @@ TEST_F(KeyboardPlay, KeysDuringTheJudgingPauseAreHandledAfterItInOrder) {
 TEST_F(KeyboardPlay, TheRingShowsAfterAKeyPressOnlyAndAClickHidesItAgain) {
     QWidget* client = h.A().centralWidget();
     const QImage before = client->grab().toImage();
-    EXPECT_FALSE(h.A().Ring()->isVisible()) << "the ring shows before any key";
+    EXPECT_FALSE(h.Keys().Ring()->isVisible()) << "the ring shows before any key";
     Key(Qt::Key_Right);
-    ASSERT_TRUE(h.A().Ring()->isVisible());
-    EXPECT_EQ(h.A().Ring()->Target(), h.Tile(1));
+    ASSERT_TRUE(h.Keys().Ring()->isVisible());
+    EXPECT_EQ(h.Keys().Ring()->Target(), h.Tile(1));
     EXPECT_NE(client->grab().toImage(), before);
     Key(Qt::Key_Left);
     h.ClickControl(h.Find<QWidget>(QStringLiteral("lblVeil"))->parentWidget()); // the yellow ground
-    EXPECT_FALSE(h.A().Ring()->isVisible()) << "a mouse click left the ring up";
+    EXPECT_FALSE(h.Keys().Ring()->isVisible()) << "a mouse click left the ring up";
     EXPECT_EQ(client->grab().toImage(), before) << "the mouse game's picture changed";
     Key(Qt::Key_Tab);
-    EXPECT_EQ(h.A().Ring()->Target(), Icon("imgImage(0)"));
+    EXPECT_EQ(h.Keys().Ring()->Target(), Icon("imgImage(0)"));
     h.ClickTile(5);
-    EXPECT_FALSE(h.A().Ring()->isVisible());
+    EXPECT_FALSE(h.Keys().Ring()->isVisible());
 }
 
 // WCAG's relative luminance of a colour, and the contrast of two.
@@ -280,7 +280,7 @@ double Contrast(QRgb a, QRgb b) {
 int ExpectVisibleRing(ArenaHarness& h, const char* what) {
     SCOPED_TRACE(what);
     QWidget* client = h.A().centralWidget();
-    const FocusRing* ring = h.A().Ring();
+    const FocusRing* ring = h.Keys().Ring();
     EXPECT_TRUE(ring->isVisible());
     if (!ring->isVisible()) return 0;
     const QRect r = ring->RingRect();
@@ -407,6 +407,46 @@ TEST_F(KeyboardPlay, TheRingStandsOutOnEveryBackgroundItCanSitOn) {
     Key(Qt::Key_Backtab);
     ASSERT_EQ(Focused(), h.A().FunPears()) << (Focused() ? Focused()->objectName().toStdString() : "nothing");
     ExpectVisibleRing(h, "the dancing picture");
+}
+
+// A screen reader acts on the window while another window is the active one: the board's focused
+// tile, from which the keys and the scan go on, follows the action as it does in the active window.
+TEST_F(KeyboardPlay, TheBoardsFocusedTileFollowsAnActionWhileTheWindowIsNotActive) {
+    h.A().ThisGame.Speed = 7;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(h.A().isActiveWindow());
+    h.A().ActOn(h.Tile(6));
+    EXPECT_EQ(h.Keys().FocusedTile(), 6);
+    EXPECT_EQ(h.Tag(6), QStringLiteral("2"));
+    h.A().ActOn(Icon("imgSound(1)"));
+    EXPECT_EQ(h.Keys().FocusedTile(), 6) << "the board's tile was not kept while the focus is on the choice panel";
+    other.hide();
+    h.A().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.A()));
+    ASSERT_EQ(Focused(), Icon("imgSound(1)"));
+    for (int tabs = 0; tabs < 4; ++tabs) Key(Qt::Key_Tab); // past the last icon, back to the board
+    EXPECT_EQ(Focused(), h.Tile(6)) << "Tab did not come back to the tile the action turned";
+    Key(Qt::Key_Right);
+    EXPECT_EQ(FocusedTile(), 7);
+}
+
+// A window made smaller than its design and then larger again still shows the whole ring round a
+// tile that took the focus while it was small, and round one reached after.
+TEST_F(KeyboardPlay, TheRingFollowsTheWindowWhenItGrowsAgain) {
+    const QSize designed = h.A().size();
+    h.A().resize(designed.width() / 3, designed.height() / 3);
+    QApplication::processEvents();
+    h.A().MenuItem(22)->trigger();
+    Key(Qt::Key_End); // the last tile, outside the small window
+    h.A().resize(designed);
+    QApplication::processEvents();
+    ASSERT_EQ(h.A().centralWidget()->size().height(), designed.height() - h.A().menuBar()->height());
+    ExpectVisibleRing(h, "the last tile, focused while the window was small");
+    Key(Qt::Key_Up);
+    ExpectVisibleRing(h, "the tile above it, reached once the window had grown");
 }
 
 } // namespace
