@@ -6,6 +6,9 @@
 #include "arena/frmarena.h"
 #include "ownsets/ownsetsroom.h"
 #include "players/playersroom.h"
+#include "progress/progressroom.h"
+#include "services/speech.h"
+#include "speaking/speakingroom.h"
 #include "sets/setfolder.h"
 #include "sets/setsmodule.h"
 
@@ -27,11 +30,20 @@ void OpenSetEditor(frmArena& arena, OwnSetsRoom* room, const QString& folder) {
     editor->open();
 }
 
+// The voice of a window given no speech service: it says nothing.
+class NoSpeech final : public SpeechService {
+public:
+    void Say(const QString&) override {}
+    void Hush() override {}
+    void SetSoundOn(bool) override {}
+    void SetVolume(double) override {}
+};
+
 } // namespace
 
 // Switch scanning comes before every other part that keeps a setting, so that its key follows the
 // window's own in the settings file.
-void AttachRooms(frmArena& arena) {
+void AttachRooms(frmArena& arena, SpeechService* speech) {
     auto* keys = new KeyboardPlay(&arena);
     new SwitchScan(&arena, *keys);
     new ScreenReaderView(&arena, *keys);
@@ -39,5 +51,21 @@ void AttachRooms(frmArena& arena) {
     QObject::connect(sets, &OwnSetsRoom::MakeSetAsked, &arena, [&arena, sets] { OpenSetEditor(arena, sets, {}); });
     QObject::connect(sets, &OwnSetsRoom::EditSetAsked, &arena,
                      [&arena, sets](const QString& folder) { OpenSetEditor(arena, sets, folder); });
-    new PlayersRoom(&arena);
+    auto* players = new PlayersRoom(&arena);
+    auto* progress = new ProgressRoom(&arena);
+    // With two or more players, one row of the record for each: their name, pairs and the
+    // computer's strength; one player is recorded as "Player".
+    progress->SetPlayersSource([players] {
+        std::vector<PlayerOutcome> rows;
+        const Players& table = players->Table();
+        if (table.Count() < 2) return rows;
+        for (int place = 0; place < table.Count(); ++place) {
+            const Player& p = table.At(place);
+            rows.push_back({p.Name, players->ThisTurns().Pairs(place), std::nullopt,
+                            p.Computer ? std::optional<int>(int(*p.Computer)) : std::nullopt});
+        }
+        return rows;
+    });
+    static NoSpeech silence;
+    new SpeakingRoom(&arena, speech ? *speech : silence);
 }

@@ -9,6 +9,7 @@
 #include "ownsets/folderdeck.h"
 #include "services/settings.h"
 #include "services/sound.h"
+#include "services/speech.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -121,15 +122,18 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
     int rc = 0;
     // Left to the end of the process: the audio library can trip over its own teardown.
     auto* sound = new AudioSinkSound(LoadGameWave);
+    // So is the voice, whose thread starts after the first frame; a tile's sound cuts it off.
+    static SpeechService* const speech = MakeSpeechService().release();
+    auto* tiles = new SpeechCuttingSound(*sound, *speech);
     {
         CertainEnd ending;
         // Before any control exists: an interface Qt makes for a control is kept for its lifetime.
         InstallAccessibleControls();
-        ArenaSeams seams = DesktopSeams(*sound, options.SettingsPath.isEmpty() ? Settings::DefaultPath() : options.SettingsPath);
+        ArenaSeams seams = DesktopSeams(*tiles, options.SettingsPath.isEmpty() ? Settings::DefaultPath() : options.SettingsPath);
         if (options.SettingsPath.isEmpty()) seams.SettingsFallbackPath = Settings::DefaultFallbackPath();
         seams.Closed = [&ending] { ending.Begin(); };
         frmArena arena(std::move(seams));
-        AttachRooms(arena);
+        AttachRooms(arena, speech);
         // Logging out, a closed terminal or Ctrl+C close the window as Quit Playing does, and end
         // the program also when the window has closed already.
         EndRequests endRequests;

@@ -112,6 +112,8 @@ public:
     QMenu* Menu(int16_t number) const;
     // The settings file the window reads at its start and writes at its close.
     const QString& SettingsPath() const { return seams.SettingsPath; }
+    // The time of day by the window's clock, in seconds since midnight, as the score takes it.
+    int32_t TimeOfDay() const { return seams.TimeOfDay ? seams.TimeOfDay() : 0; }
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
     // The window's outer rectangle, frame and title bar included, in pixels.
     QRect OuterRect() const;

@@ -12,6 +12,7 @@
 #include "services/endprogram.h"
 #include "services/sound.h"
 #include "services/speech.h"
+#include "speaking/speakingroom.h"
 
 #include <QApplication>
 #include <QAudioSink>
@@ -180,7 +181,13 @@ int main(int argc, char** argv) {
     Arm soundOn{"Press on a Sounds tile, Play Sound on (two starts)", {}, 0};
     Arm soundOff{"Press on a Sounds tile, Play Sound off (one start)", {}, 0};
     Arm spoken{"Say call of the speech service to its first loud sample (\"Level Two\"), beside the Sounds tile's median", {}, 0};
+    Arm verdict{"Game over to the verdict's first loud sample (\"Best yet! 157.\", Say Texts Aloud), beside the Sounds tile's median", {}, 0};
     const std::unique_ptr<SpeechService> speech = MakeSpeechService();
+    auto* room = new SpeakingRoom(&a, *speech);
+    Judgement best;
+    best.verdict = Verdict::BestYet;
+    best.blnScored = true;
+    best.ThisScore = 157;
     std::unique_ptr<QAudioSink> sink;
     std::unique_ptr<QBuffer> buffer;
 
@@ -216,6 +223,9 @@ int main(int argc, char** argv) {
               [&] { a.imgTile_MouseDown(0, Qt::LeftButton, Qt::NoModifier); });
         a.NewGame();
         Trial(monitor, t < 0 ? scratch : spoken, 0, [&] { speech->Say(QStringLiteral("Level Two")); });
+        a.ThisGame.Sound = true;
+        // The window's game-over event, as the last pair's judgement sends it.
+        Trial(monitor, t < 0 ? scratch : verdict, 0, [&] { emit a.GameEnded(best); });
     }
     monitor.Stop();
 
@@ -228,15 +238,16 @@ int main(int argc, char** argv) {
                      median, worst, game ? "< 30 ms" : "–", Median(floor.Ms), arm->Ms.size(), arm->Missed,
                      !game ? "–" : (median < 30 && arm->Missed == 0 ? "met" : "**not met**"));
     }
-    {
-        const double median = Median(spoken.Ms);
+    for (const Arm* arm : {&spoken, &verdict}) {
+        const double median = Median(arm->Ms);
         double worst = 0;
-        for (double x : spoken.Ms) worst = std::max(worst, x);
-        std::fprintf(out, "| %s | %.1f ms | %.1f ms | < 250 ms | %.1f ms | %zu (%d unheard) | %s |\n", spoken.Name.c_str(),
-                     median, worst, Median(soundOn.Ms), spoken.Ms.size(), spoken.Missed,
-                     median < 250 && spoken.Missed == 0 ? "met" : "**not met**");
+        for (double x : arm->Ms) worst = std::max(worst, x);
+        std::fprintf(out, "| %s | %.1f ms | %.1f ms | < 250 ms | %.1f ms | %zu (%d unheard) | %s |\n", arm->Name.c_str(),
+                     median, worst, Median(soundOn.Ms), arm->Ms.size(), arm->Missed,
+                     median < 250 && arm->Missed == 0 ? "met" : "**not met**");
     }
     if (out != stdout) std::fclose(out);
+    delete room;
     speech->Hush();
     sound.StopWave();
     EndProgram(0);

@@ -1,8 +1,11 @@
 // The record of games as the player meets it: what handing a finished game to the record costs the
 // window's thread, against the same game not recorded, and how long the Progress window takes to
 // open, charts drawn, over 10,000 recorded games, against the same window over an empty record.
-//   bench_progress [TABLE-FILE]   one Markdown row per figure: median, worst, goal, floor, verdict
+//   bench_progress [TABLE-FILE]          one Markdown row per figure: median, worst, goal, floor, verdict
+//   bench_progress --record FILE [N]     writes a record of N games (10,000) for the start-up runs
+#include "progress/progressroom.h"
 #include "progress/progresswindow.h"
+#include "tests/common/arena_harness.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -10,6 +13,8 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -24,7 +29,7 @@ double Median(std::vector<double> v) {
 }
 double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-GameRecord Game(int n) {
+GameRecord RecordedGame(int n) {
     GameRecord g;
     g.ended = QDateTime(QDate(2026, 1, 1), QTime(8, 0), QTimeZone::utc()).addSecs(60 * n);
     g.player = QStringLiteral("Ana");
@@ -54,14 +59,66 @@ double OpenMs(ProgressRecord& record) {
     return ms;
 }
 
+// The last pair of a game on the real window, the press and release of its second tile: the game
+// over, its screen and, with the record attached, the rows handed to it.
+double LastPairMs(BenchArena& b) {
+    frmArena& a = b.A();
+    a.NewGame();
+    const int n = a.ThisGame.Tiles.Count(a.ThisGame.Level);
+    std::map<int32_t, std::vector<int16_t>> byKey;
+    for (int i = 0; i < n; ++i) byKey[a.ThisGame.Tiles.Item(i + 1)->MatchKey].push_back(int16_t(i));
+    double ms = 0;
+    size_t left = byKey.size();
+    for (const auto& [key, pair] : byKey) {
+        a.imgTile_MouseDown(pair[0], Qt::LeftButton, Qt::NoModifier);
+        a.imgTile_MouseUp(pair[0], Qt::LeftButton, Qt::NoModifier);
+        const auto t0 = Clock::now();
+        a.imgTile_MouseDown(pair[1], Qt::LeftButton, Qt::NoModifier);
+        a.imgTile_MouseUp(pair[1], Qt::LeftButton, Qt::NoModifier);
+        if (--left == 0) ms = MsSince(t0);
+    }
+    if (a.ThisGame.Status != 0) std::fprintf(stderr, "the game did not end\n");
+    return ms;
+}
+
+int MakeRecord(const QString& path, int games) {
+    ProgressRecord record(path);
+    for (int n = 0; n < games; ++n) {
+        GameRecord g = RecordedGame(n);
+        g.player = QStringLiteral("Player");
+        g.imageSet = n % 2 ? QStringLiteral("Pictures") : QStringLiteral("Alphabet");
+        record.Record(g);
+    }
+    return record.WaitForWrites(std::chrono::minutes(5)) ? 0 : 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--record") == 0)
+        return MakeRecord(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 10000);
     std::FILE* out = argc > 1 ? std::fopen(argv[1], "w") : stdout;
     if (!out) return 2;
     QTemporaryDir dir;
+
+    // A game over on the real window with the record attached, alternating with the same window
+    // without it; the record's file is open before the first game, as after the first frame.
+    std::vector<double> overRecorded, overUnrecorded;
+    {
+        SilentSound sound;
+        BenchArena plain(&sound, [](int) {});
+        BenchArena recorded(&sound, [](int) {});
+        auto* room = new ProgressRoom(&recorded.A(), dir.filePath("window.sqlite"));
+        room->WaitUntilOpen();
+        for (auto* b : {&plain, &recorded}) LastPairMs(*b);
+        for (int round = 0; round < 101; ++round) {
+            overUnrecorded.push_back(LastPairMs(plain));
+            overRecorded.push_back(LastPairMs(recorded));
+            room->WaitUntilOpen().WaitForWrites(std::chrono::seconds(10));
+        }
+    }
 
     // Handing in a game, one after another as games end, the writer done before the next one.
     std::vector<double> recorded, unrecorded;
@@ -70,7 +127,7 @@ int main(int argc, char** argv) {
         for (int n = 0; n < 400; ++n) {
             const bool record_it = n % 2 == 0;
             auto t0 = Clock::now();
-            GameRecord g = Game(n);
+            GameRecord g = RecordedGame(n);
             if (record_it) record.Record(g);
             (record_it ? recorded : unrecorded).push_back(MsSince(t0));
             record.WaitForWrites(std::chrono::seconds(10));
@@ -80,13 +137,13 @@ int main(int argc, char** argv) {
     // The window over 10,000 games of one player, of three image sets, and over an empty record.
     ProgressRecord big(dir.filePath("big.sqlite"));
     for (int n = 0; n < 10000; ++n) {
-        GameRecord g = Game(n);
+        GameRecord g = RecordedGame(n);
         if (n % 3) g.imageSet = n % 3 == 1 ? QStringLiteral("Math") : QStringLiteral("Sounds");
         big.Record(g);
     }
     if (!big.WaitForWrites(std::chrono::minutes(5))) return 3;
     ProgressRecord empty(dir.filePath("empty.sqlite"));
-    GameRecord one = Game(0);
+    GameRecord one = RecordedGame(0);
     empty.Record(one);
     empty.WaitForWrites(std::chrono::seconds(10));
     // Opening the record itself (checking the file), as the game does once after its first frame.
@@ -104,6 +161,10 @@ int main(int argc, char** argv) {
         floorOpens.push_back(OpenMs(empty));
     }
 
+    const double go = Median(overRecorded), gu = Median(overUnrecorded);
+    std::fprintf(out, "| Game over on the real window with the record attached (last pair's press and release) | %.3f ms (worst %.3f) | "
+                 "< 1 ms more | %.3f ms without the record (+%.3f ms) | %s |\n",
+                 go, Worst(overRecorded), gu, go - gu, go - gu < 1.0 ? "met" : "**not met**");
     const double r = Median(recorded), u = Median(unrecorded);
     std::fprintf(out, "| Recording a finished game, window's thread | %.3f ms (worst %.3f) | < 1 ms | %.3f ms not recorded | %s |\n",
                  r, Worst(recorded), u, r - u < 1.0 ? "met" : "**not met**");

@@ -150,6 +150,23 @@ echo "The record of games..." >&2
 "$bin/bench_progress" "$scratch/progress.md" 2>"$scratch/progress.log" ||
     fail "bench_progress failed: $(tail -5 "$scratch/progress.log")"
 
+# Start-up over a record of 10,000 games, alternating with the same start-up over an empty record.
+echo "Start-up with a record of 10,000 games, offscreen ($startup_runs runs each)..." >&2
+mkdir -p "$scratch/record-empty" "$scratch/record-big/twindle"
+"$bin/bench_progress" --record "$scratch/record-big/twindle/progress.sqlite" 10000 2>"$scratch/record.log" ||
+    fail "the record of 10,000 games was not made: $(tail -5 "$scratch/record.log")"
+startup_record=$(rm -f "$settings"; QT_QPA_PLATFORM=offscreen "$bin/bench_launch" "$startup_runs" \
+    empty "XDG_DATA_HOME=$scratch/record-empty" "$bin/bench_startup" "$settings" -- \
+    big "XDG_DATA_HOME=$scratch/record-big" "$bin/bench_startup" "$settings" 2>"$scratch/record.err") ||
+    fail "start-up runs over a record failed: $(tail -5 "$scratch/record.err")"
+record_startup_row() { # RESULT
+    awk -v e="$(field empty median_ms "$1")" -v b="$(field big median_ms "$1")" -v bw="$(field big worst_ms "$1")" \
+        -v ew="$(field empty worst_ms "$1")" 'BEGIN {
+        r = b / e
+        printf "| Start-up, offscreen, over a record of 10,000 games | %.1f ms (worst %.1f) | ≤ 1.05 × an empty record (same-run noise) | %.1f ms (worst %.1f) over an empty record, %.2f × | %s |\n", b, bw, e, ew, r, (r <= 1.05 ? "met" : "**not met**")
+    }'
+}
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 mkdir -p "$(dirname "$output")"
 {
@@ -264,11 +281,16 @@ calling thread over 200 finished games, each alternating with the same game made
 window is timed from making it to a whole grab of it (the charts drawn) after choosing one player's
 set, over a record of 10,000 games of three sets, 15 times alternating with the same window over a
 record of one game (the floor), after a first window that loads the chart's code. Opening the
-record (checking its file and its version, as the game does once) is timed 9 times over each.
+record (checking its file and its version, as the game does once) is timed 9 times over each. The
+game over is the press and release of the last pair's second tile on the real window (a silent
+sound, no pause), 101 times alternating with the same window without the record attached. Start-up
+over a record is \`bench_startup\` as above, $startup_runs runs alternating with the same start-up over an
+empty record; the record is opened on a thread of its own after the first frame.
 
 | Figure | Median | Goal | Floor | Verdict |
 |---|---|---|---|---|
 $(cat "$scratch/progress.md")
+$(record_startup_row "$startup_record")
 
 ## Where start-up goes beyond the floor (offscreen, from a profile and timestamps in a scratch copy)
 

@@ -99,8 +99,14 @@ void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& le
     }
     x->setRange(1, std::max(most, 2));
     x->setTickCount(std::min(std::max(most, 2), 11));
-    y->setRange(0, top > 0 ? top * 1.1 : 1.0);
+    // Without games the seconds still read as a scale of whole seconds.
+    y->setRange(0, top > 0 ? top * 1.1 : 10.0);
     y->applyNiceNumbers();
+    // Whole seconds are labelled by whole steps, so that no two labels read the same.
+    if (QString::fromLatin1(yFormat) == QLatin1String("%.0f") && (y->max() - y->min()) / (y->tickCount() - 1) < 1.0) {
+        y->setRange(0, 5);
+        y->setTickCount(6);
+    }
 }
 
 double Seconds(const GameRecord& g) { return g.seconds; }
@@ -109,7 +115,8 @@ QString SetLabel(const QString& name, bool own) { return own ? QStringLiteral("%
 
 } // namespace
 
-ProgressWindow::ProgressWindow(ProgressRecord& record, QWidget* parent) : QDialog(parent), record(record) {
+ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* parent)
+    : QDialog(parent), source(std::move(source)), record(*this->source) {
     setWindowTitle(QStringLiteral("Progress"));
     auto* layout = new QVBoxLayout(this);
 
@@ -289,6 +296,8 @@ void ProgressWindow::ForgetThisPlayer() {
     }
     FillPlayers();
 }
+
+void ProgressWindow::Refresh() { FillPlayers(); }
 
 QChart* ProgressWindow::TurnsChart() const { return turnsView->chart(); }
 QChart* ProgressWindow::SecondsChart() const { return secondsView->chart(); }

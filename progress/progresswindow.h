@@ -1,9 +1,10 @@
 #pragma once
 
-#include "services/progressrecord.h"
+#include "progress/progresssource.h"
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QChart;
 class QChartView;
@@ -20,7 +21,9 @@ class GamesTableModel;
 class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
+    // Over the record itself (the tests and the benchmark), or over a source it then owns.
     explicit ProgressWindow(ProgressRecord& record, QWidget* parent = nullptr);
+    explicit ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* parent = nullptr);
 
     // How many of the newest games of each level the charts show.
     static constexpr int ChartedGames = 30;
@@ -30,11 +33,16 @@ public:
     std::function<QString()> ChooseCsvFile;                    // empty: cancelled
 
     // Selects a player and an image set as the choosers do; false when not present.
-    bool Show(const QString& player, const QString& imageSet, bool ownSet);
+    Q_INVOKABLE bool Show(const QString& player, const QString& imageSet, bool ownSet);
     // Writes the table as shown; false when the file could not be written (the player is told).
     bool ExportTo(const QString& path);
     void ExportCsv();
     void ForgetThisPlayer();
+public slots:
+    // Reads the record again, keeping the player and image set chosen: a game was recorded.
+    void Refresh();
+
+public:
 
     QChart* TurnsChart() const;
     QChart* SecondsChart() const;
@@ -47,7 +55,8 @@ private:
     void FillSets();
     void ShowGames();
 
-    ProgressRecord& record;
+    std::unique_ptr<ProgressSource> source;
+    ProgressSource& record;
     QLabel* notice;
     QComboBox* players;
     QComboBox* sets;

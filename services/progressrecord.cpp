@@ -176,6 +176,7 @@ struct ProgressRecord::State {
     bool stopping = false;
     bool abandoned = false;    // the close's wait ran out: drop what is still queued
     bool writerDone = false;
+    bool connected = false;    // the writer's connection is made
     std::function<void(const GameRecord&)> onWritten;
     std::thread writer;
 
@@ -218,6 +219,11 @@ void ProgressRecord::State::Write(const QSqlDatabase& db, const GameRecord& g) {
 void ProgressRecord::State::Run() {
     {
         Connection connection(path);
+        {
+            std::lock_guard lock(mutex);
+            connected = true;
+        }
+        changed.notify_all();
         for (;;) {
             std::function<void(const QSqlDatabase&)> task;
             {
@@ -283,6 +289,9 @@ ProgressRecord::ProgressRecord(QString path) : state(std::make_shared<State>()) 
     }
     state->open = true;
     state->writer = std::thread([s = state] { s->Run(); });
+    // Open means ready to write: the writer's connection is made before the record is handed out.
+    std::unique_lock lock(state->mutex);
+    state->changed.wait(lock, [&] { return state->connected; });
 }
 
 ProgressRecord::~ProgressRecord() { Close(); }
@@ -408,62 +417,4 @@ std::vector<std::pair<QString, bool>> ProgressRecord::ImageSets(const QString& p
         while (q.next()) sets.emplace_back(q.value(0).toString(), q.value(1).toInt() != 0);
     }
     return sets;
-}
-
-namespace {
-
-QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-const char* const LevelNames[] = {"", "One", "Two", "Three"};
-const char* const StrategyNames[] = {"", "Direct Match", "Type Match"};
-const char* const StrengthNames[] = {"", "Weak", "Medium", "Strong"};
-
-template <size_t N> QString Named(const char* const (&names)[N], int code) {
-    return code > 0 && size_t(code) < N ? QString::fromLatin1(names[code]) : QString::number(code);
-}
-
-} // namespace
-
-QStringList ProgressRecord::CsvHeader() {
-    return {QStringLiteral("Ended"),   QStringLiteral("Player"),       QStringLiteral("Image set"),
-            QStringLiteral("Own set"), QStringLiteral("Level"),        QStringLiteral("Strategy"),
-            QStringLiteral("Scored"),  QStringLiteral("Pairs"),        QStringLiteral("Tiles turned"),
-            QStringLiteral("Seconds"), QStringLiteral("Score"),        QStringLiteral("Verdict"),
-            QStringLiteral("Computer")};
-}
-
-QStringList ProgressRecord::CsvFields(const GameRecord& g) {
-    return {
-        g.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-        g.player,
-        g.imageSet,
-        g.ownSet ? QStringLiteral("Yes") : QStringLiteral("No"),
-        Named(LevelNames, g.level),
-        Named(StrategyNames, g.strategy),
-        g.scored ? QStringLiteral("Yes") : QStringLiteral("No"),
-        QString::number(g.pairs),
-        QString::number(g.tilesTurned),
-        QString::number(g.seconds),
-        g.score ? QString::number(*g.score) : QString(),
-        g.verdict,
-        g.computerStrength ? Named(StrengthNames, *g.computerStrength) : QString(),
-    };
-}
-
-QByteArray ProgressRecord::ToCsv(const std::vector<GameRecord>& games) {
-    const auto line = [](const QStringList& fields) {
-        QStringList out;
-        for (const auto& f : fields) out << CsvField(f);
-        return out.join(QLatin1Char(',')) + QLatin1String("\r\n");
-    };
-    QString text = QChar(0xFEFF) + line(CsvHeader());
-    for (const auto& g : games) text += line(CsvFields(g));
-    return text.toUtf8();
 }

@@ -7,10 +7,13 @@
 #include <QPointer>
 #include <QTextToSpeech>
 #include <QThread>
+#include <QTimer>
 #include <QVoice>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <utility>
 
 QStringList SpeechEngineOrder(const QStringList& available, bool desktopRunsSpeechDispatcher) {
     QStringList order;
@@ -39,28 +42,90 @@ constexpr double FliteGain = 1.0;
 // How long the end of the service waits for its thread before leaving it to the end of the process.
 constexpr std::chrono::milliseconds EndWait{300};
 
-// The engine and what it is saying; lives on the speech thread only.
+// How long a text given to the engine, or a stop, may take before the voice stops waiting for it.
+constexpr int StartWaitMs = 1500;
+// How long a text that has started or failed is left alone.
+constexpr int SettleMs = 150;
+
+// The engine and what it is saying; lives on the speech thread only. Qt 6.4's flite engine can
+// crash when it is told to stop or say something new while it is still making a text or stopping,
+// so a cut or a new text that comes then waits until the text has started (or failed) or the
+// engine has stopped, and only the latest of them is carried out.
 struct Voice {
     SpeechEngineMaker fnMake;
     SpeechEngine engine;
     bool blnTried = false;
+    bool blnStopping = false; // told to stop, its Ready not yet come
+    bool blnMaking = false;   // a text was given to the engine and has not started or failed yet
+    std::function<void()> fnWaiting; // the latest cut or text that came meanwhile
+    QTimer* pStartWait = nullptr;
+    QTimer* pSettle = nullptr;
 
     void Load() {
         if (blnTried) return;
         blnTried = true;
         engine = fnMake();
+        if (!engine.pEngine) return;
+        pStartWait = new QTimer(engine.pEngine.get());
+        pStartWait->setSingleShot(true);
+        pStartWait->setInterval(StartWaitMs);
+        QObject::connect(pStartWait, &QTimer::timeout, engine.pEngine.get(), [this] { Made(); });
+        pSettle = new QTimer(engine.pEngine.get());
+        pSettle->setSingleShot(true);
+        pSettle->setInterval(SettleMs);
+        QObject::connect(pSettle, &QTimer::timeout, engine.pEngine.get(), [this] { Made(); });
+        QObject::connect(engine.pEngine.get(), &QTextToSpeech::stateChanged, engine.pEngine.get(), [this](QTextToSpeech::State state) {
+            // The engine fails on a text only just after it has started to play it: a started or
+            // failed text is left alone a moment longer before anything is asked of the engine.
+            if (state == QTextToSpeech::Speaking || state == QTextToSpeech::Error) pSettle->start();
+            else if (state == QTextToSpeech::Ready && (blnMaking || blnStopping) && !pSettle->isActive()) Made();
+        });
+    }
+
+    // The text being made has started or failed, or the engine has stopped: what waited for it is
+    // carried out now.
+    void Made() {
+        blnMaking = false;
+        blnStopping = false;
+        pStartWait->stop();
+        pSettle->stop();
+        if (auto waiting = std::exchange(fnWaiting, nullptr)) waiting();
     }
 
     void Say(const QString& text, double volume) {
         Load();
         if (!engine.pEngine) return;
+        if (blnMaking || blnStopping || pSettle->isActive()) {
+            fnWaiting = [this, text, volume] { Say(text, volume); };
+            return;
+        }
         Stop();
-        engine.pEngine->setVolume(std::clamp(volume * engine.dblGain, 0.0, 1.0));
-        engine.pEngine->say(text);
+        const auto start = [this, text, volume] {
+            engine.pEngine->setVolume(std::clamp(volume * engine.dblGain, 0.0, 1.0));
+            blnMaking = true;
+            pStartWait->start();
+            engine.pEngine->say(text);
+        };
+        // The new text starts once the engine has stopped.
+        if (blnStopping) fnWaiting = start;
+        else start();
     }
 
     void Stop() {
-        if (engine.pEngine && engine.pEngine->state() == QTextToSpeech::Speaking) engine.pEngine->stop();
+        if (!engine.pEngine) return;
+        if (blnStopping) {
+            fnWaiting = nullptr;
+            return;
+        }
+        if (blnMaking || pSettle->isActive()) {
+            fnWaiting = [this] { Stop(); };
+            return;
+        }
+        if (engine.pEngine && engine.pEngine->state() == QTextToSpeech::Speaking) {
+            blnStopping = true;
+            pStartWait->start();
+            engine.pEngine->stop();
+        }
     }
 };
 
@@ -108,6 +173,10 @@ public:
     }
 
     void SetVolume(double volume) override { dblVolume.store(std::clamp(volume, 0.0, 1.0)); }
+
+    void Prepare() override {
+        Post([voice = pVoice] { voice->Load(); });
+    }
 
 private:
     // Runs job on the speech thread, which starts with the first job.

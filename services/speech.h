@@ -22,6 +22,8 @@ public:
     virtual void SetSoundOn(bool on) = 0;
     // The player's volume from 0 to 1; the voice is brought to the built-in sounds' loudness from it.
     virtual void SetVolume(double volume) = 0;
+    // Starts the engine now, in the background, so that the first text need not wait for it.
+    virtual void Prepare() {}
 };
 
 // A tile's sound cuts off what is being said: wraps the sound service and hushes the speech

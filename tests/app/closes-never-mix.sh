@@ -103,7 +103,10 @@ wait "$started" || true
 running=()
 # Qt's own lock files (Twindle.ini.lock and the .rmlock of a takeover) hold no settings, and a
 # save that finds one whose process is gone takes it over; only a kill in the middle of removing
-# the second one leaves a third.
-left=$(cd "$work" && ls -A | grep -v -x -e twindle -e Twindle.ini -e err.txt -e config -e 'Twindle\.ini\.lock\(\.rmlock\)*' || true)
+# the second one leaves a third. The record of games lives beside the settings of a copy in its own
+# folder, with SQLite's write-ahead log and shared-memory files, and in the data folder (.local under
+# this home) once a save that could not be made here has put the settings in the configuration folder.
+left=$(cd "$work" && ls -A | grep -v -x -e twindle -e Twindle.ini -e err.txt -e config -e 'Twindle\.ini\.lock\(\.rmlock\)*' \
+    -e 'progress\.sqlite\(-wal\|-shm\)\?' -e .local || true)
 [[ -z $left ]] || echo "left beside the settings after a clean close: $left"
 [[ $mixed == 0 && $cut == 0 && -z $left ]]

@@ -67,7 +67,8 @@ for ((run = 1; run <= runs; run++)); do
     if [[ $(grep -c '^\[Game Settings\]' "$folder/game/Twindle.ini") != 1 || $(grep -c '=' "$folder/game/Twindle.ini") != 6 ]]; then
         problems+=("the settings file is not one section of the five choices and switch scanning")
     fi
-    left=$(cd "$folder/game" && ls -A | grep -v -x -e twindle -e Twindle.ini || true)
+    # The record of games beside the settings, its log kept by a program that ended at once.
+    left=$(cd "$folder/game" && ls -A | grep -v -x -e twindle -e Twindle.ini -e 'progress\.sqlite\(-wal\|-shm\)\?' || true)
     [[ -z $left ]] || problems+=("left beside the settings: $(echo $left)")
     if ((${#problems[@]})); then
         failures=$((failures + 1))

@@ -29,6 +29,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 struct ArenaHarness {
     QTemporaryDir Dir;
     RecordingSound Sound;
+    RecordingSpeech Speech;
+    SoundService* TileSound = &Sound;  // what the window plays its sounds through
+    SpeechService* Voice = &Speech;    // what the game's texts are said through
     int32_t Clock = 10 * 3600;
     std::vector<int> Pauses;
     std::function<void(int)> OnPause;
@@ -37,7 +40,14 @@ struct ArenaHarness {
     QSize Screen{1280, 1024};   // the screen the window is centred on, in pixels
     std::unique_ptr<frmArena> Arena;
 
+    bool blnOwnDataHome = false;      // XDG_DATA_HOME is this harness's folder, until it goes
+    ~ArenaHarness() {
+        Arena.reset();
+        if (blnOwnDataHome) qunsetenv("XDG_DATA_HOME");
+    }
+
     QString SettingsPath() const { return QDir(Dir.path()).filePath(QStringLiteral("Twindle.ini")); }
+    QString ProgressPath() const { return QDir(Dir.path()).filePath(QStringLiteral("twindle/progress.sqlite")); }
 
     void WriteSettings(const QByteArray& text) const {
         QFile f(SettingsPath());
@@ -56,7 +66,7 @@ struct ArenaHarness {
             Pauses.push_back(ms);
             if (OnPause) OnPause(ms);
         };
-        seams.Sound = &Sound;
+        seams.Sound = TileSound;
         seams.SettingsPath = SettingsPath();
         seams.ScreenSize = [this] { return Screen; };
         seams.Closed = [this] {
@@ -65,8 +75,14 @@ struct ArenaHarness {
         };
         // As the program does: the screen reader's view of the controls, before any control exists.
         InstallAccessibleControls();
+        // The record of games goes into the temporary folder, never into the player's own, unless
+        // the test has chosen a data folder itself.
+        if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME")) {
+            qputenv("XDG_DATA_HOME", QFile::encodeName(Dir.path()));
+            blnOwnDataHome = true;
+        }
         Arena = std::make_unique<frmArena>(std::move(seams));
-        AttachRooms(*Arena);
+        AttachRooms(*Arena, Voice);
         Arena->show();
         Arena->activateWindow();
         (void)QTest::qWaitForWindowActive(Arena.get());

@@ -1,8 +1,9 @@
 #pragma once
 // Sound services for tests and benchmarks: one that writes down what it was asked, one that
-// only counts.
+// only counts; and a speech service that writes down what it was asked to say.
 
 #include "services/sound.h"
+#include "services/speech.h"
 
 #include <QString>
 
@@ -29,4 +30,18 @@ public:
     void StopWave() override { ++Stops; }
     long Plays = 0;
     long Stops = 0;
+};
+
+// A speech service that only writes down what it was asked to say, and whether sound is on.
+class RecordingSpeech : public SpeechService {
+public:
+    void Say(const QString& text) override { Said.push_back(SoundOn ? text : QStringLiteral("(silent) ") + text); }
+    void Hush() override { ++Hushes; }
+    void SetSoundOn(bool on) override { SoundOn = on; }
+    void SetVolume(double) override {}
+    void Prepare() override { ++Prepares; }
+    std::vector<QString> Said;
+    long Hushes = 0;
+    long Prepares = 0;
+    bool SoundOn = true;
 };

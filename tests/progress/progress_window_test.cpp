@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QValueAxis>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -148,6 +151,39 @@ TEST_F(ProgressWindowTest, TheChoosersAndButtonsWorkByKeyboardAndAreNamed) {
     EXPECT_EQ(players->currentText(), "Ben");
     EXPECT_EQ(window.Table().rowCount(), 1);
     EXPECT_TRUE(window.Summary().startsWith("Math, Level Three: 1 game"));
+}
+
+// Each axis's labels are its ticks in the axis's own format: they must read as different numbers,
+// over an empty record as over games of a few seconds.
+TEST(ProgressWindowAxes, EveryAxisLabelIsADifferentNumber) {
+    for (const int seconds : {-1, 1, 3, 7, 600}) {
+        SCOPED_TRACE(seconds < 0 ? std::string("no games") : std::to_string(seconds) + " seconds a game");
+        QTemporaryDir dir;
+        ProgressRecord record(dir.filePath("progress.sqlite"));
+        if (seconds >= 0) {
+            record.Record(Game(0, "Ana", 1, 6, 14, seconds));
+            record.Record(Game(1, "Ana", 1, 6, 12, seconds));
+            ASSERT_TRUE(record.WaitForWrites(std::chrono::seconds(20)));
+        }
+        ProgressWindow window(record);
+        window.Show("Ana", "Alphabet", false);
+        for (QChart* chart : {window.TurnsChart(), window.SecondsChart()})
+            for (QAbstractAxis* axis : chart->axes()) {
+                auto* values = qobject_cast<QValueAxis*>(axis);
+                ASSERT_NE(values, nullptr);
+                SCOPED_TRACE((chart->title() + QStringLiteral(", ") + values->titleText()).toStdString());
+                QStringList labels;
+                const double step = (values->max() - values->min()) / (values->tickCount() - 1);
+                const QByteArray format = values->labelFormat().toLatin1();
+                for (int i = 0; i < values->tickCount(); ++i) {
+                    const double at = values->min() + i * step;
+                    labels << (format.contains('d') ? QString::asprintf(format.constData(), int(std::lround(at)))
+                                                    : QString::asprintf(format.constData(), at));
+                }
+                labels.removeDuplicates();
+                EXPECT_EQ(labels.size(), values->tickCount()) << labels.join(QStringLiteral(", ")).toStdString();
+            }
+    }
 }
 
 TEST(ProgressWindowNotice, ARecordMovedAsideIsToldOnce) {

@@ -132,8 +132,10 @@ TEST_F(SpeechTest, EachPhraseIsHeardAsSaid) {
     }
 }
 
-// Known fault, left for the next change: Qt 6.4's flite engine reports "Audio streaming error."
-// and says nothing for some texts, among them names that start with a vowel.
+// Known fault of Qt 6.4's flite engine: it reports "Audio streaming error." once its sound server
+// stream is playing and says nothing for some texts ("Alphabet", "Patterns", "Level Three", "Good
+// play!"), the same texts every time; a leading comma, ellipsis or dash and a closing full stop do
+// not help.
 TEST_F(SpeechTest, DISABLED_ChoicesThatStartWithAVowelAreHeardToo) {
     for (const char* text : {"Alphabet", "Animals"}) {
         SCOPED_TRACE(std::string("saying \"") + text + "\"");
@@ -209,6 +211,28 @@ TEST_F(SpeechTest, ANewUtteranceOrATilesSoundCutsTheSpeechOff) {
         else
             EXPECT_EQ(DominantFrequency(heard, Rate, {220, 440, 660}, last - Samples(0.2), Samples(0.15)), 440)
                 << "the tile's sound was not what ended the speech";
+    }
+}
+
+// A child clicking about: texts and tile sounds one right after the other, each cutting off a text
+// the engine is still making. Qt 6.4's flite engine crashed on such a cut in about half the rounds.
+TEST_F(SpeechTest, TextsAndTilesInQuickSuccessionNeverCrashTheGame) {
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        const size_t from = recording.Mark();
+        for (const char* command : {"say Math", "say Type Match", "tile", "say Level Two"}) {
+            ASSERT_NO_FATAL_FAILURE(Tell(command));
+            QTest::qWait(100);
+        }
+        QTest::qWait(1500);
+        ASSERT_EQ(child.state(), QProcess::Running) << "the game ended by itself: "
+            << QString::fromLocal8Bit(child.readAllStandardError()).toStdString();
+        child.write("end\n");
+        ASSERT_TRUE(child.waitForFinished(30000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the game crashed";
+        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_NE(WaitForSound(from, 1000), NotHeard) << "nothing was heard";
     }
 }
 

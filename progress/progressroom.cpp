@@ -1,0 +1,294 @@
+#include "progress/progressroom.h"
+
+#include "arena/frmarena.h"
+#include "arena/owndeck.h"
+#include "model/codes.h"
+#include "model/score.h"
+#include "progress/recordsource.h"
+#include "services/logging.h"
+#include "services/settings.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The built-in image sets as the record and the Images menu name them, by image-set code.
+constexpr std::array<const char*, 5> BuiltInSets{"Alphabet", "Math", "Patterns", "Pictures", "Sounds"};
+
+constexpr int SecondsPerDay = 24 * 3600;
+
+// The window's module, loaded once for the whole process and never unloaded (kept here, so that
+// it stays reachable); no factory when it could not be found or loaded, and Game > Progress...
+// then opens nothing.
+struct WindowModule {
+    QLibrary* library = nullptr;
+    ProgressWindowFactory make = nullptr;
+};
+
+WindowModule LoadModule() {
+    for (const QString& path : ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath())) {
+        if (!QFileInfo(path).isFile()) continue;
+        auto* library = new QLibrary(path);
+        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (library->load())
+            if (auto make = reinterpret_cast<ProgressWindowFactory>(library->resolve(ProgressWindowFactoryName)))
+                return {library, make};
+        qCInfo(lcProgress).noquote() << "the Progress window's module" << path << "cannot be used:" << library->errorString();
+        delete library;
+    }
+    qCInfo(lcProgress) << "no Progress window's module was found; looked for"
+                       << ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath());
+    return {};
+}
+
+ProgressWindowFactory LoadWindowModule() {
+    static const WindowModule module = LoadModule();
+    return module.make;
+}
+
+} // namespace
+
+QStringList ProgressRoom::WindowModuleCandidates(const QString& programFolder) {
+    const QString named = qEnvironmentVariable("TWINDLE_PROGRESS_MODULE");
+    if (!named.isEmpty()) return {named};
+    QStringList folders;
+    if (!programFolder.isEmpty())
+        folders << programFolder << programFolder + QLatin1Char('/') + QStringLiteral(TWINDLE_PROGRESS_MODULE_FROM_PROGRAM);
+    // The build tree before the configured install folder, so that a build never shows an older window.
+    folders << QStringLiteral(TWINDLE_PROGRESS_MODULE_BUILT) << QStringLiteral(TWINDLE_PROGRESS_MODULE_INSTALLED);
+    QStringList paths;
+    for (const QString& folder : folders) {
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + QStringLiteral(TWINDLE_PROGRESS_MODULE_FILE));
+        if (!paths.contains(path)) paths << path;
+    }
+    return paths;
+}
+
+// What the room and its opening thread share: the record once open, and the games that ended
+// before it was. The opening thread keeps it alive when the room goes first.
+struct ProgressRoom::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::unique_ptr<ProgressRecord> record;
+    std::vector<GameRecord> waiting;
+    bool opening = false;
+    bool ready = false;
+    bool closed = false;   // the window has closed: the record is closed as soon as it is open
+
+    void Open(const QString& path) {
+        auto opened = std::make_unique<ProgressRecord>(path);
+        bool closeNow = false;
+        {
+            std::lock_guard lock(mutex);
+            record = std::move(opened);
+            for (const auto& g : waiting) record->Record(g);
+            waiting.clear();
+            ready = true;
+            closeNow = closed;
+        }
+        changed.notify_all();
+        // The window closed while the file was being opened: the games handed in are written
+        // here, on this thread, while the close of the record allows.
+        if (closeNow) record->Close();
+    }
+};
+
+ProgressRoom::ProgressRoom(frmArena* arena)
+    : ProgressRoom(arena, Settings::ProgressPathFor(arena->SettingsPath(), QCoreApplication::applicationDirPath(),
+                                                    Settings::DataHome())) {}
+
+ProgressRoom::ProgressRoom(frmArena* arena, QString recordPath)
+    : QObject(arena), arena(arena), path(std::move(recordPath)), shared(std::make_shared<Shared>()) {
+    connect(arena, &frmArena::GameEnded, this, &ProgressRoom::GameEnded);
+    arena->installEventFilter(this);
+    board = arena->centralWidget();
+    if (board) board->installEventFilter(this);
+
+    opening = new QTimer(this);
+    opening->setSingleShot(true);
+    opening->setInterval(OpenAfterFirstFrame);
+    connect(opening, &QTimer::timeout, this, &ProgressRoom::BeginOpening);
+
+    item = new QAction(QStringLiteral("Progress..."), this);
+    item->setObjectName(QStringLiteral("mnuGameProgress"));
+    connect(item, &QAction::triggered, this, &ProgressRoom::OpenProgress);
+    if (QMenu* game = arena->Menu(0)) game->insertAction(arena->MenuItem(2), item);
+}
+
+// The opening thread is waited for: a program that goes on (a test) must not have it running
+// over the record's file later. The game itself ends without taking the room apart.
+ProgressRoom::~ProgressRoom() {
+    CloseRecord();
+    if (opener.joinable()) opener.join();
+}
+
+void ProgressRoom::SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source) { players = std::move(source); }
+void ProgressRoom::SetSetNameSource(std::function<QString()> source) { setName = std::move(source); }
+void ProgressRoom::SetClock(std::function<QDateTime()> clock) { now = std::move(clock); }
+
+QString ProgressRoom::BuiltInSetName(int16_t image) {
+    return image >= 1 && image <= int16_t(BuiltInSets.size()) ? QString::fromLatin1(BuiltInSets[size_t(image - 1)]) : QString();
+}
+
+bool ProgressRoom::eventFilter(QObject* watched, QEvent* e) {
+    // The board's first frame is drawn: the record is opened a moment later, so that loading the
+    // database's driver never holds the loader's lock while the window still builds its first frames.
+    if (e->type() == QEvent::Paint && watched == board) {
+        watched->removeEventFilter(this);
+        opening->start();
+    } else if (e->type() == QEvent::Close && watched == arena) {
+        if (window) window->close();
+        CloseRecord();
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+void ProgressRoom::BeginOpening() {
+    opening->stop();
+    {
+        std::lock_guard lock(shared->mutex);
+        if (std::exchange(shared->opening, true)) return;
+    }
+    opener = std::thread([s = shared, p = path] { s->Open(p); });
+}
+
+std::vector<GameRecord> ProgressRoom::RowsOf(const Judgement& result) const {
+    const Board& board = arena->ThisBoard();
+    const PlayState& play = board.Play();
+    GameRecord g;
+    g.ended = now ? now() : QDateTime::currentDateTimeUtc();
+    const QString own = OwnSetName();
+    g.ownSet = !own.isEmpty();
+    g.imageSet = g.ownSet ? own : BuiltInSetName(arena->ThisGame.Image);
+    g.level = arena->ThisGame.Level;
+    g.strategy = arena->ThisGame.Strategy;
+    g.scored = result.blnScored;
+    g.pairs = board.TileCount() / 2;
+    g.tilesTurned = int(play.intClicks);
+    // Times of day, as the score takes them; a game played over midnight still counts forward.
+    g.seconds = ((arena->TimeOfDay() - play.dteStarted) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
+    if (result.blnScored) {
+        g.score = result.ThisScore;
+        g.verdict = QString::fromLatin1(StyleOf(result.verdict).Caption);
+    }
+    std::vector<PlayerOutcome> who = players ? players() : std::vector<PlayerOutcome>{};
+    if (who.empty()) who.push_back({QStringLiteral("Player"), g.pairs, std::nullopt, std::nullopt});
+    std::vector<GameRecord> rows;
+    for (const auto& p : who) {
+        GameRecord row = g;
+        row.player = p.Name;
+        if (who.size() > 1) {
+            row.pairs = p.Pairs;
+            row.tilesTurned = p.TilesTurned.value_or(row.tilesTurned);
+        }
+        row.computerStrength = p.ComputerStrength;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void ProgressRoom::GameEnded(const Judgement& result) {
+    auto rows = RowsOf(result);
+    {
+        std::lock_guard lock(shared->mutex);
+        if (shared->closed) return;
+        if (!shared->ready) {
+            for (auto& r : rows) shared->waiting.push_back(std::move(r));
+        } else {
+            for (const auto& r : rows) shared->record->Record(r);
+            return;
+        }
+    }
+    BeginOpening();
+}
+
+ProgressRecord* ProgressRoom::Record() const {
+    std::lock_guard lock(shared->mutex);
+    return shared->ready ? shared->record.get() : nullptr;
+}
+
+ProgressRecord& ProgressRoom::WaitUntilOpen() {
+    BeginOpening();
+    std::unique_lock lock(shared->mutex);
+    shared->changed.wait(lock, [&] { return shared->ready; });
+    return *shared->record;
+}
+
+void ProgressRoom::CloseRecord() {
+    ProgressRecord* record = nullptr;
+    {
+        std::lock_guard lock(shared->mutex);
+        if (std::exchange(shared->closed, true)) return;
+        if (!shared->ready) {
+            if (!shared->waiting.empty())
+                qCInfo(lcProgress) << shared->waiting.size() << "games wait for the record" << path
+                                   << "to open: they are written once it is";
+            if (shared->opening) return;
+            // Never opened: the games that ended are written on a thread of their own.
+            shared->opening = true;
+        } else {
+            record = shared->record.get();
+        }
+    }
+    if (record) {
+        record->SetOnWritten({});
+        record->Close();
+    } else {
+        opener = std::thread([s = shared, p = path] { s->Open(p); });
+    }
+}
+
+void ProgressRoom::SetWindowMaker(WindowMaker maker) { makeWindow = std::move(maker); }
+
+void ProgressRoom::OpenProgress() {
+    if (!window) {
+        ProgressRecord& record = WaitUntilOpen();
+        if (makeWindow) {
+            window = makeWindow(record, arena);
+        } else if (const ProgressWindowFactory make = LoadWindowModule()) {
+            window = make(new RecordSource(record), arena);
+        }
+        if (!window) return;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        // Told on the writing thread; the window is refreshed on its own.
+        record.SetOnWritten([room = QPointer<ProgressRoom>(this)](const GameRecord&) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [room] {
+                    if (room && room->window) QMetaObject::invokeMethod(room->window, "Refresh");
+                },
+                Qt::QueuedConnection);
+        });
+        // The player and the set just played, where the record has them.
+        const QString own = OwnSetName();
+        const std::vector<PlayerOutcome> who = players ? players() : std::vector<PlayerOutcome>{};
+        const QString player = who.empty() ? QStringLiteral("Player") : who.front().Name;
+        QMetaObject::invokeMethod(window, "Show", Q_ARG(QString, player),
+                                  Q_ARG(QString, own.isEmpty() ? BuiltInSetName(arena->ThisGame.Image) : own),
+                                  Q_ARG(bool, !own.isEmpty()));
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QString ProgressRoom::OwnSetName() const {
+    if (setName) return setName();
+    const OwnDeck* deck = arena->OwnDeckInUse();
+    return deck ? deck->Set().Name : QString();
+}
+
+QDialog* ProgressRoom::Window() const { return window.data(); }

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "services/progressrecord.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class frmArena;
+class QDialog;
+class QAction;
+class QTimer;
+class QWidget;
+struct Judgement;
+
+// How one player did in a finished game, as the record keeps it: one row per player.
+struct PlayerOutcome {
+    QString Name;
+    int Pairs = 0;                           // pairs this player cleared
+    std::optional<int> TilesTurned;          // this player's turns; the whole game's when not known
+    std::optional<int> ComputerStrength;     // 1 weak to 3 strong, where the computer played it
+};
+
+// The record of games attached to the window: each finished game is handed to the record as it
+// ends (the writing is the record's own thread's), and Game > Progress... opens the Progress window.
+// The record is opened on a thread of its own a moment after the window has drawn its first frame,
+// so that start-up does not wait for the file; games that end before it is open wait for it in the room.
+class ProgressRoom : public QObject {
+    Q_OBJECT
+public:
+    // The record's file for the window: beside Twindle.ini for a copy that keeps it in its own
+    // folder, in the player's data folder otherwise.
+    explicit ProgressRoom(frmArena* arena);
+    ProgressRoom(frmArena* arena, QString recordPath);
+    ~ProgressRoom() override;
+
+    // Who played the game that has just ended; by default one player, "Player", with every pair.
+    void SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source);
+    // The own set's name for the game that has just ended, or empty for a built-in set; by default
+    // the name of the own set the window deals.
+    void SetSetNameSource(std::function<QString()> source);
+    QString OwnSetName() const;
+
+    // When a game ends: the system's clock by default.
+    void SetClock(std::function<QDateTime()> clock);
+
+    // The rows of the game that has just ended, one per player.
+    std::vector<GameRecord> RowsOf(const Judgement& result) const;
+
+    // The record once it is open (nullptr before); WaitUntilOpen waits for the opening thread.
+    ProgressRecord* Record() const;
+    ProgressRecord& WaitUntilOpen();
+    const QString& RecordPath() const { return path; }
+
+    // Game > Progress...: the Progress window, made on first use and raised after.
+    void OpenProgress();
+    QDialog* Window() const;
+    // Makes the Progress window over the record; by default the window's module, loaded on first use.
+    using WindowMaker = std::function<QDialog*(ProgressRecord& record, QWidget* parent)>;
+    void SetWindowMaker(WindowMaker maker);
+    // Where the window's module is looked for, in order: beside the program, where an install puts
+    // it, and where the build made it; TWINDLE_PROGRESS_MODULE, when set, names the only file tried.
+    static QStringList WindowModuleCandidates(const QString& programFolder);
+    QAction* ProgressItem() const { return item; }
+
+    // How long after the board's first frame the record is opened; a game that ends sooner opens it.
+    static constexpr std::chrono::milliseconds OpenAfterFirstFrame{250};
+
+    // The built-in image set's name of an image-set code, empty for none.
+    static QString BuiltInSetName(int16_t image);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct Shared;
+    void BeginOpening();
+    void GameEnded(const Judgement& result);
+    void CloseRecord();
+
+    frmArena* arena;
+    QWidget* board = nullptr;   // the window's board, whose first frame opens the record
+    QString path;
+    std::shared_ptr<Shared> shared;
+    std::thread opener;
+    std::function<std::vector<PlayerOutcome>()> players;
+    std::function<QString()> setName;
+    std::function<QDateTime()> now;
+    QPointer<QDialog> window;
+    WindowMaker makeWindow;
+    QAction* item = nullptr;
+    QTimer* opening = nullptr;  // a moment after the first frame
+};

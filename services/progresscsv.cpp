@@ -1,0 +1,61 @@
+// The record's games as a spreadsheet reads them, apart from the database, so that the Progress
+// window's module carries these and nothing of the database.
+#include "services/progressrecord.h"
+
+namespace {
+
+QString CsvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+const char* const LevelNames[] = {"", "One", "Two", "Three"};
+const char* const StrategyNames[] = {"", "Direct Match", "Type Match"};
+const char* const StrengthNames[] = {"", "Weak", "Medium", "Strong"};
+
+template <size_t N> QString Named(const char* const (&names)[N], int code) {
+    return code > 0 && size_t(code) < N ? QString::fromLatin1(names[code]) : QString::number(code);
+}
+
+} // namespace
+
+QStringList ProgressRecord::CsvHeader() {
+    return {QStringLiteral("Ended"),   QStringLiteral("Player"),       QStringLiteral("Image set"),
+            QStringLiteral("Own set"), QStringLiteral("Level"),        QStringLiteral("Strategy"),
+            QStringLiteral("Scored"),  QStringLiteral("Pairs"),        QStringLiteral("Tiles turned"),
+            QStringLiteral("Seconds"), QStringLiteral("Score"),        QStringLiteral("Verdict"),
+            QStringLiteral("Computer")};
+}
+
+QStringList ProgressRecord::CsvFields(const GameRecord& g) {
+    return {
+        g.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        g.player,
+        g.imageSet,
+        g.ownSet ? QStringLiteral("Yes") : QStringLiteral("No"),
+        Named(LevelNames, g.level),
+        Named(StrategyNames, g.strategy),
+        g.scored ? QStringLiteral("Yes") : QStringLiteral("No"),
+        QString::number(g.pairs),
+        QString::number(g.tilesTurned),
+        QString::number(g.seconds),
+        g.score ? QString::number(*g.score) : QString(),
+        g.verdict,
+        g.computerStrength ? Named(StrengthNames, *g.computerStrength) : QString(),
+    };
+}
+
+QByteArray ProgressRecord::ToCsv(const std::vector<GameRecord>& games) {
+    const auto line = [](const QStringList& fields) {
+        QStringList out;
+        for (const auto& f : fields) out << CsvField(f);
+        return out.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    };
+    QString text = QChar(0xFEFF) + line(CsvHeader());
+    for (const auto& g : games) text += line(CsvFields(g));
+    return text.toUtf8();
+}

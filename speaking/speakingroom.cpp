@@ -1,0 +1,173 @@
+#include "speaking/speakingroom.h"
+
+#include "arena/frmarena.h"
+#include "arena/frmhelp.h"
+#include "arena/controls/labelcontrol.h"
+#include "model/rules.h"
+#include "services/settings.h"
+#include "services/speech.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+constexpr int16_t OptionsMenu = 30;
+constexpr int16_t ScoringCode = 32;
+constexpr int16_t SoundCode = 33;
+constexpr int16_t ScanningCode = 34;
+constexpr int16_t OwnSetShown = 10; // the image group's tens alone: an own set stands in its place
+
+// The verdicts as they are said: the caption's words in a voice, not its capitals.
+struct VerdictWords {
+    Verdict verdict;
+    const char* Said;
+};
+constexpr VerdictWords Verdicts[] = {{Verdict::BestYet, "Best yet!"},
+                                     {Verdict::Wow, "Wow!"},
+                                     {Verdict::GotEm, "Got 'em!"},
+                                     {Verdict::GoodPlay, "Good play!"}};
+
+// The names of the choices the player picks by their menu codes, as the icons show them.
+struct ChoiceWords {
+    int16_t Code;
+    const char* Said;
+};
+constexpr ChoiceWords Choices[] = {{21, "Level One"},   {22, "Level Two"},   {23, "Level Three"},
+                                   {41, "Direct Match"}, {42, "Type Match"}};
+
+// Starts the speech engine once the window's first frame is drawn, so that the first text does
+// not wait for it and the window does not wait for the engine.
+class FirstFrameWatch final : public QObject {
+public:
+    FirstFrameWatch(QWidget* drawn, SpeechService& speech) : QObject(drawn), rSpeech(speech) { drawn->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                rSpeech.Prepare();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    SpeechService& rSpeech;
+};
+
+} // namespace
+
+SpeakingRoom::SpeakingRoom(frmArena* arena, SpeechService& speech) : QObject(arena), arena(arena), rSpeech(speech) {
+    const std::optional<QString> stored = Settings(arena->SettingsPath()).ReadSetting(QString::fromLatin1(SettingKey));
+    const std::optional<bool> on = stored ? SettingToBool(*stored) : std::nullopt;
+
+    // Before Switch Scanning, which stays the last item of the menu.
+    QMenu* options = arena->Menu(OptionsMenu);
+    actSay = new QAction(QStringLiteral("Say Texts Aloud"), options);
+    options->insertAction(arena->MenuItem(ScanningCode), actSay);
+    actSay->setObjectName(QStringLiteral("mnuOptSayAloud"));
+    actSay->setCheckable(true);
+    actSay->setChecked(on.value_or(true));
+    connect(actSay, &QAction::toggled, this, [this](bool checked) {
+        if (!checked) rSpeech.Hush();
+    });
+
+    rSpeech.SetSoundOn(arena->ThisGame.Sound);
+    // A file that never had the key keeps its lines as they were while the voice stays on.
+    blnStored = stored.has_value();
+    connect(arena, &frmArena::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
+        if (!blnStored && actSay->isChecked()) return;
+        values.emplace_back(QString::fromLatin1(SettingKey), actSay->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    }, Qt::DirectConnection);
+    connect(arena, &frmArena::GameEnded, this, [this](const Judgement& result) { SayUnlessReadAlready(VerdictText(result)); });
+    connect(arena, &frmArena::ChoiceChanged, this, &SpeakingRoom::ChoiceShown);
+    connect(arena, &frmArena::HelpOpened, this, &SpeakingRoom::HelpShown);
+    // A new board silences what was said about the last one.
+    connect(arena, &frmArena::Dealt, this, [this] { rSpeech.Hush(); });
+    if (arena->centralWidget()) new FirstFrameWatch(arena->centralWidget(), rSpeech);
+}
+
+bool SpeakingRoom::SayingAloud() const { return actSay->isChecked() && arena->ThisGame.Sound; }
+
+void SpeakingRoom::Say(const QString& text) {
+    if (SayingAloud()) rSpeech.Say(text);
+}
+
+void SpeakingRoom::SayUnlessReadAlready(const QString& text) {
+    if (!(fnScreenReader ? fnScreenReader() : QAccessible::isActive())) Say(text);
+}
+
+QString SpeakingRoom::VerdictText(const Judgement& result) {
+    QString said;
+    for (const VerdictWords& w : Verdicts)
+        if (w.verdict == result.verdict) said = QString::fromLatin1(w.Said);
+    if (result.blnScored) said += QStringLiteral(" %1.").arg(result.ThisScore);
+    return said;
+}
+
+QString SpeakingRoom::FirstSentence(const QString& help) {
+    const QString text = help.simplified();
+    static const QRegularExpression end(QStringLiteral("[.!?](\\s|$)"));
+    const QRegularExpressionMatch m = end.match(text);
+    return m.hasMatch() ? text.left(m.capturedStart() + 1) : text;
+}
+
+QString SpeakingRoom::ChoiceName(int16_t code) const {
+    const int16_t value = static_cast<int16_t>(code % 10);
+    if (code - value == 10) {
+        const ImageSetRow& set = ImageSetOf(value);
+        return set.Known ? QString::fromLatin1(set.Caption) : QString();
+    }
+    if (code == ScoringCode) return arena->ThisGame.ShowScore ? QStringLiteral("Scoring") : QStringLiteral("Not Scoring");
+    if (code == SoundCode) return arena->ThisGame.Sound ? QStringLiteral("Sound On") : QStringLiteral("Silent");
+    for (const ChoiceWords& w : Choices)
+        if (w.Code == code) return QString::fromLatin1(w.Said);
+    return {};
+}
+
+// Only the first choice of an action is the player's: a level that turns scoring off shows both,
+// and the name said is the level's.
+void SpeakingRoom::ChoiceShown(int16_t code) {
+    if (code == SoundCode) rSpeech.SetSoundOn(arena->ThisGame.Sound);
+    // An own set shown in the image set's place is the player's choice, whatever the game changed
+    // to fit it: its name comes first.
+    if (code == OwnSetShown) {
+        if (const auto* label = arena->findChild<LabelControl*>(QStringLiteral("lblImage")); label && !label->Caption().isEmpty()) {
+            strChoice = label->Caption();
+            SayAtEndOfAction();
+        }
+        return;
+    }
+    const QString name = ChoiceName(code);
+    if (name.isEmpty()) return;
+    if (strChoice.isEmpty()) strChoice = name;
+    SayAtEndOfAction();
+}
+
+void SpeakingRoom::HelpShown() {
+    const frmHelp* help = arena->HelpWindow();
+    if (!help) return;
+    strHelp = FirstSentence(help->Label()->Caption());
+    if (blnQueued) return; // said after the choice that opened it
+    SayUnlessReadAlready(std::exchange(strHelp, QString()));
+}
+
+void SpeakingRoom::SayAtEndOfAction() {
+    if (std::exchange(blnQueued, true)) return;
+    QTimer::singleShot(0, this, [this] {
+        blnQueued = false;
+        QStringList said;
+        for (QString* part : {&strChoice, &strHelp})
+            if (!part->isEmpty()) said << std::exchange(*part, QString());
+        SayUnlessReadAlready(said.join(QStringLiteral(". ")));
+    });
+}

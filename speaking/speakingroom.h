@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/score.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class frmArena;
+class SpeechService;
+
+// Says aloud what a child who cannot read yet would miss: the verdict and score at game over, the
+// help pop-up's first sentence, and the name of a choice the player picks. Options > Say Texts
+// Aloud turns it off; with sound off nothing is said. While a screen reader runs, the game leaves
+// to it what it reads already, so that the two voices never talk over each other.
+class SpeakingRoom : public QObject {
+    Q_OBJECT
+public:
+    // The key in Twindle.ini; a file without it means on.
+    static constexpr const char* SettingKey = "SayTextsAloud";
+    // The menu number of Options > Say Texts Aloud.
+    static constexpr int16_t MenuNumber = 35;
+
+    SpeakingRoom(frmArena* arena, SpeechService& speech);
+
+    bool SayingAloud() const;
+    QAction* SayItem() const { return actSay; }
+    // How the room learns that a screen reader runs: Qt's accessibility being active, unless told.
+    void SetScreenReaderRunning(std::function<bool()> running) { fnScreenReader = std::move(running); }
+
+    // What the game says for a verdict, with this game's score when it was scored.
+    static QString VerdictText(const Judgement& result);
+    // The first sentence of a help text, on one line.
+    static QString FirstSentence(const QString& help);
+    // The name of the choice a menu code shows; empty for the speed and unknown codes.
+    QString ChoiceName(int16_t code) const;
+
+public slots:
+    // Says text, cutting off what is being said, when Say Texts Aloud is checked and sound is on:
+    // for other parts of the program (whose turn it is, an own set's word card).
+    void Say(const QString& text);
+
+private:
+    // The room's own texts, which a running screen reader reads already.
+    void SayUnlessReadAlready(const QString& text);
+    void ChoiceShown(int16_t code);
+    void HelpShown();
+    void SayAtEndOfAction();
+
+    frmArena* arena;
+    SpeechService& rSpeech;
+    QAction* actSay = nullptr;
+    std::function<bool()> fnScreenReader;
+    bool blnStored = false; // the settings file had the key at start
+    // What the player's current action has shown, said together once the action is over: a choice's
+    // name and a notice it opened, never a choice the game showed in its wake.
+    QString strChoice;
+    QString strHelp;
+    bool blnQueued = false;
+};

@@ -1,0 +1,298 @@
+// What the game says aloud and when, through the real window on the offscreen platform, heard by a
+// speech service that writes down what it was asked to say.
+#include "arena/owndeck.h"
+#include "speaking/speakingroom.h"
+#include "tests/common/arena_harness.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Level2Scored = "[Game Settings]\r\nImage=4\r\nLevel=2\r\nScoring=True\r\nSound=True\r\nStrategy=1\r\n";
+const QByteArray TypeMatch = "[Game Settings]\r\nImage=4\r\nLevel=2\r\nSound=True\r\nStrategy=2\r\n";
+
+class Speaking : public ::testing::Test {
+protected:
+    SpeakingRoom* Room() const { return h.A().findChild<SpeakingRoom*>(); }
+    QAction* SayItem() const { return Room()->SayItem(); }
+    QString LastSaid() const { return h.Speech.Said.empty() ? QString() : h.Speech.Said.back(); }
+    // The said texts after the window's queued work has run.
+    const std::vector<QString>& Said() const {
+        QCoreApplication::processEvents();
+        return h.Speech.Said;
+    }
+    ArenaHarness h;
+};
+
+TEST_F(Speaking, SayTextsAloudIsAnOptionsItemCheckedByDefault) {
+    h.Open();
+    ASSERT_NE(Room(), nullptr) << "no room says the texts";
+    QAction* item = SayItem();
+    EXPECT_EQ(item->text(), "Say Texts Aloud");
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked());
+    const QList<QAction*> options = h.A().Menu(30)->actions();
+    ASSERT_TRUE(options.contains(item)) << "not in the Options menu";
+    EXPECT_EQ(options.indexOf(item) + 1, options.indexOf(h.A().MenuItem(34))) << "not just before Switch Scanning";
+}
+
+TEST_F(Speaking, GameOverSaysTheVerdictAndThisGamesScoreWhenScored) {
+    const struct {
+        const char* what;
+        QByteArray settings;
+        const char* said; // a pattern, the score's digits as shown
+    } cases[] = {
+        {"a first scored game", Level2Scored, "^Best yet! %1\\.$"},
+        {"an unscored game", "[Game Settings]\r\nImage=4\r\nLevel=2\r\nScoring=False\r\nSound=True\r\n",
+         "^(Good play|Got 'em|Wow|Best yet)!$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArenaHarness game;
+        game.WriteSettings(c.settings);
+        game.Open();
+        game.PlayToTheEnd(30);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(game.Speech.Said.empty()) << "nothing was said at game over";
+        const QString score = game.Label("lblScoreThis")->Caption().section(' ', -1);
+        QString pattern = QString::fromLatin1(c.said);
+        if (pattern.contains("%1")) pattern = pattern.arg(score);
+        EXPECT_TRUE(QRegularExpression(pattern).match(game.Speech.Said.back()).hasMatch())
+            << game.Speech.Said.back().toStdString() << " does not match " << pattern.toStdString();
+        EXPECT_EQ(game.Speech.Said.size(), 1u) << "more than the verdict was said";
+    }
+}
+
+TEST_F(Speaking, AShiftClickInTypeMatchSaysTheTypeDescription) {
+    h.WriteSettings(TypeMatch);
+    h.Open();
+    h.Press(0, Qt::LeftButton, Qt::ShiftModifier);
+    h.Release(0, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_NE(h.A().HelpWindow(), nullptr) << "no pop-up opened";
+    const QString shown = h.A().HelpWindow()->Label()->Caption().simplified();
+    ASSERT_TRUE(shown.startsWith("I")) << shown.toStdString();
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(LastSaid(), shown);
+}
+
+TEST_F(Speaking, AHelpTopicSaysItsFirstSentence) {
+    h.Open();
+    const struct {
+        int16_t topic;
+        const char* said;
+    } cases[] = {
+        {51, "Welcome to Twindle."},
+        {53, "Twindle has three levels."},
+        {54, "There are two ways to Twindle: Direct Match where you find the same image under two tiles, or Type "
+             "Match where you match two related images."},
+        {57, "When playing a Type Match game, you can Shift-Click on a tile to see a description of its type."},
+        {58, "Twindle 1.0, a memory game for children and grown-ups."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("help topic " + std::to_string(c.topic));
+        h.Speech.Said.clear();
+        h.A().mnuHelp_Click(c.topic);
+        ASSERT_EQ(Said().size(), 1u);
+        EXPECT_EQ(LastSaid(), c.said);
+    }
+}
+
+TEST_F(Speaking, AChoiceClickedOrPressedSaysItsName) {
+    h.WriteSettings(Level2Scored);
+    h.Open();
+    const struct {
+        const char* icon;
+        const char* said;
+    } cases[] = {
+        {"imgImage(0)", "Alphabet"}, {"imgImage(1)", "Math"},         {"imgLevel(1)", "Level Two"},
+        {"imgStrategy(1)", "Type Match"}, {"imgStrategy(0)", "Direct Match"}, {"imgSound(1)", nullptr},
+        {"imgSound(0)", "Sound On"},
+        // Level One turns scoring off as well: the name said is the one the player chose.
+        {"imgLevel(0)", "Level One"},
+    };
+    for (bool byKey : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(byKey ? "pressing " : "clicking ") + c.icon);
+            QWidget* icon = h.Find<QWidget>(QString::fromLatin1(c.icon));
+            ASSERT_NE(icon, nullptr);
+            h.Speech.Said.clear();
+            if (byKey) {
+                icon->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(icon, Qt::Key_Space);
+            } else {
+                h.ClickControl(icon);
+            }
+            if (!c.said) {
+                EXPECT_TRUE(Said().empty()) << "said " << LastSaid().toStdString() << " with sound turned off";
+                continue;
+            }
+            ASSERT_EQ(Said().size(), 1u) << "said " << LastSaid().toStdString();
+            EXPECT_EQ(LastSaid(), c.said);
+        }
+        h.A().imgLevel_Click(1);
+        QCoreApplication::processEvents();
+    }
+}
+
+// An own set of six word pairs, drawn as blank faces.
+class WordDeck final : public OwnDeck {
+public:
+    WordDeck() {
+        set.Name = QStringLiteral("Our Family");
+        for (const char* word : {"mum", "dad", "nan", "cat", "dog", "sun"})
+            set.Pairs.push_back({{{OwnCardKind::Word, QString::fromLatin1(word), QString::fromLatin1(word)}}, QString()});
+    }
+    const OwnSet& Set() const override { return set; }
+    QImage Face(const Tile&) const override {
+        QImage face(40, 40, QImage::Format_RGB32);
+        face.fill(Qt::white);
+        return face;
+    }
+    QString SoundFile(const Tile&) const override { return {}; }
+    QString SpokenName(const Tile&) const override { return {}; }
+    QString Description(const Tile&) const override { return {}; }
+
+private:
+    OwnSet set;
+};
+
+TEST_F(Speaking, AnOwnSetChosenSaysItsNameBeforeWhatTheGameChangedToFitIt) {
+    // Type Match at Level Three: the set of single cards is played Direct, at Level One.
+    h.WriteSettings("[Game Settings]\r\nImage=4\r\nLevel=3\r\nSound=True\r\nStrategy=2\r\n");
+    h.Open();
+    h.A().UseOwnDeck(std::make_shared<WordDeck>());
+    ASSERT_FALSE(Said().empty()) << "nothing was said";
+    EXPECT_TRUE(LastSaid().startsWith("Our Family")) << LastSaid().toStdString();
+    EXPECT_EQ(Said().size(), 1u);
+}
+
+TEST_F(Speaking, NothingIsSaidAtStartWhenTheSettingsAreShown) {
+    h.WriteSettings("[Game Settings]\r\nImage=1\r\nLevel=3\r\nScoring=False\r\nSound=True\r\nStrategy=2\r\n");
+    h.Open();
+    QTest::qWait(50);
+    EXPECT_TRUE(Said().empty()) << "said " << LastSaid().toStdString();
+}
+
+TEST_F(Speaking, NothingIsSaidWithSoundOffOrSayTextsAloudOff) {
+    const struct {
+        const char* what;
+        QByteArray settings;
+    } cases[] = {
+        {"sound off", "[Game Settings]\r\nImage=4\r\nLevel=2\r\nSound=False\r\nStrategy=2\r\n"},
+        {"Say Texts Aloud off", "[Game Settings]\r\nImage=4\r\nLevel=2\r\nSound=True\r\nStrategy=2\r\nSayTextsAloud=False\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArenaHarness game;
+        game.WriteSettings(c.settings);
+        game.Open();
+        game.Press(0, Qt::LeftButton, Qt::ShiftModifier);
+        game.Release(0, Qt::LeftButton, Qt::ShiftModifier);
+        game.A().mnuHelp_Click(51);
+        game.ClickControl(game.Find<QWidget>("imgImage(0)"));
+        game.A().findChild<SpeakingRoom*>()->Say("Player two");
+        game.PlayToTheEnd(30);
+        QCoreApplication::processEvents();
+        std::vector<QString> heard;
+        for (const QString& s : game.Speech.Said)
+            if (!s.startsWith("(silent)")) heard.push_back(s);
+        EXPECT_TRUE(heard.empty()) << "said " << heard.front().toStdString();
+    }
+}
+
+TEST_F(Speaking, TurningSayTextsAloudOffHushesWhatIsBeingSaid) {
+    h.Open();
+    h.A().mnuHelp_Click(51);
+    const long hushes = h.Speech.Hushes;
+    SayItem()->trigger();
+    EXPECT_FALSE(SayItem()->isChecked());
+    EXPECT_GT(h.Speech.Hushes, hushes);
+    h.Speech.Said.clear();
+    h.A().mnuHelp_Click(52);
+    EXPECT_TRUE(Said().empty());
+}
+
+TEST_F(Speaking, TheVoiceFollowsTheSoundChoice) {
+    h.Open();
+    EXPECT_TRUE(h.Speech.SoundOn);
+    h.A().mnuOptSound_Click();
+    EXPECT_FALSE(h.Speech.SoundOn) << "the voice would speak with sound off";
+    h.A().mnuOptSound_Click();
+    EXPECT_TRUE(h.Speech.SoundOn);
+}
+
+TEST_F(Speaking, WithAScreenReaderRunningTheGameLeavesItsTextsToIt) {
+    h.WriteSettings(TypeMatch);
+    h.Open();
+    Room()->SetScreenReaderRunning([] { return true; });
+    h.A().mnuHelp_Click(51);
+    h.ClickControl(h.Find<QWidget>("imgImage(0)"));
+    h.A().mnuStratDirect_Click();
+    h.PlayToTheEnd(30);
+    EXPECT_TRUE(Said().empty()) << "said " << LastSaid().toStdString() << " over the screen reader";
+    EXPECT_TRUE(SayItem()->isEnabled() && SayItem()->isChecked()) << "Say Texts Aloud is not available";
+    // What the screen reader does not read, such as whose turn it is, is still said.
+    Room()->Say("Player two");
+    EXPECT_EQ(LastSaid(), "Player two");
+}
+
+TEST_F(Speaking, ANewBoardHushesWhatWasSaidAboutTheLastOne) {
+    h.Open();
+    h.A().mnuHelp_Click(51);
+    const long hushes = h.Speech.Hushes;
+    h.A().NewGame();
+    EXPECT_GT(h.Speech.Hushes, hushes);
+}
+
+TEST_F(Speaking, TheEngineStartsOnceAfterTheFirstFrame) {
+    h.Open();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return h.Speech.Prepares > 0; }, 5000)) << "the engine was not started";
+    h.A().NewGame();
+    h.A().repaint();
+    QTest::qWait(20);
+    EXPECT_EQ(h.Speech.Prepares, 1);
+}
+
+TEST_F(Speaking, SayTextsAloudIsSavedAndRestoredAndMissingMeansOn) {
+    const struct {
+        const char* what;
+        QByteArray stored; // the key's line, empty for none
+        bool checked;
+    } cases[] = {
+        {"stored on", "SayTextsAloud=True\r\n", true},
+        {"stored off", "SayTextsAloud=False\r\n", false},
+        {"missing", "", true},
+        {"unreadable", "SayTextsAloud=perhaps\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool toggle : {false, true}) {
+            ArenaHarness game;
+            game.WriteSettings("[Game Settings]\r\nImage=4\r\nLevel=2\r\n" + c.stored);
+            game.Open();
+            QAction* item = game.A().findChild<SpeakingRoom*>()->SayItem();
+            EXPECT_EQ(item->isChecked(), c.checked) << "as read";
+            if (toggle) item->trigger();
+            const bool saved = c.checked != toggle;
+            game.A().close();
+            const QByteArray file = game.ReadSettingsFile();
+            // A file that never had the key stays as it was while the voice is on.
+            const bool written = !c.stored.isEmpty() || !saved;
+            EXPECT_EQ(file.count("SayTextsAloud="), written ? 1 : 0) << file.toStdString();
+            if (written)
+                EXPECT_TRUE(file.contains(QByteArray("SayTextsAloud=") + (saved ? "True" : "False")))
+                    << (toggle ? "after toggling: " : "untouched: ") << file.toStdString();
+
+            ArenaHarness again;
+            again.WriteSettings(file);
+            again.Open();
+            EXPECT_EQ(again.A().findChild<SpeakingRoom*>()->SayItem()->isChecked(), saved) << "restored";
+        }
+    }
+}
+
+} // namespace
