@@ -9,16 +9,24 @@
 #include "progress/progressroom.h"
 #include "services/speech.h"
 #include "speaking/speakingroom.h"
-#include "seteditor/seteditor.h"
 #include "sets/setfolder.h"
+#include "sets/setsmodule.h"
+
+#include <QDialog>
 
 namespace {
 
-// Make a Set… and Edit Set… open the set editor over the window; a save tells the own-sets room.
+// Make a Set… and Edit Set… open the set editor over the window, from the own-sets module loaded at
+// the first of them; a save tells the own-sets room.
 void OpenSetEditor(frmArena& arena, OwnSetsRoom* room, const QString& folder) {
-    auto* editor = new SetEditor(OwnSetsRoot(), folder, &arena);
+    const SetsModuleFunctions* module = LoadSetsModule();
+    if (!module) {
+        arena.ShowNotice(QStringLiteral("The set editor could not be opened: this installation of Twindle lacks its own-sets module."));
+        return;
+    }
+    QDialog* editor = module->MakeEditor(OwnSetsRoot(), folder, &arena);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(editor, &SetEditor::Saved, room, &OwnSetsRoom::SetSaved);
+    QObject::connect(editor, SIGNAL(Saved(QString)), room, SLOT(SetSaved(QString)));
     editor->open();
 }
 

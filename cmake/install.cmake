@@ -1,11 +1,11 @@
-# Installing Twindle as a desktop program: the executable, its sound and Progress window modules, its desktop entry,
-# icons in the hicolor theme and AppStream metainfo; `make package` turns the same rules into a .deb.
+# Installing Twindle as a desktop program: the executable, its sound, Progress window and own-sets
+# modules, its desktop entry, icons in the hicolor theme and AppStream metainfo; `make package` turns the same rules into a .deb.
 include(GNUInstallDirs)
 
 set(TWINDLE_APP_ID org.twindle.Twindle)
 
 install(TARGETS twindle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS twindle_audio twindle_progress_window LIBRARY DESTINATION ${TWINDLE_SOUND_MODULE_DIR})
+install(TARGETS twindle_audio twindle_progress_window twindle_sets_module LIBRARY DESTINATION ${TWINDLE_SOUND_MODULE_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/linux/${TWINDLE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/app/linux/${TWINDLE_APP_ID}.metainfo.xml

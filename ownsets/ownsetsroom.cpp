@@ -4,8 +4,8 @@
 #include "model/rules.h"
 #include "ownsets/folderdeck.h"
 #include "services/settings.h"
-#include "sets/archive.h"
 #include "sets/setfolder.h"
+#include "sets/setsmodule.h"
 #include "sets/setslog.h"
 
 #include <QAction>
@@ -223,6 +223,14 @@ void OwnSetsRoom::ImportFile(const QString& path) {
         arena->ShowNotice(QStringLiteral("Another set is being imported: try again when it is in."));
         return;
     }
+    // The importer is in the own-sets module, loaded here on the window's thread at the first import.
+    const SetsModuleFunctions* module = LoadSetsModule();
+    if (!module) {
+        const QString error = QStringLiteral("this installation of Twindle lacks its own-sets module");
+        arena->ShowNotice(QStringLiteral("The set could not be imported: %1").arg(error));
+        emit ImportEnded({}, error);
+        return;
+    }
     progress = new QProgressDialog(QStringLiteral("Importing %1…").arg(QFileInfo(path).fileName()), QString(), 0, 0, arena);
     progress->setObjectName(QStringLiteral("dlgImportProgress"));
     progress->setWindowTitle(QStringLiteral("Import Set"));
@@ -232,7 +240,7 @@ void OwnSetsRoom::ImportFile(const QString& path) {
     auto result = std::make_shared<ImportResult>();
     const QString root = Root();
     QDir().mkpath(root);
-    worker = QThread::create([result, path, root] { *result = ImportOwnSet(path, root); });
+    worker = QThread::create([result, path, root, module] { *result = module->Import(path, root); });
     connect(worker, &QThread::finished, this, [this, result] {
         worker->deleteLater();
         worker = nullptr;
@@ -257,7 +265,9 @@ void OwnSetsRoom::mnuOwnExport_Click() {
     QString target = AskExportFile ? AskExportFile(suggested) : QString();
     if (target.isEmpty()) return;
     if (!target.endsWith(QLatin1String(Suffix), Qt::CaseInsensitive)) target += QLatin1String(Suffix);
-    const QString error = ExportOwnSet(QDir(Root()).filePath(strChosen), target);
+    const SetsModuleFunctions* module = LoadSetsModule();
+    const QString error = module ? module->Export(QDir(Root()).filePath(strChosen), target)
+                                 : QStringLiteral("this installation of Twindle lacks its own-sets module");
     if (!error.isEmpty()) arena->ShowNotice(QStringLiteral("The set could not be exported: %1").arg(error));
 }
 
