@@ -6,12 +6,12 @@
 #include "model/score.h"
 #include "progress/recordsource.h"
 #include "services/logging.h"
+#include "services/modulesearch.h"
 #include "services/settings.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QEvent>
@@ -62,19 +62,9 @@ ProgressWindowFactory LoadWindowModule() {
 } // namespace
 
 QStringList ProgressRoom::WindowModuleCandidates(const QString& programFolder) {
-    const QString named = qEnvironmentVariable("TWINDLE_PROGRESS_MODULE");
-    if (!named.isEmpty()) return {named};
-    QStringList folders;
-    if (!programFolder.isEmpty())
-        folders << programFolder << programFolder + QLatin1Char('/') + QStringLiteral(TWINDLE_PROGRESS_MODULE_FROM_PROGRAM);
-    // The build tree before the configured install folder, so that a build never shows an older window.
-    folders << QStringLiteral(TWINDLE_PROGRESS_MODULE_BUILT) << QStringLiteral(TWINDLE_PROGRESS_MODULE_INSTALLED);
-    QStringList paths;
-    for (const QString& folder : folders) {
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + QStringLiteral(TWINDLE_PROGRESS_MODULE_FILE));
-        if (!paths.contains(path)) paths << path;
-    }
-    return paths;
+    return ModuleCandidates({"TWINDLE_PROGRESS_MODULE", TWINDLE_PROGRESS_MODULE_FILE, TWINDLE_PROGRESS_MODULE_FROM_PROGRAM,
+                             TWINDLE_PROGRESS_MODULE_BUILT, TWINDLE_PROGRESS_MODULE_INSTALLED},
+                            programFolder);
 }
 
 // What the room and its opening thread share: the record once open, and the games that ended

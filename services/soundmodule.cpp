@@ -1,30 +1,16 @@
 #include "services/soundmodule.h"
 
 #include "services/logging.h"
+#include "services/modulesearch.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
 QStringList SoundModuleCandidates(const QString& programFolder) {
-    const QString named = qEnvironmentVariable("TWINDLE_SOUND_MODULE");
-    if (!named.isEmpty()) return {named};
-    const QString file = QStringLiteral(TWINDLE_SOUND_MODULE_FILE);
-    QStringList folders;
-    if (!programFolder.isEmpty()) {
-        folders << programFolder;
-        folders << programFolder + QLatin1Char('/') + QStringLiteral(TWINDLE_SOUND_MODULE_FROM_PROGRAM);
-    }
-    // The build tree before the configured install folder, so that a build never plays through
-    // an older installed module.
-    folders << QStringLiteral(TWINDLE_SOUND_MODULE_BUILT) << QStringLiteral(TWINDLE_SOUND_MODULE_INSTALLED);
-    QStringList paths;
-    for (const QString& folder : folders) {
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + file);
-        if (!paths.contains(path)) paths << path;
-    }
-    return paths;
+    return ModuleCandidates({"TWINDLE_SOUND_MODULE", TWINDLE_SOUND_MODULE_FILE, TWINDLE_SOUND_MODULE_FROM_PROGRAM,
+                             TWINDLE_SOUND_MODULE_BUILT, TWINDLE_SOUND_MODULE_INSTALLED},
+                            programFolder);
 }
 
 namespace {

@@ -1,30 +1,17 @@
 #include "sets/setsmodule.h"
 
 #include "services/soundmodule.h"
+#include "services/modulesearch.h"
 #include "sets/setslog.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
 
 QStringList SetsModuleCandidates(const QString& programFolder) {
-    const QString named = qEnvironmentVariable("TWINDLE_SETS_MODULE");
-    if (!named.isEmpty()) return {named};
-    const QString file = QStringLiteral(TWINDLE_SETS_MODULE_FILE);
-    QStringList folders;
-    if (!programFolder.isEmpty()) {
-        folders << programFolder;
-        folders << programFolder + QLatin1Char('/') + QStringLiteral(TWINDLE_SETS_MODULE_FROM_PROGRAM);
-    }
-    // The build tree before the install folder, so that a build never runs an older installed module.
-    folders << QStringLiteral(TWINDLE_SETS_MODULE_BUILT) << QStringLiteral(TWINDLE_SETS_MODULE_INSTALLED);
-    QStringList paths;
-    for (const QString& folder : folders) {
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + file);
-        if (!paths.contains(path)) paths << path;
-    }
-    return paths;
+    return ModuleCandidates({"TWINDLE_SETS_MODULE", TWINDLE_SETS_MODULE_FILE, TWINDLE_SETS_MODULE_FROM_PROGRAM,
+                             TWINDLE_SETS_MODULE_BUILT, TWINDLE_SETS_MODULE_INSTALLED},
+                            programFolder);
 }
 
 namespace {
