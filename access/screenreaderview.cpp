@@ -168,6 +168,9 @@ ScreenReaderView::Facts ScreenReaderView::FactsOf(const QWidget* control) const 
 // answer at once; the action is done just after, in the order the actions came, each after the
 // one before has been judged, and never inside the judging pause.
 void ScreenReaderView::Press(QWidget* control) {
+    // A tile pressed while another hand plays (the computer's turn, its pause too) is not kept for
+    // the next turn: it is dropped, as a click is.
+    if (arena->PlayersInputHeld() && TileIndexOf(control) >= 0) return;
     pendingPresses.push_back({control, 0});
     QueuePressPending();
 }

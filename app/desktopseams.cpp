@@ -22,7 +22,9 @@ namespace {
 // then handled in the order it came, as it would behind a sleeping thread. The gate takes each
 // press, release, move, wheel turn, key and menu shortcut as it reaches a window (or, for a
 // shortcut, its command) and keeps a copy; after the pause it hands them back one per turn of the
-// event loop, while anything newer queues behind them. What is not the player's input passes:
+// event loop, while anything newer queues behind them. While another hand plays (the computer's
+// turn) the player's presses, keys and wheel turns are dropped instead: they are not for the next
+// turn. A menu command by its shortcut still waits its turn. What is not the player's input passes:
 // the window keeps being drawn, and a request to end the program (the close box, a signal from
 // the desktop) is honoured at once. So is Quit Playing's own shortcut, ahead of the queue; once
 // the window closes, the input still waiting is dropped.
@@ -46,6 +48,7 @@ public:
         if (intPauses == 0 && !held.empty()) replay.start();
     }
     bool Closed() const { return blnClosed; }
+    void DropPlayersInput(bool dropping) { blnDropping = dropping; }
     // The window is closing: the pause ends at once, the waiting input goes with it, and nothing
     // is held any more.
     void EndForClose() {
@@ -60,6 +63,7 @@ protected:
         // What a replayed event sets off is its own handling; a pause inside it holds input again.
         if (intReplayingAt == intPauses) return false;
         if (!IsPlayerInput(receiver, e) || EndsTheProgram(receiver, e)) return false;
+        if (blnDropping && e->isInputEvent()) return true;
         held.push_back({receiver, std::unique_ptr<QEvent>(e->clone())});
         return true;
     }
@@ -100,6 +104,7 @@ private:
     int intPauses = 0;
     int intReplayingAt = -1;
     bool blnClosed = false;
+    bool blnDropping = false;
     bool watching = false;
 };
 
@@ -139,6 +144,7 @@ ArenaSeams DesktopSeams(SoundService& sound, QString settingsPath) {
     auto gate = std::make_shared<InputGate>();
     seams.Pause = [gate](int ms) { PauseWindowThread(ms, *gate); };
     seams.EndPause = [gate] { gate->EndForClose(); };
+    seams.DropPlayersInput = [gate](bool dropping) { gate->DropPlayersInput(dropping); };
     seams.Sound = &sound;
     seams.SettingsPath = std::move(settingsPath);
     seams.ScreenSize = [] {

@@ -34,6 +34,7 @@ struct ArenaSeams {
     std::function<int32_t()> TimeOfDay;      // seconds since midnight
     std::function<void(int)> Pause;          // suspend the window thread for that many ms
     std::function<void()> EndPause;          // cut a pause under way short: the window is closing
+    std::function<void(bool)> DropPlayersInput; // while on, the player's presses and keys that a pause would keep are dropped
     std::function<void()> Closed;            // the close is over (settings saved, sound stopped): end the program
     SoundService* Sound = nullptr;
     QString SettingsPath;
@@ -117,6 +118,8 @@ public:
     frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
     // The window's outer rectangle, frame and title bar included, in pixels.
     QRect OuterRect() const;
+    // The screen the window is centred on, less the desktop's panels: where its dialogs must fit.
+    QRect ScreenArea() const;
     // How the design area is drawn: whole, or scaled down where the screen cannot hold it.
     const DesignMap& Map() const { return client->Map(); }
     PictureBox* FunPears() const { return picFunPears; }
@@ -129,7 +132,11 @@ public:
 
     // While held, the tile handlers ignore every press, so that a player's mouse, keys, switch and
     // screen reader reach nothing: another hand is playing, and lets its own presses through.
-    void HoldPlayersInput(bool held) { blnInputHeld = held; }
+    // What the player does during a pause of that hand is dropped too, not kept for after it.
+    void HoldPlayersInput(bool held) {
+        blnInputHeld = held;
+        if (seams.DropPlayersInput) seams.DropPlayersInput(held);
+    }
     bool PlayersInputHeld() const { return blnInputHeld; }
     // Whether a game's end keeps and shows the single player's scores; off, the verdict is shown
     // without scores and the high score stays as it was.
@@ -165,7 +172,6 @@ private:
     void CentreOnScreen();
     void FitToScreen();
     int BarsHeight(int width) const;
-    QRect ScreenArea() const;
     void PlaceOnceFramed();
     void CloseHelpForCommand();
     void ReadSettings();

@@ -3,6 +3,7 @@
 #include "assets/picturenames.h"
 #include "players/tokens.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,8 +15,11 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,11 +53,30 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
     spnCount->setAccessibleName(QStringLiteral("Number of players"));
     countRow->addRow(QStringLiteral("&Number of players:"), spnCount);
     column->addLayout(countRow);
+    rowCount = countRow;
+
+    // The seats scroll where the screen is too small to show them all; Tab and the seats' own
+    // shortcuts bring the focused one into view.
+    scrSeats = new QScrollArea(this);
+    scrSeats->setObjectName(QStringLiteral("scrSeats"));
+    scrSeats->setFrameShape(QFrame::NoFrame);
+    scrSeats->setWidgetResizable(true);
+    scrSeats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paneSeats = new QWidget(scrSeats);
+    auto* seatsColumn = new QVBoxLayout(paneSeats);
+    seatsColumn->setContentsMargins(0, 0, 0, 0);
+    scrSeats->setWidget(paneSeats);
+    column->addWidget(scrSeats);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && paneSeats->isAncestorOf(now)) scrSeats->ensureWidgetVisible(now);
+    });
 
     for (int i = 0; i < Players::MaxPlayers; ++i) {
         const Player p = i < players.Count() ? players.At(i) : Players::DefaultPlayer(i);
         Seat seat;
-        seat.Box = new QGroupBox(QStringLiteral("Player %1").arg(i + 1), this);
+        // Alt and the seat's number reach the seat; its fields have no shortcut of their own, since
+        // each seat has the same ones and a letter would cycle over the four.
+        seat.Box = new QGroupBox(QStringLiteral("Player &%1").arg(i + 1), paneSeats);
         // A name and a colour on one line, the pictures below, and who plays last.
         auto* form = new QGridLayout(seat.Box);
         const auto label = [&](const QString& text, QWidget* buddy, int row, int column) {
@@ -70,7 +93,7 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
             const QString kept = PlayerName(typed);
             if (kept.size() < typed.trimmed().size()) edit->setText(kept);
         });
-        label(QStringLiteral("Na&me:"), seat.Name, 0, 0);
+        label(QStringLiteral("Name:"), seat.Name, 0, 0);
         form->addWidget(seat.Name, 0, 1);
 
         seat.Colour = new QComboBox(seat.Box);
@@ -78,7 +101,7 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
         seat.Colour->setAccessibleName(QStringLiteral("Token colour of player %1").arg(i + 1));
         for (const TokenColour& c : TokenColours()) seat.Colour->addItem(Swatch(c.Rgb), QLatin1String(c.Name));
         seat.Colour->setCurrentText(p.Colour);
-        label(QStringLiteral("&Colour:"), seat.Colour, 0, 2);
+        label(QStringLiteral("Colour:"), seat.Colour, 0, 2);
         form->addWidget(seat.Colour, 0, 3);
 
         // The token's pictures in one row, found by their look: a child who cannot read knows their own.
@@ -110,7 +133,7 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
             for (int k = 0; k < strip->count(); ++k)
                 strip->item(k)->setIcon(QIcon(TokenPixmap(colour, strip->item(k)->data(Qt::UserRole).toString(), StripIcon)));
         });
-        label(QStringLiteral("&Picture:"), seat.Picture, 1, 0);
+        label(QStringLiteral("Picture:"), seat.Picture, 1, 0);
         form->addWidget(seat.Picture, 1, 1, 1, 3);
 
         seat.Plays = new QComboBox(seat.Box);
@@ -122,10 +145,10 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
                                 static_cast<int>(row.Strength));
         if (p.Computer) seat.Plays->setCurrentIndex(seat.Plays->findData(static_cast<int>(*p.Computer)));
         connect(seat.Plays, &QComboBox::activated, this, [this, i] { PlaysChanged(i); });
-        label(QStringLiteral("Plays &as:"), seat.Plays, 2, 0);
+        label(QStringLiteral("Plays as:"), seat.Plays, 2, 0);
         form->addWidget(seat.Plays, 2, 1, 1, 3);
 
-        column->addWidget(seat.Box);
+        seatsColumn->addWidget(seat.Box);
         seats << seat;
     }
 
@@ -133,6 +156,7 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
+    boxButtons = buttons;
 
     connect(spnCount, &QSpinBox::valueChanged, this, [this] { ShowSeats(); });
     ShowSeats();
@@ -145,8 +169,29 @@ void PlayersDialog::showEvent(QShowEvent* e) {
         if (QListWidgetItem* item = seat.Picture->currentItem()) seat.Picture->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
+void PlayersDialog::FitScreen(const QRect& screen) {
+    rectScreen = screen;
+    ShowSeats();
+}
+
+// The seats are shown whole where the screen holds them; on a smaller one the dialog takes the
+// screen's height, its title bar counted, and the seats scroll.
 void PlayersDialog::ShowSeats() {
     for (int i = 0; i < seats.size(); ++i) seats[i].Box->setVisible(i < spnCount->value());
+    paneSeats->adjustSize();
+    const QSize whole = paneSeats->sizeHint();
+    int shown = whole.height();
+    if (rectScreen.isValid()) {
+        constexpr int TitleBar = 40;
+        const QMargins m = layout()->contentsMargins();
+        const int others = rowCount->sizeHint().height() + boxButtons->sizeHint().height() + m.top() + m.bottom() +
+                           2 * layout()->spacing();
+        const int oneSeat = std::min(whole.height(), seats.front().Box->sizeHint().height());
+        shown = std::clamp(rectScreen.height() - TitleBar - others, oneSeat, whole.height());
+    }
+    const bool scrolls = shown < whole.height();
+    scrSeats->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scrSeats->setFixedSize(whole.width() + (scrolls ? scrSeats->verticalScrollBar()->sizeHint().width() : 0), shown);
     adjustSize();
 }
 

@@ -11,6 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
+class QScrollArea;
 class QSpinBox;
 
 // Options > Players…: how many players sit at the table, and for each a name, a token (a colour
@@ -34,6 +35,9 @@ public:
     const Seat& SeatAt(int place) const { return seats.at(place); }
     QSpinBox* Count() const { return spnCount; }
 
+    // The dialog is kept within that part of the screen: seats that do not fit scroll.
+    void FitScreen(const QRect& screen);
+
     void accept() override;
 
 protected:
@@ -45,6 +49,11 @@ private:
     Player PlayerAt(int place) const;
 
     QSpinBox* spnCount = nullptr;
+    QScrollArea* scrSeats = nullptr;
+    QWidget* paneSeats = nullptr;
+    QLayout* rowCount = nullptr;
+    QWidget* boxButtons = nullptr;
+    QRect rectScreen;
     QList<Seat> seats;
     std::optional<Players> chosen;
 };

@@ -114,6 +114,7 @@ void PlayersRoom::mnuOptPlayers_Click() {
     }
     dlgPlayers = new PlayersDialog(table, arena);
     dlgPlayers->setAttribute(Qt::WA_DeleteOnClose);
+    dlgPlayers->FitScreen(arena->ScreenArea());
     connect(dlgPlayers, &QDialog::accepted, this, [this, dialog = dlgPlayers] {
         if (dialog && dialog->Chosen()) SetPlayers(*dialog->Chosen());
     });

@@ -3,25 +3,34 @@
 // screen reader hears, the end of a game and the players kept in the settings file.
 #include "tests/common/arena_harness.h"
 
+#include "app/desktopseams.h"
+
 #include "model/playerssettings.h"
 #include "players/playersdialog.h"
 #include "players/playersroom.h"
 #include "players/playersstrip.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
 
 namespace {
@@ -241,6 +250,9 @@ TEST_F(PlayersWindow, AGameAgainstTheComputerByKeyboard) {
     // Maya misses by keyboard: the computer plays.
     const auto [a, b] = OpenPair(false);
     TurnByKeys(a);
+    // The computer's first tile comes a whole second after her miss, after her presses below
+    // however loaded the machine is; at the pace of 7 ms it sometimes came among them.
+    h.A().ThisGame.Speed = 1000;
     TurnByKeys(b);
     ASSERT_TRUE(Room().ComputersTurn());
     EXPECT_EQ(Headline(), QStringLiteral("Pear's turn, the computer plays"));
@@ -254,6 +266,7 @@ TEST_F(PlayersWindow, AGameAgainstTheComputerByKeyboard) {
     // It turns its tiles at the speed bar's pace, not at once.
     const int board = h.TileCount() - FaceDown();
     EXPECT_EQ(board, 0);
+    h.A().ThisGame.Speed = 7;
     WaitForHumans();
     EXPECT_FALSE(turned.isEmpty()) << "the computer did not play";
     // Then Maya and the computer in turn, until the board is clear.
@@ -430,6 +443,74 @@ TEST_F(PlayersWindow, TheDialogsPlayersAreKeptInTheSettingsFileAndReadBack) {
     EXPECT_TRUE(PlayersRoom::Of(&next.A())->StripShown());
 }
 
+// The dialog with all four seats on a small screen and a large one: on the small one it fits, the
+// seats scroll and Tab brings each field into view; on the large one every seat shows whole.
+TEST_F(PlayersWindow, TheDialogWithFourSeatsFitsTheScreen) {
+    const std::vector<std::pair<QSize, bool>> screens{{QSize(640, 480), true}, {QSize(1280, 1024), false}};
+    for (const auto& [screen, scrolls] : screens) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        ArenaHarness t;
+        t.Screen = screen;
+        t.Open();
+        t.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+        PlayersDialog* dialog = PlayersRoom::Of(&t.A())->Dialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->Count()->setValue(Players::MaxPlayers);
+        QApplication::processEvents();
+        EXPECT_LE(dialog->height() + 30, screen.height()) << "the dialog and its title bar are taller than the screen";
+        EXPECT_LE(dialog->width(), screen.width());
+        const auto* seats = dialog->findChild<QScrollArea*>();
+        ASSERT_NE(seats, nullptr) << "the seats cannot scroll";
+        const QWidget* view = seats->viewport();
+        EXPECT_EQ(seats->verticalScrollBar()->isVisible(), scrolls);
+        if (!scrolls)
+            for (int i = 0; i < Players::MaxPlayers; ++i)
+                EXPECT_TRUE(view->rect().contains(QRect(dialog->SeatAt(i).Box->mapTo(view, QPoint(0, 0)), dialog->SeatAt(i).Box->size())))
+                    << "seat " << i + 1 << " is not shown whole";
+        // Tab from the number of players over every field of every seat, each shown as it comes.
+        dialog->Count()->setFocus();
+        const QWidget* last = dialog->SeatAt(Players::MaxPlayers - 1).Plays;
+        for (int guard = 0; guard < 40 && QApplication::focusWidget() != last; ++guard) {
+            Key(Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            if (!seats->widget()->isAncestorOf(now)) continue;
+            const QRect at(now->mapTo(view, QPoint(0, 0)), now->size());
+            EXPECT_TRUE(view->rect().contains(at)) << now->objectName().toStdString() << " has the focus out of view";
+        }
+        EXPECT_EQ(QApplication::focusWidget(), last) << "Tab did not reach the last seat";
+    }
+}
+
+// Every shortcut of the dialog leads to one place: Alt and a seat's number to its name, Alt+N to
+// the number of players, and no letter is shared (the seats' fields have none of their own).
+TEST_F(PlayersWindow, EveryShortcutOfTheDialogLeadsToOnePlace) {
+    h.Open();
+    h.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+    PlayersDialog* dialog = Room().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->Count()->setValue(Players::MaxPlayers);
+    std::map<QString, int> uses;
+    const auto count = [&uses](const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty()) ++uses[key.toString()];
+    };
+    for (const QLabel* l : dialog->findChildren<QLabel*>()) if (l->buddy()) count(l->text());
+    for (const QGroupBox* g : dialog->findChildren<QGroupBox*>()) count(g->title());
+    for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) count(b->text());
+    for (const auto& [key, n] : uses) EXPECT_EQ(n, 1) << key.toStdString() << " is the shortcut of " << n << " places";
+    EXPECT_EQ(uses.count(QStringLiteral("Alt+N")), 1u);
+    for (int i = 0; i < Players::MaxPlayers; ++i) {
+        SCOPED_TRACE("seat " + std::to_string(i + 1));
+        Key(Qt::Key_1 + i, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->SeatAt(i).Name) << "Alt and the seat's number did not reach its name";
+    }
+    Key(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->Count());
+}
+
 TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemGainsNone) {
     const QByteArray two = FileOf(Humans(2));
     const std::vector<std::pair<const char*, QByteArray>> files{
@@ -453,6 +534,148 @@ TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemG
         else
             EXPECT_TRUE(t.ReadSettingsFile().contains("Players=1\r\n")) << "the damaged players were not mended";
     }
+}
+
+// The real pause before a pair is judged, as the desktop makes it, in a game against the computer:
+// input that comes during it goes through the window as the window system delivers it.
+class PlayersRealPause : public PlayersWindow {
+public:
+    void OpenWithTheRealPause(const Players& players, int speed) {
+        h.WriteSettings(FileOf(players));
+        InstallAccessibleControls();
+        ArenaSeams seams = DesktopSeams(h.Sound, h.SettingsPath());
+        seams.ScreenSize = [] { return QSize(1280, 1024); };
+        seams.Closed = [this] { ++h.Closes; };
+        seams.Pause = [this, real = seams.Pause](int ms) {
+            h.Pauses.push_back(ms);
+            // Posted now, so that the pause's own event loop delivers it.
+            if (DuringPause) QMetaObject::invokeMethod(qApp, DuringPause, Qt::QueuedConnection);
+            real(ms);
+        };
+        h.Arena = std::make_unique<frmArena>(std::move(seams));
+        h.A().ThisGame.Speed = static_cast<int16_t>(speed);
+        AttachRooms(*h.Arena);
+        h.Arena->show();
+        h.Arena->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(h.Arena.get()));
+    }
+    QWindow* Window() const { return h.A().windowHandle(); }
+    ImageControl* TileAt(int tile) const { return h.Tile(tile); }
+    QPoint At(int tile) const { return h.Tile(tile)->mapTo(&h.A(), QPoint(10, 10)); }
+    void ClickThroughTheWindow(int tile) const { QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, At(tile)); }
+    std::vector<int> FaceUp() const {
+        std::vector<int> up;
+        for (int i = 0; i < h.TileCount(); ++i)
+            if (h.B().State(i) == TileState::FaceUp) up.push_back(i);
+        return up;
+    }
+    std::function<void()> DuringPause;
+};
+
+// The ways Maya presses two tiles while the computer's pair waits to be judged.
+struct PressRow {
+    const char* Name;
+    std::function<void(PlayersRealPause&, int, int)> Press;
+};
+const PressRow PressRows[] = {
+    {"clicks and Space through the window",
+     [](PlayersRealPause& t, int a, int b) {
+         t.ClickThroughTheWindow(a);
+         t.ClickThroughTheWindow(b);
+         QTest::keyClick(t.Window(), Qt::Key_Space);
+     }},
+    {"a screen reader's presses",
+     [](PlayersRealPause& t, int a, int b) {
+         for (const int tile : {a, b})
+             QAccessible::queryAccessibleInterface(t.TileAt(tile))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+     }},
+};
+
+void PrintTo(const PressRow& row, std::ostream* os) { *os << row.Name; }
+
+class ComputersPause : public PlayersRealPause, public ::testing::WithParamInterface<PressRow> {};
+
+// When the computer has missed it is Maya's turn, on a board with nothing of hers turned: what
+// she did in its turn is dropped, not played for her afterwards. Her own click then turns a tile.
+TEST_P(ComputersPause, PressesDuringItAreDroppedNotPlayedInTheNextTurn) {
+    OpenWithTheRealPause(AgainstTheComputer(true), 120);
+    ASSERT_TRUE(Room().ComputersTurn());
+    QSignalSpy turned(&h.A(), &frmArena::Turned);
+    bool missed = false;
+    int c = -1;
+    DuringPause = [&] {
+        if (!Room().ComputersTurn()) return;
+        const std::vector<int> up = FaceUp();
+        ASSERT_EQ(up.size(), 2u) << "the computer's pair is not face up during its pause";
+        const auto [first, second] = OpenPair(true);
+        c = first;
+        GetParam().Press(*this, first, second);
+        missed = h.A().ThisGame.Tiles.Item(up[0] + 1)->MatchKey != h.A().ThisGame.Tiles.Item(up[1] + 1)->MatchKey;
+        turned.clear();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (missed && !Room().ComputersTurn()) || Over(); }, 30000))
+        << "the computer's turn never ended";
+    ASSERT_FALSE(Over()) << "the computer cleared the whole board without a miss";
+    DuringPause = nullptr;
+    QTest::qWait(100); // long enough for anything that waited behind the pause to be played
+    EXPECT_EQ(Room().ThisTurns().Current(), 1) << "the computer's miss did not pass the turn";
+    EXPECT_TRUE(turned.isEmpty()) << "a press made during the computer's pause turned a tile in Maya's turn";
+    EXPECT_TRUE(FaceUp().empty()) << "a tile is face up as Maya's turn begins";
+    EXPECT_EQ(h.B().Play().lngFirstPick, -1) << "Maya's turn begins with a first pick made";
+    ClickThroughTheWindow(c);
+    EXPECT_EQ(turned.size(), 1) << "Maya's own click did not turn a tile";
+    EXPECT_EQ(h.B().State(c), TileState::FaceUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, ComputersPause, ::testing::ValuesIn(PressRows),
+                         [](const ::testing::TestParamInfo<PressRow>& info) {
+                             std::string name;
+                             for (const char* ch = info.param.Name; *ch; ++ch)
+                                 if (std::isalnum(static_cast<unsigned char>(*ch))) name += *ch;
+                             return name;
+                         });
+
+// In Maya's own pause her clicks still wait and are played for her after it: her match keeps the
+// turn, and the pair she clicked meanwhile is cleared too.
+TEST_F(PlayersRealPause, ClicksDuringAHumansPauseStillWaitAndArePlayedAfterIt) {
+    OpenWithTheRealPause(AgainstTheComputer(false), 120);
+    ASSERT_FALSE(Room().ComputersTurn());
+    const auto [a, b] = OpenPair(true);
+    std::pair<int, int> next{-1, -1};
+    DuringPause = [&] {
+        next = OpenPair(true);
+        ClickThroughTheWindow(next.first);
+        ClickThroughTheWindow(next.second);
+    };
+    ClickThroughTheWindow(a);
+    QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, At(b));
+    QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, At(b)); // the pause
+    DuringPause = nullptr;
+    ASSERT_GE(next.first, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.B().State(next.second) == TileState::Cleared; }, 10000))
+        << "the pair clicked during Maya's pause was not played for her";
+    EXPECT_EQ(Room().ThisTurns().Pairs(0), 2);
+    EXPECT_EQ(Room().ThisTurns().Current(), 0);
+}
+
+// Quit Playing by its shortcut during the computer's slowest pause, behind a click that is
+// dropped: the window closes at once.
+TEST_F(PlayersRealPause, QuitPlayingDuringTheComputersPauseClosesTheWindowAtOnce) {
+    OpenWithTheRealPause(AgainstTheComputer(true), 1900);
+    qint64 asked = -1;
+    QElapsedTimer timer;
+    DuringPause = [&] {
+        const auto [c, d] = OpenPair(true);
+        (void)d;
+        ClickThroughTheWindow(c);
+        timer.start();
+        QTest::keyClick(Window(), Qt::Key_Q, Qt::ControlModifier);
+        asked = 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.Closes > 0; }, 15000)) << "the window did not close";
+    ASSERT_EQ(asked, 0) << "Quit Playing was not pressed during the computer's pause";
+    EXPECT_LT(timer.elapsed(), 1500) << "the computer's pause went on after Quit Playing";
+    EXPECT_FALSE(h.A().isVisible());
 }
 
 } // namespace
