@@ -67,5 +67,6 @@ void AttachRooms(frmArena& arena, SpeechService* speech) {
         return rows;
     });
     static NoSpeech silence;
-    new SpeakingRoom(&arena, speech ? *speech : silence);
+    auto* speaking = new SpeakingRoom(&arena, speech ? *speech : silence);
+    QObject::connect(players, &PlayersRoom::TurnAnnounced, speaking, &SpeakingRoom::SayTurn);
 }

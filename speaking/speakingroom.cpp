@@ -2,7 +2,9 @@
 
 #include "arena/frmarena.h"
 #include "arena/frmhelp.h"
+#include "arena/owndeck.h"
 #include "arena/controls/labelcontrol.h"
+#include "model/ownset.h"
 #include "model/rules.h"
 #include "services/settings.h"
 #include "services/speech.h"
@@ -91,6 +93,7 @@ SpeakingRoom::SpeakingRoom(frmArena* arena, SpeechService& speech) : QObject(are
     connect(arena, &frmArena::GameEnded, this, [this](const Judgement& result) { SayUnlessReadAlready(VerdictText(result)); });
     connect(arena, &frmArena::ChoiceChanged, this, &SpeakingRoom::ChoiceShown);
     connect(arena, &frmArena::HelpOpened, this, &SpeakingRoom::HelpShown);
+    connect(arena, &frmArena::Turned, this, &SpeakingRoom::CardTurned);
     // A new board silences what was said about the last one.
     connect(arena, &frmArena::Dealt, this, [this] { rSpeech.Hush(); });
     if (arena->centralWidget()) new FirstFrameWatch(arena->centralWidget(), rSpeech);
@@ -100,6 +103,21 @@ bool SpeakingRoom::SayingAloud() const { return actSay->isChecked() && arena->Th
 
 void SpeakingRoom::Say(const QString& text) {
     if (SayingAloud()) rSpeech.Say(text);
+}
+
+void SpeakingRoom::SayTurn(const QString& text) { SayUnlessReadAlready(text); }
+
+void SpeakingRoom::CardTurned(int32_t index) {
+    const OwnDeck* deck = arena->OwnDeckInUse();
+    if (!deck) return;
+    const Tile* dealt = arena->ThisGame.Tiles.Item(index + 1);
+    const std::optional<OwnTile> own = dealt ? OwnTileOf(dealt->PictureName) : std::nullopt;
+    const std::vector<OwnPair>& pairs = deck->Set().Pairs;
+    if (!own || own->Pair < 0 || own->Pair >= int32_t(pairs.size())) return;
+    const std::vector<OwnCard>& cards = pairs[size_t(own->Pair)].Cards;
+    if (own->Card < 0 || own->Card >= int32_t(cards.size())) return;
+    const OwnCard& card = cards[size_t(own->Card)];
+    if (card.Kind == OwnCardKind::Word && !card.Text.isEmpty()) SayUnlessReadAlready(card.Text);
 }
 
 void SpeakingRoom::SayUnlessReadAlready(const QString& text) {

@@ -42,12 +42,16 @@ public slots:
     // Says text, cutting off what is being said, when Say Texts Aloud is checked and sound is on:
     // for other parts of the program (whose turn it is, an own set's word card).
     void Say(const QString& text);
+    // Says whose turn it is, unless a screen reader runs: it reads the turn label already.
+    void SayTurn(const QString& text);
 
 private:
     // The room's own texts, which a running screen reader reads already.
     void SayUnlessReadAlready(const QString& text);
     void ChoiceShown(int16_t code);
     void HelpShown();
+    // An own set's word card turned face up is said, for a player who cannot read it yet.
+    void CardTurned(int32_t index);
     void SayAtEndOfAction();
 
     frmArena* arena;

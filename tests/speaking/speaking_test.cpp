@@ -1,6 +1,7 @@
 // What the game says aloud and when, through the real window on the offscreen platform, heard by a
 // speech service that writes down what it was asked to say.
 #include "arena/owndeck.h"
+#include "players/playersroom.h"
 #include "speaking/speakingroom.h"
 #include "tests/common/arena_harness.h"
 
@@ -168,6 +169,52 @@ TEST_F(Speaking, AnOwnSetChosenSaysItsNameBeforeWhatTheGameChangedToFitIt) {
     ASSERT_FALSE(Said().empty()) << "nothing was said";
     EXPECT_TRUE(LastSaid().startsWith("Our Family")) << LastSaid().toStdString();
     EXPECT_EQ(Said().size(), 1u);
+}
+
+// A word card is said as it turns face up; a picture card, which a child can see, is not.
+TEST_F(Speaking, AnOwnSetsWordCardIsSaidWhenTurnedFaceUp) {
+    h.WriteSettings("[Game Settings]\r\nImage=4\r\nLevel=1\r\nSound=True\r\nStrategy=1\r\n");
+    h.Open();
+    auto deck = std::make_shared<WordDeck>();
+    h.A().UseOwnDeck(deck);
+    ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+    for (bool screenReader : {false, true}) {
+        SCOPED_TRACE(screenReader ? "with a screen reader running" : "without a screen reader");
+        Room()->SetScreenReaderRunning([screenReader] { return screenReader; });
+        h.A().NewGame();
+        QCoreApplication::processEvents();
+        const std::optional<OwnTile> dealt = OwnTileOf(h.A().ThisGame.Tiles.Item(1)->PictureName);
+        ASSERT_TRUE(dealt.has_value()) << "the own set was not dealt";
+        const QString said = deck->Set().Pairs[size_t(dealt->Pair)].Cards[size_t(dealt->Card)].Text;
+        h.Speech.Said.clear();
+        h.ClickTile(0);
+        if (screenReader) {
+            EXPECT_TRUE(Said().empty()) << "said " << LastSaid().toStdString() << " over the screen reader";
+        } else {
+            ASSERT_EQ(Said().size(), 1u) << "said " << LastSaid().toStdString();
+            EXPECT_EQ(LastSaid(), said);
+        }
+    }
+}
+
+TEST_F(Speaking, WhoseTurnItIsIsSaidUnlessAScreenReaderReadsIt) {
+    for (bool screenReader : {false, true}) {
+        SCOPED_TRACE(screenReader ? "with a screen reader running" : "without a screen reader");
+        ArenaHarness game;
+        game.WriteSettings(Level2Scored);
+        game.Open();
+        game.A().findChild<SpeakingRoom*>()->SetScreenReaderRunning([screenReader] { return screenReader; });
+        PlayersRoom* players = PlayersRoom::Of(&game.A());
+        ASSERT_NE(players, nullptr);
+        std::vector<Player> list{Players::DefaultPlayer(0), Players::DefaultPlayer(1)};
+        list[0].Name = QStringLiteral("Maya");
+        players->SetPlayers(*Players::Make(list));
+        QCoreApplication::processEvents();
+        const bool told = std::find(game.Speech.Said.begin(), game.Speech.Said.end(), QStringLiteral("Maya's turn")) !=
+                          game.Speech.Said.end();
+        EXPECT_EQ(told, !screenReader) << (game.Speech.Said.empty() ? std::string("nothing said")
+                                                                     : "last said " + game.Speech.Said.back().toStdString());
+    }
 }
 
 TEST_F(Speaking, NothingIsSaidAtStartWhenTheSettingsAreShown) {
