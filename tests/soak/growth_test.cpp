@@ -33,7 +33,9 @@ void PrintTo(const Route& r, std::ostream* os) { *os << r.Case; }
 // The pop-up goes when the main window takes the focus back, and is destroyed soon after; the
 // record of games, opened on a thread of its own, is open with every game written.
 void Settle(ArenaHarness& h) {
-    if (auto* room = h.A().findChild<ProgressRoom*>()) ASSERT_TRUE(room->WaitUntilOpen().WaitForWrites(std::chrono::seconds(10)));
+    if (auto* room = h.A().findChild<ProgressRoom*>()) {
+        ASSERT_TRUE(room->WaitUntilOpen().WaitForWrites(std::chrono::seconds(10)));
+    }
     QCoreApplication::processEvents();
     QApplication::setActiveWindow(&h.A());
     for (int i = 0; i < 3; ++i) {
