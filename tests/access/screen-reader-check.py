@@ -1,12 +1,16 @@
 #!/usr/bin/python3
 """Plays Twindle over the accessibility bus as a screen reader's user does: by the names, states
 and actions of its objects alone, listening to the events it sends. Exits 0 when every check held."""
+import os
 import re
 import sys
 import time
 
 import pyatspi
 from gi.repository import GLib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_reader import pump, wait_for, find_app, walk  # noqa: E402
 
 failures = []
 
@@ -16,24 +20,6 @@ def check(ok, what):
         failures.append(what)
         print("FAILED:", what, flush=True)
     return ok
-
-
-def pump(seconds=0.05):
-    end = time.monotonic() + seconds
-    ctx = GLib.MainContext.default()
-    while time.monotonic() < end:
-        while ctx.iteration(False):
-            pass
-        time.sleep(0.005)
-
-
-def wait_for(condition, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.02)
-        if condition():
-            return True
-    return False
 
 
 # What a listening reader hears: every name change and checked change, and where the focus goes.
@@ -70,33 +56,12 @@ pyatspi.Registry.registerEventListener(
     on_event, "object:property-change:accessible-name", "object:state-changed:checked", "object:state-changed:focused")
 
 
-def find_app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and (app.name or "").lower() == "twindle":
-            return app
-    return None
-
-
 app = None
 wait_for(lambda: find_app() is not None, 30)
 app = find_app()
 if app is None:
     print("FAILED: the game is not on the accessibility bus")
     sys.exit(1)
-
-
-def walk(node, out):
-    try:
-        out.append(node)
-        for i in range(node.childCount):
-            child = node.getChildAtIndex(i)
-            if child is not None:
-                walk(child, out)
-    except Exception:
-        pass
-    return out
 
 
 def everything():

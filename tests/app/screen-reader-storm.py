@@ -14,6 +14,9 @@ import time
 import pyatspi
 from gi.repository import Gio, GLib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../access"))
+from atspi_reader import find_app  # noqa: E402
+
 pid, wid, actions, limit, seed = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5])
 rng = random.Random(seed)
 
@@ -38,15 +41,6 @@ def alive():
             return stat.read().split(") ")[-1][0] != "Z"
     except OSError:
         return False
-
-
-def find_app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and (app.name or "").lower() == "twindle":
-            return app
-    return None
 
 
 def buttons(node, found):

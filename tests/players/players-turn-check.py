@@ -2,33 +2,17 @@
 """A game of two players over the accessibility bus, as a screen reader's user meets it: the
 players' strip names whose turn it is, and a miss is heard as the other player's turn. Exits 0
 when every check held."""
+import os
 import re
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../access"))
+from atspi_reader import pump, wait_for, find_app, walk  # noqa: E402
 
 heard = []  # every accessible name heard changing, in order
 TILE = re.compile(r"^(?:(?:Match|No match): .*?\. )?Tile (\d+) of (\d+), (.*)$")
-
-
-def pump(seconds=0.05):
-    end = time.monotonic() + seconds
-    ctx = GLib.MainContext.default()
-    while time.monotonic() < end:
-        while ctx.iteration(False):
-            pass
-        time.sleep(0.005)
-
-
-def wait_for(condition, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.02)
-        if condition():
-            return True
-    return False
 
 
 def on_event(event):
@@ -40,27 +24,6 @@ def on_event(event):
 
 
 pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name")
-
-
-def find_app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and (app.name or "").lower() == "twindle":
-            return app
-    return None
-
-
-def walk(node, out):
-    try:
-        out.append(node)
-        for i in range(node.childCount):
-            child = node.getChildAtIndex(i)
-            if child is not None:
-                walk(child, out)
-    except Exception:
-        pass
-    return out
 
 
 wait_for(lambda: find_app() is not None, 30)
