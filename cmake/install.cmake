@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 set(TWINDLE_APP_ID org.twindle.Twindle)
 
 install(TARGETS twindle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS twindle_audio twindle_progress_window twindle_sets_module LIBRARY DESTINATION ${TWINDLE_SOUND_MODULE_DIR})
+install(TARGETS twindle_audio twindle_flite_voice twindle_progress_window twindle_sets_module LIBRARY DESTINATION ${TWINDLE_SOUND_MODULE_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/linux/${TWINDLE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/app/linux/${TWINDLE_APP_ID}.metainfo.xml
@@ -32,9 +32,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tile-matching memory game for children an
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The speech library and its offline voice are loaded at run time, so shlibdeps cannot see them;
-# speech-dispatcher's plugin only suggested, for desktops that run it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libqt6texttospeech6, qt6-speech-flite-plugin")
+# The game's own voice (flite, in the speech module) is named as well as found by shlibdeps, as it
+# is what a game without speech-dispatcher speaks with; speech-dispatcher's plugin only
+# recommended, for desktops that run it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libqt6texttospeech6, libflite1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-speech-speechd-plugin")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -6,13 +6,19 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
 
+// The outputs there are: the tiles' on the window's thread, the voice's on the speech thread.
 std::vector<AudioSinkOutput*>& LiveOutputs() {
     static std::vector<AudioSinkOutput*> outputs;
     return outputs;
+}
+std::mutex& LiveOutputsLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 // A sound that reaches the audio thread later than this (the server was slow to answer) is skipped.
@@ -64,12 +70,16 @@ AudioSinkOutput::AudioSinkOutput()
             QTimer::singleShot(WarmUpDelay, context, [player] { player->Load(); });
         },
         Qt::QueuedConnection);
+    const std::lock_guard lock(LiveOutputsLock());
     LiveOutputs().push_back(this);
 }
 
 AudioSinkOutput::~AudioSinkOutput() {
-    auto& outputs = LiveOutputs();
-    outputs.erase(std::remove(outputs.begin(), outputs.end(), this), outputs.end());
+    {
+        const std::lock_guard lock(LiveOutputsLock());
+        auto& outputs = LiveOutputs();
+        outputs.erase(std::remove(outputs.begin(), outputs.end(), this), outputs.end());
+    }
     Stop();
     pThread->quit();
     if (pThread->wait(QDeadlineTimer(CallTimeout))) {
@@ -109,5 +119,20 @@ void AudioSinkOutput::Stop() {
 }
 
 void AudioSinkOutput::StopAll() {
-    for (AudioSinkOutput* output : LiveOutputs()) output->Stop();
+    // Each output may be in use on its own thread: its audio thread is asked to silence it
+    // directly, past the output's queue of calls, and waited for at most CallTimeout when it is
+    // idle (a thread stuck in the sound server is not waited for).
+    const std::lock_guard lock(LiveOutputsLock());
+    for (AudioSinkOutput* output : LiveOutputs()) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> silenced = done->get_future();
+        QMetaObject::invokeMethod(
+            output->pContext,
+            [player = output->pPlayer, done] {
+                player->Silence();
+                done->set_value();
+            },
+            Qt::QueuedConnection);
+        if (output->pLoaded->load() && output->pQueued->load() == 0) silenced.wait_for(CallTimeout);
+    }
 }

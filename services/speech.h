@@ -1,13 +1,12 @@
 #pragma once
 
 #include "services/sound.h"
+#include "services/speechmodule.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
-
-class QTextToSpeech;
 
 // Says the game's texts aloud in the background, one at a time: a new text cuts off the one being
 // said. Every call returns at once; the voice is never waited for.
@@ -45,35 +44,41 @@ private:
     SpeechService& rSpeech;
 };
 
-// The speech engines to try, best first, of those Qt has: the desktop's speech-dispatcher (the voice
-// the person chose) when it runs, then flite, which speaks offline.
-QStringList SpeechEngineOrder(const QStringList& available, bool desktopRunsSpeechDispatcher);
+// A voice ready to speak; made, driven and released on the speech thread only.
+class SpeechVoice {
+public:
+    virtual ~SpeechVoice() = default;
+    // Starts saying text at volume (0 to 1), cutting off what is being said. A voice that takes a
+    // while to make the text asks stillWanted before it starts: a later call may have replaced it.
+    virtual void Say(const QString& text, double volume, const std::function<bool()>& stillWanted) = 0;
+    // Cuts off what is being said.
+    virtual void Stop() = 0;
+};
+using SpeechEngine = std::unique_ptr<SpeechVoice>;
+
+// The voices to try, best first: the desktop's speech-dispatcher through Qt (the voice the person
+// chose) when Qt has its engine and it runs, then the game's own offline voice, "flite".
+QStringList SpeechEngineOrder(const QStringList& qtEngines, bool desktopRunsSpeechDispatcher);
 
 // Whether the desktop session has a speech-dispatcher listening; looked up without starting one.
 bool DesktopRunsSpeechDispatcher();
 
-// The flite voice and rate nearest the built-in spoken sounds, which the asset generator makes
-// with flite's "rms" voice at its own pace.
-inline constexpr const char* FliteVoiceName = "rms";
-inline constexpr double FliteRate = 0.0;
+// The desktop's speech-dispatcher through Qt's text-to-speech; none when it cannot start.
+SpeechEngine MakeDesktopVoice();
 
-// A speech engine ready to speak, and the factor its volume is scaled by to match the built-in
-// sounds; no engine when none could be started.
-struct SpeechEngine {
-    SpeechEngine();
-    SpeechEngine(std::unique_ptr<QTextToSpeech> engine, double gain);
-    SpeechEngine(SpeechEngine&&) noexcept;
-    SpeechEngine& operator=(SpeechEngine&&) noexcept;
-    ~SpeechEngine();
-    std::unique_ptr<QTextToSpeech> pEngine;
-    double dblGain = 1.0;
-};
+// The game's own voice: a TextVoice's samples brought to the built-in sounds' loudness, scaled by
+// the volume, and played on output, which a new text or a cut silences.
+SpeechEngine MakeSampleVoice(std::unique_ptr<TextVoice> voice, std::unique_ptr<AudioOutput> output);
 
-// The first engine of SpeechEngineOrder that starts, with flite's voice and rate set; without one,
-// one line under twindle.speech. Call it on the thread that is to speak.
+// The game's own voice from the speech module (flite's "rms" voice, the speaker of the built-in
+// letters and numbers) on the desktop's audio output; none when the module cannot be loaded.
+SpeechEngine MakeOwnVoice();
+
+// The first voice of SpeechEngineOrder that starts; without one, one line under twindle.speech.
+// Call it on the thread that is to speak.
 SpeechEngine MakeSpeechEngine();
 using SpeechEngineMaker = std::function<SpeechEngine()>;
 
-// The real service over Qt's text-to-speech, on a thread of its own that starts, and makes the
-// engine, at the first text; silent when no engine can be made.
+// The real service, on a thread of its own that starts, and makes the voice, at the first text or
+// Prepare; silent when no voice can be made.
 std::unique_ptr<SpeechService> MakeSpeechService(SpeechEngineMaker make = MakeSpeechEngine);

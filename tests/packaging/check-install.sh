@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a desktop sees of it: the program and
-# the sound and own-sets modules it loads, a valid desktop entry that opens set files, the icons in the hicolor
+# the sound, speech and own-sets modules it loads, a valid desktop entry that opens set files, the icons in the hicolor
 # theme, the set files' type and valid AppStream metainfo.
 set -euo pipefail
 build=$1
@@ -14,6 +14,8 @@ module=$(find "$prefix/lib" -path '*/twindle/libtwindle_audio.so' -type f 2>/dev
 [ -n "$module" ] || fail "the sound module is not installed under lib/twindle"
 sets_module=$(find "$prefix/lib" -path '*/twindle/libtwindle_sets_module.so' -type f 2>/dev/null | head -n1)
 [ -n "$sets_module" ] || fail "the own-sets module is not installed under lib/twindle"
+speech_module=$(find "$prefix/lib" -path '*/twindle/libtwindle_flite_voice.so' -type f 2>/dev/null | head -n1)
+[ -n "$speech_module" ] || fail "the speech module is not installed under lib/twindle"
 home=$prefix/home
 mkdir -p "$home"
 # Runs the installed program offscreen with no sound server and these arguments until it has loaded
@@ -21,7 +23,7 @@ mkdir -p "$home"
 log=$prefix/twindle.log
 loads() {
   local wanted=$1; shift
-  env -u TWINDLE_SOUND_MODULE -u TWINDLE_SETS_MODULE HOME="$home" XDG_RUNTIME_DIR="$home" XDG_DATA_HOME="$home/data" \
+  env -u TWINDLE_SOUND_MODULE -u TWINDLE_SETS_MODULE -u TWINDLE_SPEECH_MODULE HOME="$home" XDG_RUNTIME_DIR="$home" XDG_DATA_HOME="$home/data" \
       XDG_CONFIG_HOME="$home/config" PULSE_SERVER="unix:$home/nobody-here" \
       QT_QPA_PLATFORM=offscreen LD_DEBUG=files "$prefix/bin/twindle" "$@" 2>"$log" &
   local game=$! found=1
@@ -41,6 +43,8 @@ loaded() { grep -o 'file=[^ ]*\(twindle\|archive\|Svg\|xml2\)[^ ]*' "$log" | sor
 loads "$module" || fail "the installed program does not load $module: $(loaded)"
 ! grep -q 'file=[^ ]*\(libarchive\|libxml2\|libtwindle_sets_module\)' "$log" ||
   fail "the program loads at start what only own sets' import, export and editor need: $(loaded)"
+# The game's own voice is made ready after the first frame, from the installed speech module.
+loads "$speech_module" || fail "the installed program does not load $speech_module: $(loaded)"
 # A set file handed to the program is imported through the installed own-sets module.
 printf 'not a set' > "$home/shared.twindle"
 loads "$sets_module" "$home/shared.twindle" || fail "the installed program does not load $sets_module to import a set: $(loaded)"

@@ -43,7 +43,7 @@ TEST(PlayersWindowManager, TheWindowWithTheStripIsCentredAndWhollyOnTheScreen) {
         return std::abs(r.left() - left) <= 1 && std::abs(r.top() - top) <= 1;
     };
     // On a busy machine the window manager may carry out the game's move a little after the frame first shows.
-    QTest::qWaitFor(placed, 5000);
+    (void)QTest::qWaitFor(placed, 5000); // what follows says where the frame is, placed or not
     const QRect outer = a.OuterRect();
     SCOPED_TRACE(QStringLiteral("frame %1 x %2 at %3, %4 on a screen of %5 x %6")
                      .arg(outer.width()).arg(outer.height()).arg(outer.left()).arg(outer.top())

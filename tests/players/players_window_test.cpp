@@ -464,10 +464,12 @@ TEST_F(PlayersWindow, TheDialogWithFourSeatsFitsTheScreen) {
         ASSERT_NE(seats, nullptr) << "the seats cannot scroll";
         const QWidget* view = seats->viewport();
         EXPECT_EQ(seats->verticalScrollBar()->isVisible(), scrolls);
-        if (!scrolls)
-            for (int i = 0; i < Players::MaxPlayers; ++i)
+        if (!scrolls) {
+            for (int i = 0; i < Players::MaxPlayers; ++i) {
                 EXPECT_TRUE(view->rect().contains(QRect(dialog->SeatAt(i).Box->mapTo(view, QPoint(0, 0)), dialog->SeatAt(i).Box->size())))
                     << "seat " << i + 1 << " is not shown whole";
+            }
+        }
         // Tab from the number of players over every field of every seat, each shown as it comes.
         dialog->Count()->setFocus();
         const QWidget* last = dialog->SeatAt(Players::MaxPlayers - 1).Plays;

@@ -396,7 +396,9 @@ TEST(RecordOfGames, AQuitRightAfterAGameOverEndsWithinTheClosesWait) {
             holder.setDatabaseName(h.ProgressPath());
             ASSERT_TRUE(holder.open());
             QSqlQuery q(holder);
-            if (locked) ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            if (locked) {
+                ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            }
             h.PlayToTheEnd(10);
             QElapsedTimer quitting;
             quitting.start();

@@ -1,7 +1,7 @@
 // A small program for the speech tests: the real speech service and sound service, driven by lines
 // on its standard input, so that a test can act once it hears the speech start:
 //   say TEXT     says TEXT          tile      plays a tile's sound (a 440 Hz tone of 0.4 s)
-//   sound off    turns sound off    plugins DIR   looks for Qt's plugins in DIR only (before any say)
+//   sound off    turns sound off
 //   end          prints "ending" and ends the program as the game does
 // It prints "ready" once it reads its input, and "said" after each command.
 #include "services/endprogram.h"
@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QTextToSpeech>
 #include <cstdio>
 #include <unistd.h>
 
@@ -33,7 +32,6 @@ int main(int argc, char** argv) {
             if (line.startsWith("say ")) speech->Say(line.mid(4));
             else if (line == "tile") tiles.PlayWave("wav1001");
             else if (line == "sound off") speech->SetSoundOn(false);
-            else if (line.startsWith("plugins ")) QCoreApplication::setLibraryPaths({line.mid(8)});
             else if (line == "end") {
                 std::printf("ending\n");
                 EndProgram(0);

@@ -28,7 +28,7 @@ double Seconds(size_t samples) { return double(samples) / Rate; }
 
 // What the game says in these tests, and the phrases the recogniser chooses among.
 const QStringList Phrases = {"best yet one hundred fifty seven", "got them", "alphabet", "numbers", "shapes",
-                             "level two", "level three", "type match", "animals"};
+                             "level two", "level three", "type match", "animals", "patterns", "good play"};
 // About six seconds of speech, long enough that a cut is plain to see.
 const QString LongText = "Alphabet. Numbers. Shapes. Level Two. Level Three. Type Match. Alphabet. Numbers.";
 
@@ -117,6 +117,12 @@ TEST_F(SpeechTest, EachPhraseIsHeardAsSaid) {
         {"Numbers", "numbers"},
         {"Level Two", "level two"},
         {"Type Match", "type match"},
+        // Texts Qt's own flite engine said nothing for, the same ones every time.
+        {"Alphabet", "alphabet"},
+        {"Animals", "animals"},
+        {"Patterns", "patterns"},
+        {"Level Three", "level three"},
+        {"Good play!", "good play"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("saying \"") + c.text + "\"");
@@ -132,28 +138,9 @@ TEST_F(SpeechTest, EachPhraseIsHeardAsSaid) {
     }
 }
 
-// Known fault of Qt 6.4's flite engine: it reports "Audio streaming error." once its sound server
-// stream is playing and says nothing for some texts ("Alphabet", "Patterns", "Level Three", "Good
-// play!"), the same texts every time; a leading comma, ellipsis or dash and a closing full stop do
-// not help.
-TEST_F(SpeechTest, DISABLED_ChoicesThatStartWithAVowelAreHeardToo) {
-    for (const char* text : {"Alphabet", "Animals"}) {
-        SCOPED_TRACE(std::string("saying \"") + text + "\"");
-        ASSERT_NO_FATAL_FAILURE(StartGame());
-        const size_t from = recording.Mark();
-        ASSERT_NO_FATAL_FAILURE(Tell(QString("say ") + text));
-        const size_t start = WaitForSound(from);
-        ASSERT_NE(start, NotHeard) << "nothing was heard";
-        WaitForQuiet(start, 1.0);
-        EXPECT_EQ(Heard(from, recording.Mark()).toStdString(), QString(text).toLower().toStdString());
-        child.kill();
-        child.waitForFinished(5000);
-    }
-}
-
-// Qt's engines take a volume of at most 1, at which flite's voice is quieter than the tiles: the
-// voice is never louder than them (a child is not startled), and the gap is recorded.
-TEST_F(SpeechTest, SpeechIsNeverLouderThanTheTilesSounds) {
+// The voice is brought to the tiles' loudness, by the measure the built-in sounds are levelled with,
+// so that neither startles a child after the other.
+TEST_F(SpeechTest, SpeechIsAsLoudAsTheTilesSounds) {
     const QByteArray tile = LoadAssetWave("wav1001");
     ASSERT_FALSE(tile.isEmpty()) << "the catalogue has no wav1001";
     AudioSinkSound sound([&tile](const QString&) { return tile; });
@@ -177,8 +164,7 @@ TEST_F(SpeechTest, SpeechIsNeverLouderThanTheTilesSounds) {
     RecordProperty("tile_loudness_db", std::to_string(tileLoudness));
     RecordProperty("speech_loudness_db", std::to_string(speechLoudness));
     RecordProperty("speech_below_tiles_db", std::to_string(tileLoudness - speechLoudness));
-    EXPECT_LT(speechLoudness, tileLoudness + 2.0) << "speech is louder than the tiles";
-    EXPECT_GT(speechLoudness, tileLoudness - 20.0) << "speech is barely audible beside the tiles";
+    EXPECT_NEAR(speechLoudness, tileLoudness, 2.0) << "speech and the tiles differ in loudness";
 }
 
 TEST_F(SpeechTest, ANewUtteranceOrATilesSoundCutsTheSpeechOff) {
@@ -245,15 +231,15 @@ TEST_F(SpeechTest, NothingIsSaidWithSoundOff) {
     EXPECT_EQ(WaitForSound(from, 8000), NotHeard) << "speech was heard with sound off";
 }
 
-TEST_F(SpeechTest, WithoutAnySpeechEngineTheGameIsSilentAndSaysWhyOnce) {
-    QTemporaryDir noPlugins;
-    ASSERT_TRUE(noPlugins.isValid());
-    ASSERT_NO_FATAL_FAILURE(StartGame({"QT_LOGGING_RULES=twindle.speech.info=true"}));
+TEST_F(SpeechTest, WithoutTheSpeechModuleTheGameIsSilentAndSaysWhyOnce) {
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    ASSERT_NO_FATAL_FAILURE(StartGame({"QT_LOGGING_RULES=twindle.speech.info=true",
+                                       "TWINDLE_SPEECH_MODULE=" + empty.filePath("libtwindle_flite_voice.so")}));
     const size_t from = recording.Mark();
-    ASSERT_NO_FATAL_FAILURE(Tell("plugins " + noPlugins.path()));
     ASSERT_NO_FATAL_FAILURE(Tell("say Alphabet"));
     ASSERT_NO_FATAL_FAILURE(Tell("say Level Two"));
-    EXPECT_EQ(WaitForSound(from, 8000), NotHeard) << "something was heard without an engine";
+    EXPECT_EQ(WaitForSound(from, 8000), NotHeard) << "something was heard without the speech module";
     child.write("end\n");
     ASSERT_TRUE(child.waitForFinished(30000));
     const QString log = QString::fromLocal8Bit(child.readAllStandardError());

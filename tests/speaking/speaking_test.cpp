@@ -330,9 +330,10 @@ TEST_F(Speaking, SayTextsAloudIsSavedAndRestoredAndMissingMeansOn) {
             // A file that never had the key stays as it was while the voice is on.
             const bool written = !c.stored.isEmpty() || !saved;
             EXPECT_EQ(file.count("SayTextsAloud="), written ? 1 : 0) << file.toStdString();
-            if (written)
+            if (written) {
                 EXPECT_TRUE(file.contains(QByteArray("SayTextsAloud=") + (saved ? "True" : "False")))
                     << (toggle ? "after toggling: " : "untouched: ") << file.toStdString();
+            }
 
             ArenaHarness again;
             again.WriteSettings(file);

@@ -1,6 +1,9 @@
-// main() of the recording test: as the real-sound tests do, the process ends through EndProgram
-// without the static destructors, where the sound server's client library now and then aborts;
-// the application goes first, so that what its fonts hold is given back before the leak check.
+// main() of the tests that play into, or record from, the real sound server. As the game does, the
+// process ends through EndProgram once the tests have run, with every audio output stopped and
+// without the static destructors, where the sound server's client library now and then aborts
+// ("Assertion 'm->io_events_please_scan == 0' failed") after every test had passed. The
+// application goes first, so that what its fonts and windows hold is given back before the leak
+// check, which would otherwise run at exit.
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>

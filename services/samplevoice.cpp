@@ -1,0 +1,69 @@
+// The game's own voice: a text made into samples, levelled to the built-in sounds' loudness and
+// played on an audio output of its own, as a tile's sound is played.
+#include "services/speech.h"
+
+#include "services/soundmodule.h"
+#include "services/speechlevel.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+class SampleVoice final : public SpeechVoice {
+public:
+    SampleVoice(std::unique_ptr<TextVoice> voice, std::unique_ptr<AudioOutput> output)
+        : pVoice(std::move(voice)), pOutput(std::move(output)) {}
+    ~SampleVoice() override { pOutput->Stop(); }
+
+    void Say(const QString& text, double volume, const std::function<bool()>& stillWanted) override {
+        const SpokenSamples spoken = pVoice->Speak(text.toUtf8());
+        if (stillWanted && !stillWanted()) return;
+        if (spoken.samples.empty() || spoken.intRate <= 0) {
+            Stop();
+            return;
+        }
+        std::vector<int16_t> levelled = LevelledSpeech(spoken.samples, spoken.intRate);
+        const double scale = std::clamp(volume, 0.0, 1.0);
+        if (scale < 1.0)
+            for (int16_t& v : levelled) v = static_cast<int16_t>(std::lround(v * scale));
+        auto image = std::make_shared<QByteArray>(reinterpret_cast<const char*>(levelled.data()),
+                                                  qsizetype(levelled.size() * sizeof(int16_t)));
+        WaveSamples wave;
+        wave.intChannels = 1;
+        wave.intSampleRate = spoken.intRate;
+        wave.intBitsPerSample = 16;
+        wave.lngOffset = 0;
+        wave.lngLength = image->size();
+        // The samples that played are let go once the output has moved on to the new ones.
+        const auto last = std::exchange(pPlaying, image);
+        pOutput->Start(image, wave);
+    }
+
+    void Stop() override {
+        pOutput->Stop();
+        pPlaying.reset();
+    }
+
+private:
+    std::unique_ptr<TextVoice> pVoice;
+    std::unique_ptr<AudioOutput> pOutput;
+    std::shared_ptr<const QByteArray> pPlaying; // read by the output until its next Start or Stop
+};
+
+} // namespace
+
+SpeechEngine MakeSampleVoice(std::unique_ptr<TextVoice> voice, std::unique_ptr<AudioOutput> output) {
+    if (!voice || !output) return nullptr;
+    return std::make_unique<SampleVoice>(std::move(voice), std::move(output));
+}
+
+SpeechEngine MakeOwnVoice() {
+    const TextVoiceFactory make = LoadSpeechModule(ProgramFolder());
+    if (!make) return nullptr;
+    std::unique_ptr<TextVoice> voice(make());
+    if (!voice) return nullptr;
+    return MakeSampleVoice(std::move(voice), MakeAudioSinkOutput());
+}

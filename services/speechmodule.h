@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+// A text made into speech: 16-bit mono samples at their rate; no samples when nothing could be said.
+struct SpokenSamples {
+    std::vector<int16_t> samples;
+    int intRate = 0;
+};
+
+// What the speech module makes: the game's offline voice, flite's "rms" voice at its own pace (the
+// voice the asset generator speaks the built-in letters, numbers and words with), turning a text
+// into samples. Made, used and released on the speech thread only.
+class TextVoice {
+public:
+    virtual ~TextVoice() = default;
+    // The samples of a text given as UTF-8; takes some tens of milliseconds for a short text.
+    virtual SpokenSamples Speak(const QByteArray& text) = 0;
+};
+
+// The one function the speech module exports: the voice, or null when it could not be made.
+extern "C" TextVoice* TwindleMakeTextVoice();
+using TextVoiceFactory = TextVoice* (*)();
+inline constexpr char TextVoiceFactoryName[] = "TwindleMakeTextVoice";
+
+// Where the speech module is looked for, in the order of every module of the game. The environment
+// variable TWINDLE_SPEECH_MODULE, when set, names the only file tried.
+QStringList SpeechModuleCandidates(const QString& programFolder);
+
+// Loads the speech module once for the whole process and returns its factory, or null (with one
+// line under twindle.speech) when no candidate loads. The module is never unloaded.
+TextVoiceFactory LoadSpeechModule(const QString& programFolder);
