@@ -39,18 +39,14 @@ struct WindowModule {
 };
 
 WindowModule LoadModule() {
-    for (const QString& path : ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath())) {
-        if (!QFileInfo(path).isFile()) continue;
-        auto* library = new QLibrary(path);
-        library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        if (library->load())
-            if (auto make = reinterpret_cast<ProgressWindowFactory>(library->resolve(ProgressWindowFactoryName)))
-                return {library, make};
-        qCInfo(lcProgress).noquote() << "the Progress window's module" << path << "cannot be used:" << library->errorString();
-        delete library;
-    }
-    qCInfo(lcProgress) << "no Progress window's module was found; looked for"
-                       << ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath());
+    const QStringList candidates = ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath());
+    const LoadedModule module = LoadFirstModule(candidates, ProgressWindowFactoryName, QLibrary::ResolveAllSymbolsHint,
+                                                [](const QString& path, const QString& why) {
+                                                    qCInfo(lcProgress).noquote()
+                                                        << "the Progress window's module" << path << "cannot be used:" << why;
+                                                });
+    if (module.pLibrary) return {module.pLibrary, reinterpret_cast<ProgressWindowFactory>(module.fnEntry)};
+    qCInfo(lcProgress) << "no Progress window's module was found; looked for" << candidates;
     return {};
 }
 

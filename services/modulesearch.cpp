@@ -1,6 +1,7 @@
 #include "services/modulesearch.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QStringList ModuleCandidates(const ModulePlaces& places, const QString& programFolder) {
     const QString named = qEnvironmentVariable(places.Variable);
@@ -15,4 +16,20 @@ QStringList ModuleCandidates(const ModulePlaces& places, const QString& programF
         if (!paths.contains(path)) paths << path;
     }
     return paths;
+}
+
+LoadedModule LoadFirstModule(const QStringList& candidates, const char* entry, QLibrary::LoadHints hints,
+                             const std::function<void(const QString& path, const QString& why)>& cannotUse) {
+    for (const QString& path : candidates) {
+        if (!QFileInfo(path).isFile()) continue;
+        auto* library = new QLibrary(path);
+        library->setLoadHints(hints);
+        if (library->load()) {
+            if (QFunctionPointer found = library->resolve(entry)) return {library, found};
+            library->unload();
+        }
+        if (cannotUse) cannotUse(path, library->errorString());
+        delete library;
+    }
+    return {};
 }

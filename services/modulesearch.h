@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QLibrary>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Where the game looks for one of its modules (the sound output, the Progress window, the
 // own-sets tools), all in the same order.
@@ -17,3 +19,15 @@ struct ModulePlaces {
 // build tree, the configured install folder; each once. The build tree comes before the configured
 // install folder, so that a build never runs an older installed module.
 QStringList ModuleCandidates(const ModulePlaces& places, const QString& programFolder);
+
+// A module as this process loaded it: its library, kept loaded to the end of the process (and
+// reachable, for the leak checker), and the entry it exports; none when no candidate could be used.
+struct LoadedModule {
+    QLibrary* pLibrary = nullptr;
+    QFunctionPointer fnEntry = nullptr;
+};
+
+// Loads the first of candidates that is a file, loads with hints and exports entry. Each that is a
+// file but cannot be used is told to cannotUse, when given, with the loader's reason.
+LoadedModule LoadFirstModule(const QStringList& candidates, const char* entry, QLibrary::LoadHints hints = {},
+                             const std::function<void(const QString& path, const QString& why)>& cannotUse = {});

@@ -25,7 +25,7 @@ public:
             Stop();
             return;
         }
-        std::vector<int16_t> levelled = LevelledSpeech(spoken.samples, spoken.intRate);
+        std::vector<int16_t> levelled = WithShortLead(LevelledSpeech(spoken.samples, spoken.intRate), spoken.intRate);
         const double scale = std::clamp(volume, 0.0, 1.0);
         if (scale < 1.0)
             for (int16_t& v : levelled) v = static_cast<int16_t>(std::lround(v * scale));

@@ -4,7 +4,6 @@
 #include "services/modulesearch.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLibrary>
 
 QStringList SoundModuleCandidates(const QString& programFolder) {
@@ -16,17 +15,10 @@ QStringList SoundModuleCandidates(const QString& programFolder) {
 namespace {
 
 SoundModule Load(const QString& programFolder) {
-    for (const QString& path : SoundModuleCandidates(programFolder)) {
-        if (!QFileInfo(path).isFile()) continue;
-        // Left loaded to the end of the process: its players and the sound server's client live on.
-        auto* library = new QLibrary(path);
-        if (library->load()) {
-            if (auto make = reinterpret_cast<SinkPlayerFactory>(library->resolve(SinkPlayerFactoryName)))
-                return {path, make, library};
-            library->unload();
-        }
-        delete library;
-    }
+    // Left loaded to the end of the process: its players and the sound server's client live on.
+    const LoadedModule module = LoadFirstModule(SoundModuleCandidates(programFolder), SinkPlayerFactoryName);
+    if (module.pLibrary)
+        return {module.pLibrary->fileName(), reinterpret_cast<SinkPlayerFactory>(module.fnEntry), module.pLibrary};
     qCInfo(lcSound) << "no sound module could be loaded, the game plays silently; looked for"
                     << SoundModuleCandidates(programFolder);
     return {};

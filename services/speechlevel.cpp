@@ -97,6 +97,16 @@ double SoundLoudness(const std::vector<float>& samples, int rate) {
     return -0.691 + 10 * std::log10(std::max(power, 1e-12));
 }
 
+std::vector<int16_t> WithShortLead(std::vector<int16_t> samples, int rate) {
+    constexpr int Quiet = 328;
+    const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t v) { return std::abs(int(v)) > Quiet; });
+    if (first == samples.end()) return samples;
+    const auto lead = std::max<std::ptrdiff_t>(0, rate / 100);
+    const auto cut = std::max<std::ptrdiff_t>(0, (first - samples.begin()) - lead);
+    samples.erase(samples.begin(), samples.begin() + cut);
+    return samples;
+}
+
 std::vector<int16_t> LevelledSpeech(const std::vector<int16_t>& samples, int rate, double loudness, double ceiling) {
     std::vector<float> x(samples.size());
     std::transform(samples.begin(), samples.end(), x.begin(), [](int16_t v) { return v / 32768.0f; });

@@ -13,6 +13,11 @@ double SoundLoudness(const std::vector<float>& samples, int rate);
 inline constexpr double BuiltInLoudness = -11.0;
 inline constexpr double BuiltInCeiling = 0.95;
 
+// The samples with the quiet before their first sound (flite begins every text with about 0.2 s of
+// it) cut down to 10 ms, so that the voice is heard at once; samples with no sound are kept whole.
+// A sound is a sample above 1% of full scale.
+std::vector<int16_t> WithShortLead(std::vector<int16_t> samples, int rate);
+
 // The samples brought to a loudness by one gain, their peaks held under the ceiling by a smooth
 // gain that dips over 8 ms either side of each peak that is too high. Silence stays silent.
 std::vector<int16_t> LevelledSpeech(const std::vector<int16_t>& samples, int rate, double loudness = BuiltInLoudness,

@@ -3,8 +3,6 @@
 #include "services/logging.h"
 #include "services/modulesearch.h"
 
-#include <QFileInfo>
-#include <QLibrary>
 
 QStringList SpeechModuleCandidates(const QString& programFolder) {
     return ModuleCandidates({"TWINDLE_SPEECH_MODULE", TWINDLE_SPEECH_MODULE_FILE, TWINDLE_SOUND_MODULE_FROM_PROGRAM,
@@ -14,31 +12,17 @@ QStringList SpeechModuleCandidates(const QString& programFolder) {
 
 namespace {
 
-// The module as this process loaded it, kept to the end of the process.
-struct SpeechModule {
-    QLibrary* pLibrary = nullptr;
-    TextVoiceFactory fnMake = nullptr;
-};
-
-SpeechModule Load(const QString& programFolder) {
-    for (const QString& path : SpeechModuleCandidates(programFolder)) {
-        if (!QFileInfo(path).isFile()) continue;
-        // Left loaded to the end of the process, as the voice it makes may live that long.
-        auto* library = new QLibrary(path);
-        if (library->load()) {
-            if (auto make = reinterpret_cast<TextVoiceFactory>(library->resolve(TextVoiceFactoryName)))
-                return {library, make};
-            library->unload();
-        }
-        qCInfo(lcSpeech) << "the speech module" << path << "could not be loaded:" << library->errorString();
-        delete library;
-    }
-    return {};
+LoadedModule Load(const QString& programFolder) {
+    // Left loaded to the end of the process, as the voice it makes may live that long.
+    return LoadFirstModule(SpeechModuleCandidates(programFolder), TextVoiceFactoryName, {},
+                           [](const QString& path, const QString& why) {
+                               qCInfo(lcSpeech) << "the speech module" << path << "could not be loaded:" << why;
+                           });
 }
 
 } // namespace
 
 TextVoiceFactory LoadSpeechModule(const QString& programFolder) {
-    static const SpeechModule module = Load(programFolder);
-    return module.fnMake;
+    static const LoadedModule module = Load(programFolder);
+    return reinterpret_cast<TextVoiceFactory>(module.fnEntry);
 }

@@ -4,7 +4,6 @@
 #include "services/modulesearch.h"
 #include "sets/setslog.h"
 
-#include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
 
@@ -16,25 +15,20 @@ QStringList SetsModuleCandidates(const QString& programFolder) {
 
 namespace {
 
-// The module's functions and its library, kept to the end of the process: its dialogs live on.
-struct LoadedModule {
+// The module's functions, and its library kept to the end of the process: its dialogs live on.
+struct SetsModule {
     const SetsModuleFunctions* Functions = nullptr;
     QLibrary* Library = nullptr;
 };
 
-LoadedModule Load() {
+SetsModule Load() {
     const QStringList candidates = SetsModuleCandidates(ProgramFolder());
-    for (const QString& path : candidates) {
-        if (!QFileInfo(path).isFile()) continue;
-        auto* library = new QLibrary(path);
-        if (library->load()) {
-            if (auto entry = reinterpret_cast<SetsModuleEntry>(library->resolve(SetsModuleEntryName)))
-                if (const SetsModuleFunctions* functions = entry()) return {functions, library};
-            library->unload();
-        }
-        qCWarning(lcSets) << "the own-sets module" << path << "could not be loaded:" << library->errorString();
-        delete library;
-    }
+    const LoadedModule module = LoadFirstModule(candidates, SetsModuleEntryName, {}, [](const QString& path, const QString& why) {
+        qCWarning(lcSets) << "the own-sets module" << path << "could not be loaded:" << why;
+    });
+    if (module.fnEntry)
+        if (const SetsModuleFunctions* functions = reinterpret_cast<SetsModuleEntry>(module.fnEntry)())
+            return {functions, module.pLibrary};
     qCWarning(lcSets) << "no own-sets module could be loaded; looked for" << candidates;
     return {};
 }
@@ -42,6 +36,6 @@ LoadedModule Load() {
 } // namespace
 
 const SetsModuleFunctions* LoadSetsModule() {
-    static const LoadedModule module = Load();
+    static const SetsModule module = Load();
     return module.Functions;
 }

@@ -193,6 +193,32 @@ TEST(SpeechLevelTest, SpeechIsBroughtToTheBuiltInSoundsLoudnessUnderTheirCeiling
     EXPECT_EQ(LevelledSpeech(silence, 16000), silence) << "silence came out as something else";
 }
 
+TEST(SpeechLevelTest, TheQuietBeforeTheVoiceIsCutTo10Ms) {
+    const struct {
+        const char* what;
+        size_t quiet;    // samples of silence before the tone
+        size_t expected; // samples of it left
+    } cases[] = {
+        {"flite's usual lead", 3040, 160},
+        {"a lead shorter than 10 ms", 80, 80},
+        {"no lead", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int16_t> samples(c.quiet, 0);
+        const std::vector<int16_t> tone = Tone(300, 0.5, 0.3, 16000);
+        samples.insert(samples.end(), tone.begin() + 1, tone.end()); // from its first non-zero sample
+        samples.insert(samples.end(), 1600, 0);
+        const std::vector<int16_t> shortened = WithShortLead(samples, 16000);
+        ASSERT_EQ(shortened.size(), samples.size() - (c.quiet - c.expected));
+        EXPECT_TRUE(std::equal(shortened.end() - 1600 - std::ptrdiff_t(tone.size() - 1), shortened.end(),
+                               samples.end() - 1600 - std::ptrdiff_t(tone.size() - 1)))
+            << "the voice itself or the quiet after it was cut";
+    }
+    const std::vector<int16_t> silence(8000, 0);
+    EXPECT_EQ(WithShortLead(silence, 16000), silence);
+}
+
 // A voice that says a tone, and an output that keeps what it was given.
 struct ToneVoice : TextVoice {
     std::vector<int16_t> samples = Tone(300, 0.05, 0.5, 16000);
