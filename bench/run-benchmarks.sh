@@ -292,56 +292,10 @@ empty record; the record is opened on a thread of its own after the first frame.
 $(cat "$scratch/progress.md")
 $(record_startup_row "$startup_record")
 
-## Where start-up goes beyond the floor (offscreen, from a profile and timestamps in a scratch copy)
+## Where the time goes, and before and after
 
-- Before main(): close to the floor. Qt Multimedia and the sound server's client (22 libraries)
-  are in the sound module, which the sound thread loads a quarter of a second after start-up (or at
-  the first sound, if that comes sooner): loaded beside the window's construction, it held the
-  dynamic loader's lock and cost the first frame about 5 ms (26.5 against 31.7 ms, alternating runs
-  without and with the module). The program does not link libxcb: the window's frame is read
-  through the copy Qt's X platform loads. Linked, it was loaded offscreen for nothing and, standing
-  before Qt's libraries in the program's list, lengthened every symbol look-up of the start (a bare
-  window linked the same way starts with 2.1 million more instructions, counted by callgrind).
-- Building the window: about 5 ms beyond what the floor spends building and showing its own: the
-  font engine of the labels' Liberation Sans and their text metrics (the verdict's Liberation Serif
-  is measured only when the game-over screen shows it), the window's pictures and the controls; the
-  catalogue builds file names directly instead of listing its folders, and the program icon comes
-  from its PNG, so the icon image plugin is not loaded. The menus are set in the labels' Liberation
-  Sans, so that the system's default sans is never loaded: about 1.3 ms less (42.7 against 43.8 ms
-  and 43.3 against 44.9 ms, two sets of 40 runs alternating with and without it beside the floor).
-  The pictures are built in unpacked (unpacking the score read before the first frame cost 0.75
-  million instructions), the four markers of the chosen icons share one reading of their picture,
-  and the hidden game-over picture is read after the first frame.
-- The first frame: about 4 ms from the client area's paint to the end of the frame, against well
-  under 1 ms for the floor's empty client area; most of it is the labels' text (their glyphs drawn for
-  the first time). The pictures no longer cost a conversion at each paint: the
-  catalogue hands them out in a 32-bit format, with exactly the same colours. The speed bar's first
-  paint (Qt's own scroll bar: the top line of its groove, blended one pixel at a time) passes Qt's
-  threshold for parallel fills, so Qt starts three threads of its pool and waits for them: about
-  half of the voluntary context switches of the game's threads (12 a start-up, against the floor's
-  1). It is left, as it is Qt's own drawing of the bar.
-- Ending: less than the floor, which returns from main() and tears Qt down, where the game ends the
-  process at once, without taking the closed window apart. A close that changes no choice leaves the
-  settings file as it is without taking its lock: the lock file was flushed to the disk at every
-  close, 1 to 8 ms on a busy disk.
-
-## Before and after players at one screen
-
-Offscreen start-up, exec → first painted in-play frame → exit, from one \`bench_launch\` run of 100
-alternating runs each (Release builds of main before the players and of this one, and the floor):
-
-| Program | Median | Peak RSS |
-|---|---|---|
-| the floor | 41.9 ms | 27.7 MB |
-| before the players, one player | 42.6 ms | 29.7 MB |
-| with the players, one player | 42.8 ms | 30.1 MB |
-| with the players, three players, the computer one of them (60 runs) | 47.0 ms against 40.1 ms before | 31.4 MB |
-
-- One player: within the noise of the machine (+0.2 ms, 1.02 × floor), +0.4 MB. The players' strip
-  and its tool bar are made only when two or more players first sit down; before that the room
-  reads its keys and adds its menu item.
-- Three players: about 6 ms more, for the strip's labels and tokens (each drawn from its picture)
-  and the window's second sizing with the strip.
+What a profile showed, and what each change that touched the game's speed measured before and
+after it, are kept by hand in [performance-history.md](performance-history.md).
 MD
 } >"$output"
 echo "Wrote $output" >&2

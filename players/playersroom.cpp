@@ -8,6 +8,7 @@
 #include "players/playersstrip.h"
 #include "services/settings.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
@@ -173,6 +174,12 @@ void PlayersRoom::StopComputer() {
 void PlayersRoom::ComputerStep() {
     if (!ComputersTurn()) {
         StopComputer();
+        return;
+    }
+    // While a dialog is open over the window (the players being changed, a set imported) the
+    // computer waits, as the people at the screen do, and looks again a step later.
+    if (QApplication::activeModalWidget()) {
+        tmrComputer.start(std::max<int>(1, arena->ThisGame.Speed));
         return;
     }
     const int32_t pick = computer->Choose(TableOf(arena->ThisBoard()));

@@ -341,6 +341,24 @@ TEST_F(PlayersWindow, QuitPlayingOrTheCloseBoxDuringTheComputersTurnEndTheGameAt
     }
 }
 
+TEST_F(PlayersWindow, TheComputerWaitsWhileThePlayersDialogIsOpen) {
+    Open(AgainstTheComputer(true));
+    ASSERT_TRUE(Room().ComputersTurn());
+    int turned = 0;
+    QObject::connect(&h.A(), &frmArena::Turned, [&] { ++turned; });
+    // Two new deals give the first turn back to the computer, its first step timed at this pace.
+    h.A().NewGame();
+    h.A().NewGame();
+    ASSERT_TRUE(Room().ComputersTurn());
+    Room().mnuOptPlayers_Click();
+    ASSERT_NE(Room().Dialog(), nullptr);
+    QTest::qWait(30 * h.A().ThisGame.Speed);
+    EXPECT_EQ(turned, 0) << "the computer played behind the open dialog";
+    EXPECT_EQ(FaceDown(), h.TileCount());
+    Room().Dialog()->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return turned > 0; }, 3000)) << "the computer did not play once the dialog closed";
+}
+
 // Nothing of the cut turn is played on the new board, which the next player begins with the board
 // free for their hand.
 TEST_F(PlayersWindow, ANewGameOrANewChoiceCutsTheComputersTurnShort) {
