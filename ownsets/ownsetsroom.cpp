@@ -141,8 +141,9 @@ void OwnSetsRoom::ListSets() {
     }
 }
 
-bool OwnSetsRoom::ChooseSet(const QString& folder) {
-    const LoadedSet loaded = LoadOwnSet(QDir(Root()).filePath(folder));
+bool OwnSetsRoom::ChooseSet(const QString& folder) { return Play(folder, LoadOwnSet(QDir(Root()).filePath(folder))); }
+
+bool OwnSetsRoom::Play(const QString& folder, const LoadedSet& loaded) {
     if (!loaded.Set) {
         qCInfo(lcSets) << "own set" << folder << "cannot be played:" << loaded.Error;
         arena->ShowNotice(QStringLiteral("This set cannot be played: %1").arg(loaded.Error));
@@ -195,9 +196,10 @@ void OwnSetsRoom::RestoreChoice() {
         notice = QStringLiteral("The own set \"%1\" is no longer there: the game plays the %2 set.")
                      .arg(folder, QString::fromLatin1(ImageSetOf(arena->ThisGame.Image).Caption));
     } else {
+        // Read and checked once: a set is played as it was found.
         const LoadedSet loaded = LoadOwnSet(QDir(Root()).filePath(folder));
         if (loaded.Set) {
-            ChooseSet(folder);
+            Play(folder, loaded);
             return;
         }
         notice = QStringLiteral("The own set \"%1\" cannot be played: %2 The game plays the %3 set.")

@@ -13,6 +13,7 @@ class FolderDeck;
 class QAction;
 class QMenu;
 class QProgressDialog;
+struct LoadedSet;
 
 // The player's own sets in the window: the Own Sets submenu at the end of the Images menu, playing
 // a set, the choice kept in the settings as OwnSet, and import (from the menu, a drop on the window
@@ -63,6 +64,8 @@ protected:
 
 private:
     QString Root() const;
+    // Plays a set read from that folder, or gives the notice of why it cannot be played.
+    bool Play(const QString& folder, const LoadedSet& loaded);
     void ShowChosen();
     void RestoreChoice();
     void LeftOwnSet();
