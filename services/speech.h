@@ -66,8 +66,9 @@ bool DesktopRunsSpeechDispatcher();
 // The desktop's speech-dispatcher through Qt's text-to-speech; none when it cannot start.
 SpeechEngine MakeDesktopVoice();
 
-// The game's own voice: a TextVoice's samples brought to the built-in sounds' loudness, scaled by
-// the volume, and played on output, which a new text or a cut silences.
+// The game's own voice: a TextVoice's samples brought to the built-in sounds' loudness, the quiet
+// before the first word cut short, scaled by the volume, and played on output, which a new text or
+// a cut silences.
 SpeechEngine MakeSampleVoice(std::unique_ptr<TextVoice> voice, std::unique_ptr<AudioOutput> output);
 
 // The game's own voice from the speech module (flite's "rms" voice, the speaker of the built-in
