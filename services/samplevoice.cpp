@@ -16,15 +16,15 @@ class SampleVoice final : public SpeechVoice {
 public:
     SampleVoice(std::unique_ptr<TextVoice> voice, std::unique_ptr<AudioOutput> output)
         : pVoice(std::move(voice)), pOutput(std::move(output)) {}
-    ~SampleVoice() override { pOutput->Stop(); }
+    ~SampleVoice() override { Stop(); }
 
     void Say(const QString& text, double volume, const std::function<bool()>& stillWanted) override {
+        // What is being said stops at once; the new text follows once it is made, which takes a
+        // while on a busy machine.
+        Stop();
         const SpokenSamples spoken = pVoice->Speak(text.toUtf8());
         if (stillWanted && !stillWanted()) return;
-        if (spoken.samples.empty() || spoken.intRate <= 0) {
-            Stop();
-            return;
-        }
+        if (spoken.samples.empty() || spoken.intRate <= 0) return;
         std::vector<int16_t> levelled = WithShortLead(LevelledSpeech(spoken.samples, spoken.intRate), spoken.intRate);
         const double scale = std::clamp(volume, 0.0, 1.0);
         if (scale < 1.0)
@@ -43,6 +43,7 @@ public:
     }
 
     void Stop() override {
+        if (!pPlaying) return; // nothing was started since the last cut
         pOutput->Stop();
         pPlaying.reset();
     }

@@ -222,9 +222,9 @@ TEST(SpeechLevelTest, TheQuietBeforeTheVoiceIsCutTo10Ms) {
 // A voice that says a tone, and an output that keeps what it was given.
 struct ToneVoice : TextVoice {
     std::vector<int16_t> samples = Tone(300, 0.05, 0.5, 16000);
-    QStringList* said = nullptr;
+    QStringList* calls = nullptr;
     SpokenSamples Speak(const QByteArray& text) override {
-        *said << QString::fromUtf8(text);
+        *calls << "make " + QString::fromUtf8(text);
         return text.isEmpty() || text == "?" ? SpokenSamples{} : SpokenSamples{samples, 16000};
     }
 };
@@ -243,10 +243,10 @@ struct KeptOutput : AudioOutput {
 };
 
 TEST(SampleVoiceTest, ATextIsPlayedAtTheTilesLoudnessScaledByTheVolumeUnlessReplaced) {
-    QStringList said, calls;
+    QStringList calls;
     std::vector<int16_t> played;
     auto text = std::make_unique<ToneVoice>();
-    text->said = &said;
+    text->calls = &calls;
     auto output = std::make_unique<KeptOutput>();
     output->calls = &calls;
     output->played = &played;
@@ -254,17 +254,16 @@ TEST(SampleVoiceTest, ATextIsPlayedAtTheTilesLoudnessScaledByTheVolumeUnlessRepl
     ASSERT_TRUE(voice);
 
     voice->Say("Level Two", 1.0, [] { return true; });
-    ASSERT_EQ(calls, QStringList({"start"}));
+    ASSERT_EQ(calls, QStringList({"make Level Two", "start"}));
     EXPECT_NEAR(SoundLoudness(Floats(played), 16000), BuiltInLoudness, 0.1);
+    // What is being said stops at once, before the next text is made, which takes a while.
     voice->Say("Level Two", 0.5, [] { return true; });
     EXPECT_NEAR(SoundLoudness(Floats(played), 16000), BuiltInLoudness - 6.02, 0.1);
-
-    calls.clear();
     voice->Say("Type Match", 1.0, [] { return false; }); // replaced while it was being made
     voice->Say("?", 1.0, [] { return true; });            // nothing could be made of it
     voice->Stop();
-    EXPECT_EQ(calls, QStringList({"stop", "stop"}));
-    EXPECT_EQ(said, QStringList({"Level Two", "Level Two", "Type Match", "?"}));
+    EXPECT_EQ(calls, QStringList({"make Level Two", "start", "stop", "make Level Two", "start", "stop", "make Type Match",
+                                  "make ?"}));
 }
 
 } // namespace
