@@ -108,7 +108,9 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
 
     // Record again, while the tone still plays: a new, shorter take replaces the old one.
     QTest::mouseClick(dialog.btnRecord, Qt::LeftButton);
-    QTest::qWait(500);
+    // The sound server starts the new take after a moment, a longer one on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Recorder().Milliseconds() > 0; }, 5000)) << "the new take hears nothing";
+    QTest::qWait(300);
     QTest::mouseClick(dialog.btnRecord, Qt::LeftButton);
     EXPECT_LT(dialog.Recorder().Milliseconds(), SoundRecorder::MaxMilliseconds);
     EXPECT_GT(dialog.Recorder().Milliseconds(), 0);
