@@ -3,9 +3,11 @@
 #include "tests/services/wavetools.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -128,4 +130,28 @@ double Loudness(const std::vector<int16_t>& samples, size_t from, size_t to, QSt
     const double value = out.toDouble(&ok);
     if (!ok && error.isEmpty()) error = "the loudness measure printed " + out;
     return ok ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+size_t MonitorRecording::WaitForLoud(size_t from, int threshold, int waitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const auto& heard = Recorded();
+        const size_t at = FirstLoudSample(heard, from, threshold);
+        if (at < heard.size()) return at;
+        if (waited.elapsed() > waitMs) return NotHeard;
+        QTest::qWait(20);
+    }
+}
+
+void MonitorRecording::WaitForQuiet(size_t from, int threshold, double quietSeconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        QTest::qWait(100);
+        const auto& heard = Recorded();
+        const size_t last = LastLoudSample(heard, from, threshold);
+        if (heard.size() - std::min(last == heard.size() ? from : last, heard.size()) > static_cast<size_t>(quietSeconds * Rate))
+            return;
+    }
 }

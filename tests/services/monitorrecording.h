@@ -22,6 +22,13 @@ public:
     ~MonitorRecording();
     size_t Mark();
     const std::vector<int16_t>& Recorded();
+    // The first sample from from on above threshold, waited for up to waitMs while the event loop
+    // runs; NotHeard when none comes.
+    static constexpr size_t NotHeard = SIZE_MAX;
+    size_t WaitForLoud(size_t from, int threshold, int waitMs);
+    // Waits, at most a minute, until the sink has played nothing above threshold for quietSeconds
+    // after what it played from from on.
+    void WaitForQuiet(size_t from, int threshold, double quietSeconds);
 
 private:
     void Take();

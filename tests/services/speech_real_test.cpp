@@ -21,7 +21,7 @@ namespace {
 constexpr int Rate = MonitorRecording::Rate;
 constexpr int LoudThreshold = 600;
 constexpr int SpeechStartWaitMs = 30000;
-constexpr size_t NotHeard = SIZE_MAX;
+constexpr size_t NotHeard = MonitorRecording::NotHeard;
 
 size_t Samples(double seconds) { return static_cast<size_t>(seconds * Rate); }
 double Seconds(size_t samples) { return double(samples) / Rate; }
@@ -31,12 +31,6 @@ const QStringList Phrases = {"best yet one hundred fifty seven", "got them", "al
                              "level two", "level three", "type match", "animals", "patterns", "good play"};
 // About six seconds of speech, long enough that a cut is plain to see.
 const QString LongText = "Alphabet. Numbers. Shapes. Level Two. Level Three. Type Match. Alphabet. Numbers.";
-
-size_t LastLoudSample(const std::vector<int16_t>& samples, size_t from) {
-    for (size_t i = samples.size(); i > from; --i)
-        if (std::abs(int(samples[i - 1])) > LoudThreshold) return i - 1;
-    return samples.size();
-}
 
 class SpeechTest : public ::testing::Test {
 protected:
@@ -75,28 +69,9 @@ protected:
         ASSERT_EQ(ReadLine(), "said") << "the speaking program did not take " << line.toStdString();
     }
     // The first loud sample at or after from, waiting for it; NotHeard if none comes.
-    size_t WaitForSound(size_t from, int waitMs = SpeechStartWaitMs) {
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            const auto& heard = recording.Recorded();
-            const size_t at = FirstLoudSample(heard, from, LoudThreshold);
-            if (at < heard.size()) return at;
-            if (waited.elapsed() > waitMs) return NotHeard;
-            QTest::qWait(20);
-        }
-    }
+    size_t WaitForSound(size_t from, int waitMs = SpeechStartWaitMs) { return recording.WaitForLoud(from, LoudThreshold, waitMs); }
     // Waits until the sink has been quiet for quietSeconds after what it played since from.
-    void WaitForQuiet(size_t from, double quietSeconds) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 60000) {
-            QTest::qWait(100);
-            const auto& heard = recording.Recorded();
-            const size_t last = LastLoudSample(heard, from);
-            if (heard.size() - std::min(last == heard.size() ? from : last, heard.size()) > Samples(quietSeconds)) return;
-        }
-    }
+    void WaitForQuiet(size_t from, double quietSeconds) { recording.WaitForQuiet(from, LoudThreshold, quietSeconds); }
     QString Heard(size_t from, size_t to) {
         QString error;
         const QString heard = HeardPhrase(recording.Recorded(), from, to, Phrases, error);
@@ -189,7 +164,7 @@ TEST_F(SpeechTest, ANewUtteranceOrATilesSoundCutsTheSpeechOff) {
         ASSERT_NO_FATAL_FAILURE(Tell(c.command));
         WaitForQuiet(cut, 1.5);
         const auto& heard = recording.Recorded();
-        const size_t last = LastLoudSample(heard, cut);
+        const size_t last = LastLoudSample(heard, cut, LoudThreshold);
         ASSERT_LT(last, heard.size()) << "nothing was heard after the cut";
         // The long text runs about six seconds; cut after under one, the rest never sounds.
         EXPECT_LT(Seconds(last - cut), c.longestAfterCut) << "the long text played on after the cut";

@@ -88,6 +88,12 @@ double RmsLevel(const std::vector<int16_t>& samples, size_t from, size_t count) 
     return std::sqrt(sum / static_cast<double>(end - from));
 }
 
+size_t LastLoudSample(const std::vector<int16_t>& samples, size_t from, int threshold) {
+    for (size_t i = samples.size(); i > from; --i)
+        if (std::abs(static_cast<int>(samples[i - 1])) > threshold) return i - 1;
+    return samples.size();
+}
+
 size_t FirstLoudSample(const std::vector<int16_t>& samples, size_t from, int threshold) {
     for (size_t i = from; i < samples.size(); ++i)
         if (std::abs(static_cast<int>(samples[i])) > threshold) return i;

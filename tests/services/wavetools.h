@@ -25,3 +25,6 @@ double RmsLevel(const std::vector<int16_t>& samples, size_t from, size_t count);
 
 // The index of the first sample at or after from whose magnitude exceeds threshold, or samples.size().
 size_t FirstLoudSample(const std::vector<int16_t>& samples, size_t from, int threshold);
+
+// The index of the last sample after from whose magnitude exceeds threshold, or samples.size().
+size_t LastLoudSample(const std::vector<int16_t>& samples, size_t from, int threshold);

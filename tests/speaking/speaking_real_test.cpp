@@ -18,9 +18,8 @@ namespace {
 
 constexpr int Rate = MonitorRecording::Rate;
 constexpr int LoudThreshold = 600;
-constexpr size_t NotHeard = SIZE_MAX;
+constexpr size_t NotHeard = MonitorRecording::NotHeard;
 
-size_t Samples(double seconds) { return static_cast<size_t>(seconds * Rate); }
 double Seconds(size_t samples) { return double(samples) / Rate; }
 
 // A score as the voice says it, in the recogniser's words.
@@ -69,34 +68,10 @@ protected:
         h.TileSound = &tiles;
         h.Open();
     }
-    size_t WaitForSound(size_t from, int waitMs = 30000) {
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            const auto& heard = recording.Recorded();
-            const size_t at = FirstLoudSample(heard, from, LoudThreshold);
-            if (at < heard.size()) return at;
-            if (waited.elapsed() > waitMs) return NotHeard;
-            QTest::qWait(20);
-        }
-    }
-    size_t LastLoudSample(size_t from) {
-        const auto& heard = recording.Recorded();
-        for (size_t i = heard.size(); i > from; --i)
-            if (std::abs(int(heard[i - 1])) > LoudThreshold) return i - 1;
-        return heard.size();
-    }
+    size_t WaitForSound(size_t from, int waitMs = 30000) { return recording.WaitForLoud(from, LoudThreshold, waitMs); }
+    size_t LastLoudSample(size_t from) { return ::LastLoudSample(recording.Recorded(), from, LoudThreshold); }
     // Waits until the sink has been quiet for quietSeconds after what it played since from.
-    void WaitForQuiet(size_t from, double quietSeconds) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 60000) {
-            QTest::qWait(100);
-            const size_t size = recording.Recorded().size();
-            const size_t last = LastLoudSample(from);
-            if (size - std::min(last == size ? from : last, size) > Samples(quietSeconds)) return;
-        }
-    }
+    void WaitForQuiet(size_t from, double quietSeconds) { recording.WaitForQuiet(from, LoudThreshold, quietSeconds); }
     // What the recogniser hears from from on, once the voice has finished, choosing among phrases.
     QString HeardAfter(size_t from, const QStringList& phrases) {
         const size_t start = WaitForSound(from);
