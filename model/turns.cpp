@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
-Turns::Turns(int players) : colPairs(static_cast<size_t>(std::max(players, 1)), 0) {
+Turns::Turns(int players)
+    : colPairs(static_cast<size_t>(std::max(players, 1)), 0), colTiles(colPairs.size(), 0) {
     Q_ASSERT(players >= 1);
 }
 
 void Turns::NewGame() {
     std::ranges::fill(colPairs, 0);
+    std::ranges::fill(colTiles, 0);
     if (blnDealt) intStarter = (intStarter + 1) % PlayerCount();
     blnDealt = true;
     intCurrent = intStarter;
@@ -18,6 +20,11 @@ void Turns::NewGame() {
 
 bool Turns::Follow(const PairJudgement& judged) {
     if (blnOver) return false;
+    // Every tile turned up is judged in a pair, so a pair judged counts both its tiles for the
+    // player whose turn it was: together they are the board's count.
+    const bool pair = judged.Outcome == JudgeOutcome::Match || judged.Outcome == JudgeOutcome::Mismatch ||
+                      judged.Outcome == JudgeOutcome::GameOver;
+    if (pair) colTiles[static_cast<size_t>(intCurrent)] += 2;
     switch (judged.Outcome) {
     case JudgeOutcome::Match:
         ++colPairs[static_cast<size_t>(intCurrent)];

@@ -64,6 +64,71 @@ TEST(Turns, WholeGamesKeepTheTurnOnAMatchAndPassItOnAMiss) {
     }
 }
 
+// Each player's tiles turned are the tiles of their own turns, so that a player's tiles per pair
+// is theirs and not the whole table's; together they are the board's count.
+struct TilesOfAGame {
+    const char* What;
+    int Players;
+    std::string Script;    // as above: M clears the next pair, x misses
+    std::vector<int> Tiles; // each player's tiles turned at the end, by place
+};
+
+TEST(Turns, EachPlayerCountsTheTilesOfTheirOwnTurns) {
+    const std::vector<TilesOfAGame> games{
+        {"two players who end level", 2, "MxMxxMMxMM", {10, 10}},
+        {"four players, the first turns tiles but clears no pair", 4, "xxxxxMMMMMM", {4, 14, 2, 2}},
+        {"three players, the first clears the board and the others never play", 3, "MMMMMM", {12, 0, 0}},
+        {"one player, every tile hers", 1, "xMxMMMxMM", {18}},
+    };
+    for (const TilesOfAGame& game : games) {
+        SCOPED_TRACE(game.What);
+        PlayTable t(PicturesInOrder(SideBySide), game.Players);
+        int nextPair = 0;
+        for (const char step : game.Script) {
+            const bool match = step == 'M';
+            const std::vector<int32_t> down = t.FaceDown();
+            t.PlayPair(match ? nextPair : down[0], match ? nextPair + 6 : down[1]);
+            if (match) ++nextPair;
+        }
+        ASSERT_TRUE(t.T.Over());
+        std::vector<int> tiles;
+        int64_t sum = 0;
+        for (int p = 0; p < t.T.PlayerCount(); ++p) {
+            tiles.push_back(t.T.TilesTurned(p));
+            sum += t.T.TilesTurned(p);
+        }
+        EXPECT_EQ(tiles, game.Tiles);
+        EXPECT_EQ(sum, t.B.Play().intClicks) << "the players' tiles do not add up to the game's";
+    }
+}
+
+TEST(Turns, APairJudgedByTheNextPressIsCountedForThePlayerWhoTurnedIt) {
+    // A release with a modifier held leaves the pair face up; the next player's press judges it.
+    PlayTable t(PicturesInOrder(SideBySide), 2);
+    t.Press(0);
+    t.B.RevealTile(1);
+    const Reveal r = t.B.RevealTile(2);
+    ASSERT_EQ(r.Pending.Outcome, JudgeOutcome::Mismatch);
+    t.T.Follow(r);
+    t.T.Follow(t.B.JudgePair());
+    EXPECT_EQ(t.T.TilesTurned(0), 2);
+    t.Press(3); // the second player's pair, tiles 2 and 3
+    EXPECT_EQ(t.T.TilesTurned(0), 2);
+    EXPECT_EQ(t.T.TilesTurned(1), 2);
+}
+
+TEST(Turns, ANewGameCountsEveryPlayersTilesAgain) {
+    PlayTable t(PicturesInOrder(SideBySide), 2);
+    t.PlayPair(0, 1);
+    t.PlayPair(2, 8);
+    ASSERT_EQ(t.T.TilesTurned(0), 2);
+    ASSERT_EQ(t.T.TilesTurned(1), 2);
+    t.G.Tiles.UseRandomSource(PicturesInOrder(SideBySide));
+    t.NewGame();
+    EXPECT_EQ(t.T.TilesTurned(0), 0);
+    EXPECT_EQ(t.T.TilesTurned(1), 0);
+}
+
 TEST(Turns, AfterTheLastPairNothingMoreIsCountedOrPassed) {
     PlayTable t(PicturesInOrder(SideBySide), 2);
     for (int32_t i = 0; i < 6; ++i)
