@@ -53,19 +53,8 @@ void AttachRooms(frmArena& arena, SpeechService* speech) {
                      [&arena, sets](const QString& folder) { OpenSetEditor(arena, sets, folder); });
     auto* players = new PlayersRoom(&arena);
     auto* progress = new ProgressRoom(&arena);
-    // With two or more players, one row of the record for each: their name, pairs and the
-    // computer's strength; one player is recorded as "Player".
-    progress->SetPlayersSource([players] {
-        std::vector<PlayerOutcome> rows;
-        const Players& table = players->Table();
-        if (table.Count() < 2) return rows;
-        for (int place = 0; place < table.Count(); ++place) {
-            const Player& p = table.At(place);
-            rows.push_back({p.Name, players->ThisTurns().Pairs(place), std::nullopt,
-                            p.Computer ? std::optional<int>(int(*p.Computer)) : std::nullopt});
-        }
-        return rows;
-    });
+    // One row of the record for each player at the table; one seat never named is "Player".
+    progress->SetPlayersSource([players] { return ProgressRoom::OutcomesOf(players->Table(), players->ThisTurns()); });
     static NoSpeech silence;
     auto* speaking = new SpeakingRoom(&arena, speech ? *speech : silence);
     QObject::connect(players, &PlayersRoom::TurnAnnounced, speaking, &SpeakingRoom::SayTurn);

@@ -122,6 +122,17 @@ ProgressRoom::~ProgressRoom() {
 }
 
 void ProgressRoom::SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source) { players = std::move(source); }
+std::vector<PlayerOutcome> ProgressRoom::OutcomesOf(const Players& table, const Turns& turns) {
+    std::vector<PlayerOutcome> rows;
+    if (table.Count() == 1 && !table.At(0).Computer && table.At(0).Name == Players::DefaultPlayer(0).Name) return rows;
+    const int computer = table.ComputerPlace();
+    const std::optional<int> strength =
+        computer >= 0 ? std::optional<int>(int(*table.At(computer).Computer)) : std::nullopt;
+    for (int place = 0; place < table.Count() && place < turns.PlayerCount(); ++place)
+        rows.push_back({table.At(place).Name, turns.Pairs(place), turns.TilesTurned(place), strength});
+    return rows;
+}
+
 void ProgressRoom::SetSetNameSource(std::function<QString()> source) { setName = std::move(source); }
 void ProgressRoom::SetClock(std::function<QDateTime()> clock) { now = std::move(clock); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/players.h"
+#include "model/turns.h"
 #include "services/progressrecord.h"
 
 #include <QDateTime>
@@ -27,8 +29,8 @@ struct Judgement;
 struct PlayerOutcome {
     QString Name;
     int Pairs = 0;                           // pairs this player cleared
-    std::optional<int> TilesTurned;          // this player's turns; the whole game's when not known
-    std::optional<int> ComputerStrength;     // 1 weak to 3 strong, where the computer played it
+    std::optional<int> TilesTurned;          // the tiles this player turned; the whole game's when not known
+    std::optional<int> ComputerStrength;     // 1 weak to 3 strong, where the computer played in the game
 };
 
 // The record of games attached to the window: each finished game is handed to the record as it
@@ -46,6 +48,10 @@ public:
 
     // Who played the game that has just ended; by default one player, "Player", with every pair.
     void SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source);
+    // The players of a table at the end of its game: each with their own pairs and tiles turned, and
+    // every one with the computer's strength when it played. The one seat never named is none, so
+    // that a child alone is "Player" as before there were players.
+    static std::vector<PlayerOutcome> OutcomesOf(const Players& table, const Turns& turns);
     // The own set's name for the game that has just ended, or empty for a built-in set; by default
     // the name of the own set the window deals.
     void SetSetNameSource(std::function<QString()> source);

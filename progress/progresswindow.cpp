@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -29,7 +30,10 @@ QString LevelTitle(int level) {
     return level >= 1 && level <= 3 ? QString::fromLatin1(LevelTitles[level]) : QStringLiteral("Level %1").arg(level);
 }
 
-double TurnsPerPair(const GameRecord& g) { return g.pairs > 0 ? double(g.tilesTurned) / g.pairs : 0.0; }
+// None for a player who cleared no pair: her tiles show in the table, and the chart leaves the game out.
+std::optional<double> TurnsPerPair(const GameRecord& g) {
+    return g.pairs > 0 ? std::optional<double>(double(g.tilesTurned) / g.pairs) : std::nullopt;
+}
 
 // The charted games of each level, oldest first.
 std::map<int, std::vector<const GameRecord*>> ByLevel(const std::vector<GameRecord>& newestFirst) {
@@ -55,7 +59,7 @@ QChartView* MakeChartView(const QString& title, QWidget* parent) {
 }
 
 void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& levels,
-          double (*value)(const GameRecord&), const QString& yTitle, const char* yFormat, std::optional<double> best) {
+          std::optional<double> (*value)(const GameRecord&), const QString& yTitle, const char* yFormat, std::optional<double> best) {
     chart->removeAllSeries();
     for (auto* axis : chart->axes()) {
         chart->removeAxis(axis);
@@ -76,8 +80,10 @@ void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& le
         series->setName(LevelTitle(level));
         series->setPointsVisible(true);
         for (size_t i = 0; i < list.size(); ++i) {
-            series->append(double(i + 1), value(*list[i]));
-            top = std::max(top, value(*list[i]));
+            const std::optional<double> v = value(*list[i]);
+            if (!v) continue;
+            series->append(double(i + 1), *v);
+            top = std::max(top, *v);
         }
         most = std::max(most, int(list.size()));
         chart->addSeries(series);
@@ -109,7 +115,7 @@ void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& le
     }
 }
 
-double Seconds(const GameRecord& g) { return g.seconds; }
+std::optional<double> Seconds(const GameRecord& g) { return g.seconds; }
 
 QString SetLabel(const QString& name, bool own) { return own ? QStringLiteral("%1 (own set)").arg(name) : name; }
 
@@ -243,14 +249,20 @@ void ProgressWindow::ShowGames() {
     for (const auto& [level, charted] : levels) {
         const auto& first = *charted.front();
         const auto& last = *charted.back();
-        lines << QStringLiteral("%1, %2: %3 %4, tiles turned per pair from %5 to %6, seconds from %7 to %8")
-                     .arg(set.value(0).toString(), LevelTitle(level))
-                     .arg(charted.size())
-                     .arg(charted.size() == 1 ? QStringLiteral("game") : QStringLiteral("games"))
-                     .arg(TurnsPerPair(first), 0, 'f', 1)
-                     .arg(TurnsPerPair(last), 0, 'f', 1)
-                     .arg(first.seconds)
-                     .arg(last.seconds);
+        QString line = QStringLiteral("%1, %2: %3 %4")
+                           .arg(set.value(0).toString(), LevelTitle(level))
+                           .arg(charted.size())
+                           .arg(charted.size() == 1 ? QStringLiteral("game") : QStringLiteral("games"));
+        // Tiles per pair over the games charted for it, those where the player cleared a pair.
+        const auto paired = [](const GameRecord* g) { return g->pairs > 0; };
+        const auto firstPaired = std::ranges::find_if(charted, paired);
+        if (firstPaired != charted.end()) {
+            const auto lastPaired = std::ranges::find_if(charted.rbegin(), charted.rend(), paired);
+            line += QStringLiteral(", tiles turned per pair from %1 to %2")
+                        .arg(*TurnsPerPair(**firstPaired), 0, 'f', 1)
+                        .arg(*TurnsPerPair(**lastPaired), 0, 'f', 1);
+        }
+        lines << line + QStringLiteral(", seconds from %1 to %2").arg(first.seconds).arg(last.seconds);
     }
     if (lines.isEmpty()) lines << QStringLiteral("No games recorded yet.");
     summary->setText(lines.join(QLatin1Char('\n')));

@@ -16,18 +16,18 @@
 // game's own codes (level 1 to 3, 1 Direct Match and 2 Type Match, strength 1 weak to 3 strong).
 struct GameRecord {
     QDateTime ended;           // when the game ended, kept in UTC to the millisecond
-    QString player;            // the player's name, "Player" with one player
+    QString player;            // the player's name, "Player" for one seat under its default name
     QString imageSet;          // a built-in set's name or an own set's
     bool ownSet = false;       // an own set, so that one named like a built-in set stays apart
     int level = 1;
     int strategy = 1;
     bool scored = false;
     int pairs = 0;
-    int tilesTurned = 0;       // intClicks at the game's end
+    int tilesTurned = 0;       // intClicks at the game's end; with several players, this player's own
     int seconds = 0;
     std::optional<int> score;  // where scored
     QString verdict;           // where scored, else empty
-    std::optional<int> computerStrength; // where the computer played
+    std::optional<int> computerStrength; // on every row of a game the computer played
 
     bool operator==(const GameRecord&) const = default;
 };

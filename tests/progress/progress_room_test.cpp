@@ -290,6 +290,100 @@ TEST(RecordOfGames, EachPlayerAtTheTableHasARowWithThePairsTheyCleared) {
     EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("Pictures"), false).empty());
 }
 
+// Two children and the computer: each row carries the tiles its own player turned, and every row
+// of the game says how strong the computer was, so that the game is never taken for one between
+// siblings. A child who turned tiles but cleared no pair has her count in the table and no point
+// on the chart of tiles per pair.
+TEST(RecordOfGames, EachPlayersRowHasTheirOwnTilesAndTheComputersStrength) {
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    h.A().mnuImgAlpha_Click();
+    PlayersRoom* players = PlayersRoom::Of(&h.A());
+    ASSERT_NE(players, nullptr);
+    std::vector<Player> seats{Players::DefaultPlayer(0), Players::DefaultPlayer(1), Players::DefaultComputer()};
+    seats[0].Name = QStringLiteral("Maya");
+    seats[1].Name = QStringLiteral("Ana");
+    seats[2].Computer = ComputerStrength::Strong;
+    const auto table = Players::Make(seats);
+    ASSERT_TRUE(table.has_value());
+    players->SetPlayers(*table);
+    // Maya misses, and Ana clears every pair: the computer never has a turn.
+    const auto [x, y] = h.Mismatch();
+    h.ClickTile(x);
+    h.Clock += 40;
+    h.ClickTile(y);
+    h.PlayToTheEnd();
+    ASSERT_EQ(h.A().ThisGame.Status, 0);
+    const int pairs = int(h.Pairs().size());
+    ASSERT_EQ(h.B().Play().intClicks, 2 + 2 * pairs);
+    WaitForTheRecord(h);
+    ProgressRecord& record = RoomOf(h).WaitUntilOpen();
+    struct Row {
+        const char* Name;
+        int Pairs, TilesTurned;
+    };
+    for (const Row& r : {Row{"Maya", 0, 2}, Row{"Ana", pairs, 2 * pairs}, Row{"Pear", 0, 0}}) {
+        SCOPED_TRACE(r.Name);
+        const auto games = record.Games(QString::fromLatin1(r.Name), QStringLiteral("Alphabet"), false);
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(games[0].pairs, r.Pairs);
+        EXPECT_EQ(games[0].tilesTurned, r.TilesTurned) << "not the tiles this player turned";
+        EXPECT_EQ(games[0].computerStrength, 3) << "the game against the computer does not say how strong it was";
+    }
+
+    ProgressWindow& window = OpenFromTheMenu(h);
+    ASSERT_TRUE(window.Show(QStringLiteral("Maya"), QStringLiteral("Alphabet"), false));
+    ASSERT_EQ(window.Table().rowCount(), 1);
+    EXPECT_EQ(window.Table().data(window.Table().index(0, 8)).toString(), "2");
+    for (auto* s : window.TurnsChart()->series()) {
+        if (s->name() == QStringLiteral("Level One")) {
+            EXPECT_TRUE(static_cast<QLineSeries*>(s)->points().isEmpty()) << "a game without a pair is charted";
+        }
+    }
+    EXPECT_FALSE(window.Summary().contains(QStringLiteral("tiles turned per pair"))) << window.Summary().toStdString();
+}
+
+// A child playing alone is recorded under the name the Players dialog gave the one seat, and after
+// a restart still is; only the seat never named is "Player", as before there were players.
+TEST(RecordOfGames, AChildPlayingAloneIsRecordedUnderHerNameAlsoAfterARestart) {
+    ArenaHarness h;
+    h.Open();
+    h.A().ThisGame.Speed = 1;
+    h.A().mnuImgMath_Click();
+    Player maya = Players::DefaultPlayer(0);
+    maya.Name = QStringLiteral("Maya");
+    PlayersRoom::Of(&h.A())->SetPlayers(*Players::Make({maya}));
+    h.PlayToTheEnd(20);
+    ASSERT_EQ(h.A().ThisGame.Status, 0);
+    WaitForTheRecord(h);
+    ProgressRecord& record = RoomOf(h).WaitUntilOpen();
+    EXPECT_EQ(record.Games(QStringLiteral("Maya"), QStringLiteral("Math"), false).size(), 1u);
+    EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("Math"), false).empty()) << "Maya was filed as Player";
+    ProgressWindow& window = OpenFromTheMenu(h);
+    EXPECT_EQ(window.findChildren<QComboBox*>().at(0)->currentText(), "Maya") << "the Progress window opens on another player";
+    h.A().close();
+    const QByteArray file = h.ReadSettingsFile();
+    EXPECT_TRUE(file.contains("Players=1\r\n")) << file.toStdString();
+    EXPECT_TRUE(file.contains("Player1Name=Maya\r\n")) << file.toStdString();
+
+    ArenaHarness next;   // the same record, the settings file as the last close left it
+    next.WriteSettings(file);
+    next.Open();
+    next.A().ThisGame.Speed = 1;
+    ASSERT_EQ(PlayersRoom::Of(&next.A())->Table().At(0).Name, "Maya");
+    next.PlayToTheEnd(15);
+    WaitForTheRecord(next);
+    // The seat back to the one never named: "Player" again.
+    PlayersRoom::Of(&next.A())->SetPlayers(Players());
+    next.PlayToTheEnd(10);
+    WaitForTheRecord(next);
+    ProgressRecord& again = RoomOf(next).WaitUntilOpen();
+    EXPECT_EQ(again.Games(QStringLiteral("Maya"), QStringLiteral("Math"), false).size(), 2u);
+    EXPECT_EQ(again.Games(QStringLiteral("Player"), QStringLiteral("Math"), false).size(), 1u);
+    EXPECT_TRUE(again.Games(QStringLiteral("Player 1"), QStringLiteral("Math"), false).empty());
+}
+
 TEST(RecordOfGames, GameProgressStandsBeforeQuitPlayingAndTheWindowFollowsNewGames) {
     ArenaHarness h;
     h.Open();

@@ -83,6 +83,34 @@ TEST_F(ProgressWindowTest, TheChartsDrawOneLinePerLevelOverThePlayersGamesOfTheS
     EXPECT_EQ(window.Table().rowCount(), 1);
 }
 
+// A child who turned tiles but cleared no pair in a game of several players: the table shows her
+// tiles, and the chart of tiles per pair leaves that game out instead of charting it at none.
+TEST(ProgressWindowPairs, AGameWithoutAPairHasNoPointOfTilesPerPair) {
+    QTemporaryDir dir;
+    ProgressRecord record(dir.filePath("progress.sqlite"));
+    for (const auto& g : {Game(0, "Maya", 1, 0, 4, 30), Game(1, "Maya", 1, 2, 10, 31), Game(2, "Maya", 1, 0, 6, 32),
+                          Game(3, "Maya", 1, 3, 9, 33)})
+        record.Record(g);
+    ASSERT_TRUE(record.WaitForWrites(std::chrono::seconds(20)));
+    ProgressWindow window(record);
+    ASSERT_TRUE(window.Show("Maya", "Alphabet", false));
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"), (QList<QPointF>{{2, 5.0}, {4, 3.0}}));
+    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One"), (QList<QPointF>{{1, 30}, {2, 31}, {3, 32}, {4, 33}}));
+    EXPECT_EQ(window.Summary(), "Alphabet, Level One: 4 games, tiles turned per pair from 5.0 to 3.0, seconds from 30 to 33");
+    QStringList turned;
+    for (int row = 0; row < window.Table().rowCount(); ++row) turned << window.Table().data(window.Table().index(row, 8)).toString();
+    EXPECT_EQ(turned, (QStringList{"9", "6", "10", "4"}));
+
+    // Only games without a pair: the seconds are charted, the tiles per pair not at all.
+    ProgressRecord alone(dir.filePath("alone.sqlite"));
+    alone.Record(Game(0, "Maya", 1, 0, 4, 30));
+    ASSERT_TRUE(alone.WaitForWrites(std::chrono::seconds(20)));
+    ProgressWindow second(alone);
+    ASSERT_TRUE(second.Show("Maya", "Alphabet", false));
+    EXPECT_TRUE(PointsOf(second.TurnsChart(), "Level One").isEmpty());
+    EXPECT_EQ(second.Summary(), "Alphabet, Level One: 1 game, seconds from 30 to 30");
+}
+
 TEST_F(ProgressWindowTest, TheTableListsTheGamesNewestFirstAndExportsThemAsShown) {
     ProgressWindow window(*record);
     ASSERT_TRUE(window.Show("Ana", "Alphabet", false));
