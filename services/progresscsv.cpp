@@ -2,7 +2,24 @@
 // window's module carries these and nothing of the database.
 #include "services/progressrecord.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
+
+// The columns of numbers the game writes itself (pairs, tiles turned, seconds, score): a
+// spreadsheet reads them as numbers, a negative score too.
+constexpr std::array<bool, 13> NumberColumns{false, false, false, false, false, false, false,
+                                             true,  true,  true,  true,  false, false};
+
+// A text cell that a spreadsheet would take for a formula (a name such as "=HYPERLINK(...)") gets an
+// apostrophe before it, as spreadsheet programs advise, so that it is shown as the text it is.
+QString AsText(const QString& text) {
+    static constexpr std::array<char16_t, 6> FormulaStarts{u'=', u'+', u'-', u'@', u'\t', u'\r'};
+    if (!text.isEmpty() && std::ranges::find(FormulaStarts, text.front().unicode()) != FormulaStarts.end())
+        return QLatin1Char('\'') + text;
+    return text;
+}
 
 QString CsvField(const QString& text) {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
@@ -50,9 +67,13 @@ QStringList ProgressRecord::CsvFields(const GameRecord& g) {
 }
 
 QByteArray ProgressRecord::ToCsv(const std::vector<GameRecord>& games) {
+    Q_ASSERT(size_t(CsvHeader().size()) == NumberColumns.size());
     const auto line = [](const QStringList& fields) {
         QStringList out;
-        for (const auto& f : fields) out << CsvField(f);
+        for (qsizetype column = 0; column < fields.size(); ++column) {
+            const bool number = size_t(column) < NumberColumns.size() && NumberColumns[size_t(column)];
+            out << CsvField(number ? fields[column] : AsText(fields[column]));
+        }
         return out.join(QLatin1Char(',')) + QLatin1String("\r\n");
     };
     QString text = QChar(0xFEFF) + line(CsvHeader());

@@ -77,7 +77,8 @@ public:
     static constexpr int SchemaVersion = 2;
 
     // The rows as a spreadsheet reads them: UTF-8 with a byte order mark, a header row, one line
-    // per game ending in CR LF, fields quoted where they hold a comma, a quote or a line break.
+    // per game ending in CR LF, fields quoted where they hold a comma, a quote or a line break, and
+    // a text field that begins like a formula (=, +, -, @, tab, carriage return) after an apostrophe.
     static QByteArray ToCsv(const std::vector<GameRecord>& games);
     // The column names, and one game's fields as shown (the time in local time), before quoting.
     static QStringList CsvHeader();
