@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <vector>
 
-// Whose turn it is and each player's pairs and tiles turned over one game, following what the board judged: a
-// match keeps the turn and counts a pair for the player whose turn it is, a miss passes the turn
-// to the next player, and the last pair ends the game. The board keeps the rules of play; this
+// Whose turn it is and each player's pairs and tiles turned over one game, following what the
+// board judged: a match keeps the turn and counts a pair for the player whose turn it is, a miss
+// passes the turn to the next player, and the last pair ends the game. The board keeps the rules of play; this
 // only keeps count of who played them.
 class Turns {
 public:
     // A table of that many players (at least one); the first player begins the first game.
     explicit Turns(int players);
 
-    // A new game: every player's pairs and tiles start again. The first player begins the first game, and
-    // each later deal is begun by the player after the one who began the last, so that no child
-    // always goes first.
+    // A new game: every player's pairs and tiles start again. The first player begins the first
+    // game, and each later deal is begun by the player after the one who began the last, so that no
+    // child always goes first.
     void NewGame();
 
     // Follows one judgement of the board. Returns whether the turn passed to another player.

@@ -122,9 +122,12 @@ ProgressRoom::~ProgressRoom() {
 }
 
 void ProgressRoom::SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source) { players = std::move(source); }
+
 std::vector<PlayerOutcome> ProgressRoom::OutcomesOf(const Players& table, const Turns& turns) {
     std::vector<PlayerOutcome> rows;
-    if (table.Count() == 1 && !table.At(0).Computer && table.At(0).Name == Players::DefaultPlayer(0).Name) return rows;
+    // A child alone who never named her seat keeps the history she had before there were players.
+    const bool unnamed = table.Count() == 1 && !table.At(0).Computer && table.At(0).Name == Players::DefaultPlayer(0).Name;
+    if (unnamed) return rows;
     const int computer = table.ComputerPlace();
     const std::optional<int> strength =
         computer >= 0 ? std::optional<int>(int(*table.At(computer).Computer)) : std::nullopt;
