@@ -62,14 +62,21 @@ QString TooLong(const QString& text, const QString& what, const TextLimit& limit
     return {};
 }
 
-// The longest start of text within limit, cut between characters.
+// The longest start of text within limit, cut between characters, in one pass over at most the
+// limit's worth of text however long text is.
 QString Fit(const QString& text, const TextLimit& limit) {
-    if (FitsTextLimit(text, limit)) return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const QString head = text.left(2 * limit.CodePoints);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
     qsizetype end = 0;
-    for (qsizetype next; (next = finder.toNextBoundary()) > 0; end = next)
-        if (!FitsTextLimit(text.left(next), limit)) break;
-    return text.left(end);
+    int characters = 0;
+    Measure sum;
+    for (qsizetype next; (next = finder.toNextBoundary()) > 0; end = next) {
+        const Measure m = MeasureOf(head.sliced(end, next - end));
+        sum.CodePoints += m.CodePoints;
+        sum.Bytes += m.Bytes;
+        if (++characters > limit.Characters || sum.CodePoints > limit.CodePoints || sum.Bytes > limit.Bytes) break;
+    }
+    return head.left(end);
 }
 
 bool HasControl(const QString& text) {

@@ -175,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a description of one letter under 20,000 marks",
                 Manifest(WordPairs(5) + R"(,{"cards":[{"word":"a"}],"description":")" + StruckLetter(20000) + R"("})"),
                 "Pair 6's description is longer than 150 characters"},
+        BadCase{"a picture's file name of 200,000 letters",
+                Manifest(R"({"cards":[{"picture":")" + QByteArray(200000, 'x') + R"("}]},)" + WordPairs(5)), "Pair 1, card 1 names its file"},
         BadCase{"nested a hundred thousand deep", QByteArray(100000, '['), "nested deeper"},
         BadCase{"a card nested in a card", Manifest(R"({"cards":[{"word":"a","name":{"x":[1]}}]},)" + WordPairs(5)), "nested deeper"},
         BadCase{"larger than any set", Manifest(WordPairs(6), R"("x":")" + QByteArray(300 * 1024, 'x') + R"(",)"), "larger than 256 KB"}),
@@ -186,11 +188,16 @@ TEST(CardNames, AFileNameIsCleanedIntoASpokenName) {
         {"/home/ann/Pictures/Our  Dog.final.png", "Our Dog final"},
         {"___.png", "card"},
         {"Żółw.webp", "Żółw"},
+        {"a_very_long_name_of_a_photo_taken_on_the_first_day_of_our_holiday_by_the_sea.jpg",
+         "a very long name of a photo taken on the first day of our ho"},
     };
     for (const auto& [file, spoken] : cases) {
         SCOPED_TRACE(file);
         EXPECT_EQ(CleanCardName(QString::fromUtf8(file)), QString::fromUtf8(spoken));
     }
+    // A file name of one letter under marks gives a name that a set may hold.
+    const QString struck = CleanCardName(QString::fromUtf8(StruckLetter(2000)) + ".wav");
+    EXPECT_EQ(CheckSetText(struck, "The name", OwnSetLimits::SpokenNameLimit, false), QString()) << "its name is " << struck.size() << " long";
 }
 
 } // namespace
