@@ -1,5 +1,6 @@
 #include "services/audiosinkoutput.h"
 
+#include "services/logging.h"
 #include "services/soundmodule.h"
 
 #include <QDeadlineTimer>
@@ -111,6 +112,12 @@ void AudioSinkOutput::Run(std::function<void(Player&)> job) {
 }
 
 void AudioSinkOutput::Start(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) {
+    // A format the audio output cannot take (a rate of a few hertz stops its thread) is silence.
+    if (const QString why = UnplayableReason(wave, image ? image->size() : 0); !why.isEmpty()) {
+        qCInfo(lcSound) << "a sound is not played:" << why;
+        Stop();
+        return;
+    }
     Run([image, wave](Player& player) { player.Play(image, wave); });
 }
 

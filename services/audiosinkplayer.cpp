@@ -148,6 +148,11 @@ public:
 
     void Play(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) override {
         Silence();
+        // Qt Multimedia and the sound server get only a format they play safely.
+        if (const QString why = UnplayableReason(wave, image ? image->size() : 0); !why.isEmpty()) {
+            qCInfo(lcSound) << "a sound is not played:" << why;
+            return;
+        }
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull()) {
             fresh.Play(*image, wave);

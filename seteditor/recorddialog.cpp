@@ -1,5 +1,7 @@
 #include "seteditor/recorddialog.h"
 
+#include "seteditor/textfield.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,7 +24,7 @@ RecordSoundDialog::RecordSoundDialog(QWidget* parent) : QDialog(parent) {
     lblStatus = new QLabel(QStringLiteral("Press Record and speak: up to 3 seconds."), this);
     lblStatus->setWordWrap(true);
     txtName = new QLineEdit(this);
-    txtName->setMaxLength(60);
+    LimitTextField(txtName, OwnSetLimits::SpokenNameLimit);
     txtName->setAccessibleName(QStringLiteral("Spoken name"));
     txtName->setAccessibleDescription(QStringLiteral("What the screen reader says for this sound"));
     auto* buttons = new QDialogButtonBox(this);

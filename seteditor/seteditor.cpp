@@ -2,6 +2,7 @@
 
 #include "assets/catalogue.h"
 #include "seteditor/recorddialog.h"
+#include "seteditor/textfield.h"
 #include "sets/cards.h"
 #include "sets/limits.h"
 #include "sets/wordtile.h"
@@ -103,7 +104,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     setFont(GameFont(10));
 
     txtSetName = new QLineEdit(this);
-    txtSetName->setMaxLength(OwnSetLimits::MaxSetName);
+    LimitTextField(txtSetName, OwnSetLimits::SetNameLimit);
     txtSetName->setAccessibleName(QStringLiteral("Set name"));
     auto* setNameLabel = new QLabel(QStringLiteral("Set &name:"), this);
     setNameLabel->setBuddy(txtSetName);
@@ -123,7 +124,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     btnAddPictures = new QPushButton(QStringLiteral("Add &Pictures…"), this);
     btnAddPictures->setAccessibleDescription(QStringLiteral("Each picture becomes a pair of its own; you can also drop files here"));
     txtWord = new QLineEdit(this);
-    txtWord->setMaxLength(OwnSetLimits::MaxWord);
+    LimitTextField(txtWord, OwnSetLimits::WordLimit);
     txtWord->setAccessibleName(QStringLiteral("Word"));
     txtWord->setAccessibleDescription(QStringLiteral("A word or short phrase of up to 24 characters"));
     auto* wordLabel = new QLabel(QStringLiteral("&Word:"), this);
@@ -138,14 +139,14 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     btnDown = new QPushButton(QStringLiteral("Move &Down"), this);
 
     txtCardName = new QLineEdit(this);
-    txtCardName->setMaxLength(OwnSetLimits::MaxSpokenName);
+    LimitTextField(txtCardName, OwnSetLimits::SpokenNameLimit);
     txtCardName->setAccessibleName(QStringLiteral("Spoken name"));
     txtCardName->setAccessibleDescription(QStringLiteral("What the screen reader says for the chosen card"));
     cboPartner = new QComboBox(this);
     cboPartner->setAccessibleName(QStringLiteral("Pair with"));
     cboPartner->setAccessibleDescription(QStringLiteral("Another card that belongs with this one, for Type Match"));
     txtDescription = new QLineEdit(this);
-    txtDescription->setMaxLength(OwnSetLimits::MaxDescription);
+    LimitTextField(txtDescription, OwnSetLimits::DescriptionLimit);
     txtDescription->setAccessibleName(QStringLiteral("Pair's description"));
     txtDescription->setAccessibleDescription(QStringLiteral("What Shift-click tells about the pair, up to 150 characters"));
     auto* cardBox = new QGroupBox(QStringLiteral("Chosen card"), this);

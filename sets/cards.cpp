@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 
 namespace {
 
@@ -33,16 +34,33 @@ QString CheckTilePicture(const QString& path, int tileSize) {
     return {};
 }
 
+QString CheckSoundFormat(int rate, int channels, qint64 frames) {
+    // Asked as the sound service will ask it when the card is turned, with 16-bit samples.
+    WaveSamples wave;
+    wave.intSampleRate = rate;
+    wave.intChannels = channels;
+    wave.intBitsPerSample = 16;
+    wave.lngLength = frames > 0 ? 2 * std::max(channels, 1) : 0;
+    if (QString why = UnplayableReason(wave, wave.lngLength); !why.isEmpty())
+        return QStringLiteral("is a sound the game cannot play (%1)").arg(why);
+    if (frames > qint64{MaxSoundSeconds} * rate) return QStringLiteral("is longer than %1 seconds").arg(MaxSoundSeconds);
+    return {};
+}
+
+QString CheckSoundImage(QByteArrayView image) {
+    const auto wave = ParseWave(image);
+    if (!wave) return QStringLiteral("is not a sound the game can play");
+    if (QString why = UnplayableReason(*wave, image.size()); !why.isEmpty())
+        return QStringLiteral("is a sound the game cannot play (%1)").arg(why);
+    const qint64 frames = wave->lngLength / (wave->intChannels * wave->intBitsPerSample / 8);
+    return CheckSoundFormat(wave->intSampleRate, wave->intChannels, frames);
+}
+
 QString CheckSound(const QString& path) {
     const QString name = Named(path);
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("%1 could not be opened (%2)").arg(name, in.errorString());
     if (in.size() > MaxSoundFileBytes) return name + QStringLiteral(" is longer than %1 seconds").arg(MaxSoundSeconds);
-    const QByteArray bytes = in.readAll();
-    const auto wave = ParseWave(bytes);
-    if (!wave) return name + QStringLiteral(" is not a sound the game can play");
-    const qint64 frames = wave->lngLength / (wave->intChannels * wave->intBitsPerSample / 8);
-    if (frames > qint64{MaxSoundSeconds} * wave->intSampleRate)
-        return name + QStringLiteral(" is longer than %1 seconds").arg(MaxSoundSeconds);
-    return {};
+    const QString why = CheckSoundImage(in.readAll());
+    return why.isEmpty() ? why : name + QLatin1Char(' ') + why;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -25,3 +26,12 @@ QString StoreSound(const std::vector<short>& mono, int rate, const QString& fold
 // sound the game can play within the length bound. Empty when it is; the reason otherwise.
 QString CheckTilePicture(const QString& path, int tileSize);
 QString CheckSound(const QString& path);
+
+// Why a sound of that form cannot be a card, as words that follow its name ("is longer than 10
+// seconds"): a format the game's sound service does not play safely (4 to 96 kHz, one or two
+// channels) or more than 10 seconds. Empty when it can. Every way a sound enters a set asks this:
+// import, a set read from disk, and the editor's sound files and recordings.
+QString CheckSoundFormat(int rate, int channels, qint64 frames);
+
+// The same for a stored WAVE image: also refused when it is no WAVE the sound service reads.
+QString CheckSoundImage(QByteArrayView image);

@@ -121,11 +121,11 @@ QString PrepareSound(const QString& sourcePath, const QString& folder, const QSt
     if (!in)
         return named(QStringLiteral("is not a sound Twindle can read (WAV, FLAC, Ogg Vorbis or MP3): %1")
                          .arg(QString::fromLocal8Bit(sf_strerror(nullptr))));
-    if (info.channels < 1 || info.channels > 8 || info.samplerate < 4000 || info.samplerate > 96000)
-        return named(QStringLiteral("has %1 channels at %2 Hz, which Twindle does not play").arg(info.channels).arg(info.samplerate));
+    if (info.channels < 1 || info.channels > MaxSourceChannels)
+        return named(QStringLiteral("has %1 channels, which Twindle does not play").arg(info.channels));
+    // Checked as the stored card will be, one channel once mixed down.
+    if (QString why = CheckSoundFormat(info.samplerate, 1, std::max<sf_count_t>(info.frames, 1)); !why.isEmpty()) return named(why);
     const sf_count_t most = sf_count_t{MaxSoundSeconds} * info.samplerate;
-    if (info.frames > most)
-        return named(QStringLiteral("is longer than %1 seconds").arg(MaxSoundSeconds));
 
     // Mixed down to one channel; the count of frames a header claims is not trusted beyond the bound.
     std::vector<short> mono;
@@ -150,6 +150,7 @@ QString PrepareSound(const QString& sourcePath, const QString& folder, const QSt
 }
 
 QString StoreSound(const std::vector<short>& mono, int rate, const QString& folder, const QString& stem) {
+    if (QString why = CheckSoundFormat(rate, 1, static_cast<qint64>(mono.size())); !why.isEmpty()) return why;
     SF_INFO outInfo{};
     outInfo.samplerate = rate;
     outInfo.channels = 1;

@@ -22,6 +22,63 @@ int Characters(const QString& text) {
     return count;
 }
 
+struct Measure {
+    qsizetype CodePoints = 0;
+    qsizetype Bytes = 0; // in UTF-8; a lone surrogate is written as the three bytes of U+FFFD
+};
+
+Measure MeasureOf(const QString& text) {
+    Measure m;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        ++m.CodePoints;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            m.Bytes += 4;
+            ++i;
+        } else {
+            m.Bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        }
+    }
+    return m;
+}
+
+// Why text is too long for limit, counted first in code points and bytes, which cost nothing, so
+// that a letter under thousands of marks is never handed to the grapheme finder whole.
+QString TooLong(const QString& text, const QString& what, const TextLimit& limit) {
+    const Measure m = MeasureOf(text);
+    if (m.CodePoints > limit.CodePoints)
+        return QStringLiteral("%1 is longer than %2 characters: its letters and marks number %3, and at most %4 fit")
+            .arg(what)
+            .arg(limit.Characters)
+            .arg(m.CodePoints)
+            .arg(limit.CodePoints);
+    if (m.Bytes > limit.Bytes)
+        return QStringLiteral("%1 is longer than %2 characters: it takes %3 bytes, and at most %4 fit")
+            .arg(what)
+            .arg(limit.Characters)
+            .arg(m.Bytes)
+            .arg(limit.Bytes);
+    if (Characters(text) > limit.Characters) return QStringLiteral("%1 is longer than %2 characters").arg(what).arg(limit.Characters);
+    return {};
+}
+
+// The longest start of text within limit, cut between characters, in one pass over at most the
+// limit's worth of text however long text is.
+QString Fit(const QString& text, const TextLimit& limit) {
+    const QString head = text.left(2 * limit.CodePoints);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
+    qsizetype end = 0;
+    int characters = 0;
+    Measure sum;
+    for (qsizetype next; (next = finder.toNextBoundary()) > 0; end = next) {
+        const Measure m = MeasureOf(head.sliced(end, next - end));
+        sum.CodePoints += m.CodePoints;
+        sum.Bytes += m.Bytes;
+        if (++characters > limit.Characters || sum.CodePoints > limit.CodePoints || sum.Bytes > limit.Bytes) break;
+    }
+    return head.left(end);
+}
+
 bool HasControl(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
@@ -48,23 +105,15 @@ int Depth(const QByteArray& bytes) {
     return deepest;
 }
 
-QString CheckText(const QString& text, const QString& what, int most, bool mayBeEmpty) {
-    if (!mayBeEmpty && text.trimmed().isEmpty()) return QStringLiteral("%1 is empty").arg(what);
-    if (text != text.trimmed() && !text.isEmpty()) return QStringLiteral("%1 starts or ends with a space").arg(what);
-    if (HasControl(text)) return QStringLiteral("%1 holds a control character").arg(what);
-    if (Characters(text) > most) return QStringLiteral("%1 is longer than %2 characters").arg(what).arg(most);
-    return {};
-}
-
 QString CheckCard(const OwnCard& card, const QString& where) {
     if (card.Kind == OwnCardKind::Word) {
-        if (QString e = CheckText(card.Text, where + QStringLiteral("'s word"), MaxWord, false); !e.isEmpty()) return e;
+        if (QString e = CheckSetText(card.Text, where + QStringLiteral("'s word"), WordLimit, false); !e.isEmpty()) return e;
     } else if (!IsCardStem(card.Text)) {
         return QStringLiteral("%1 names its file \"%2\"; a file name is up to %3 lower-case letters, digits, '-' and '_'")
             .arg(where, card.Text)
             .arg(MaxStem);
     }
-    return CheckText(card.Name, where + QStringLiteral("'s spoken name"), MaxSpokenName, false);
+    return CheckSetText(card.Name, where + QStringLiteral("'s spoken name"), SpokenNameLimit, false);
 }
 
 const QSet<QString> SetKeys{"format", "version", "name", "icon", "pairs"};
@@ -141,7 +190,7 @@ std::optional<OwnPair> ReadPair(const QJsonValue& value, const QString& where, Q
     const auto description = StringOf(o, "description", {}, error, where);
     if (!description) return std::nullopt;
     pair.Description = *description;
-    if (error = CheckText(pair.Description, where + QStringLiteral("'s description"), MaxDescription, true); !error.isEmpty())
+    if (error = CheckSetText(pair.Description, where + QStringLiteral("'s description"), DescriptionLimit, true); !error.isEmpty())
         return std::nullopt;
     return pair;
 }
@@ -156,6 +205,19 @@ QJsonObject WriteCard(const OwnCard& card) {
 
 } // namespace
 
+QString CheckSetText(const QString& text, const QString& what, const TextLimit& limit, bool mayBeEmpty) {
+    if (QString why = TooLong(text, what, limit); !why.isEmpty()) return why;
+    if (!mayBeEmpty && text.trimmed().isEmpty()) return QStringLiteral("%1 is empty").arg(what);
+    if (text != text.trimmed() && !text.isEmpty()) return QStringLiteral("%1 starts or ends with a space").arg(what);
+    if (HasControl(text)) return QStringLiteral("%1 holds a control character").arg(what);
+    return {};
+}
+
+bool FitsTextLimit(const QString& text, const TextLimit& limit) {
+    const Measure m = MeasureOf(text);
+    return m.CodePoints <= limit.CodePoints && m.Bytes <= limit.Bytes && Characters(text) <= limit.Characters;
+}
+
 bool IsCardStem(const QString& text) {
     static const QRegularExpression stem(QStringLiteral("^[a-z0-9][a-z0-9_-]{0,%1}$").arg(MaxStem - 1));
     return stem.match(text).hasMatch();
@@ -168,12 +230,12 @@ QString CleanCardName(const QString& fileName) {
     base.replace(separators, QStringLiteral(" "));
     base.remove(QRegularExpression(QStringLiteral("\\p{Cc}")));
     base = base.trimmed();
-    if (Characters(base) > MaxSpokenName) base = base.left(MaxSpokenName).trimmed();
+    base = Fit(base, SpokenNameLimit).trimmed();
     return base.isEmpty() ? QStringLiteral("card") : base;
 }
 
 QString CheckOwnSet(const OwnSet& set) {
-    if (QString e = CheckText(set.Name, QStringLiteral("The set's name"), MaxSetName, false); !e.isEmpty()) return e;
+    if (QString e = CheckSetText(set.Name, QStringLiteral("The set's name"), SetNameLimit, false); !e.isEmpty()) return e;
     if (!set.Icon.isEmpty() && !IsCardStem(set.Icon))
         return QStringLiteral("The set's icon names its file \"%1\", which is not a card file name").arg(set.Icon);
     const int pairs = static_cast<int>(set.Pairs.size());
@@ -185,7 +247,7 @@ QString CheckOwnSet(const OwnSet& set) {
         if (pair.Cards.empty() || pair.Cards.size() > 2) return where + QStringLiteral(" must hold one card or two cards");
         for (size_t c = 0; c < pair.Cards.size(); ++c)
             if (QString e = CheckCard(pair.Cards[c], QStringLiteral("%1, card %2").arg(where).arg(c + 1)); !e.isEmpty()) return e;
-        if (QString e = CheckText(pair.Description, where + QStringLiteral("'s description"), MaxDescription, true); !e.isEmpty())
+        if (QString e = CheckSetText(pair.Description, where + QStringLiteral("'s description"), DescriptionLimit, true); !e.isEmpty())
             return e;
     }
     return {};

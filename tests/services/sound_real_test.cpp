@@ -118,6 +118,31 @@ TEST_F(RealSoundTest, ASoundPlaysOnWhileTheWindowPausesBeforeJudgingAPair) {
     }
 }
 
+TEST_F(RealSoundTest, AFormatTheOutputCannotPlaySafelyIsRefusedAndTheNextSoundPlays) {
+    const std::unique_ptr<AudioOutput> output = MakeAudioSinkOutput();
+    struct Bad {
+        const char* what;
+        int rate, channels;
+    };
+    for (const Bad& b : {Bad{"1 Hz", 1, 1}, Bad{"2 Hz", 2, 1}, Bad{"3 Hz in stereo", 3, 2}, Bad{"no channels", 11025, 0},
+                         Bad{"200 kHz", 200000, 1}}) {
+        SCOPED_TRACE(b.what);
+        const int frameBytes = std::max(b.channels, 1) * 2;
+        const auto image = std::make_shared<const QByteArray>(WaveHeader(b.channels, b.rate, 16, 64 * frameBytes) +
+                                                              QByteArray(64 * frameBytes, '\x10'));
+        output->Start(image, WaveSamples{b.channels, b.rate, 16, 44, 64 * frameBytes});
+        QTest::qWait(400);
+    }
+    const size_t called = recording.Mark();
+    const QByteArray tone = ToneWave(220, 0.75);
+    output->Start(std::make_shared<const QByteArray>(tone), *ParseWave(tone));
+    QTest::qWait(1100);
+    const auto& heard = recording.Recorded();
+    const size_t onset = FirstLoudSample(heard, called, LoudThreshold);
+    ASSERT_LT(onset, heard.size()) << "after the sounds it could not play, a good sound was not heard";
+    EXPECT_EQ(DominantFrequency(heard, Rate, Notes, onset + Samples(0.05), Samples(0.5)), 220);
+}
+
 // The program's end with a sound server running: the settings are on disk, the last output is
 // out, and the exit code is the one asked for, every time.
 TEST(EndProgramTest, TheGameEndsCleanlyWithASoundServerRunning) {

@@ -99,4 +99,31 @@ TEST_F(SoundServiceTest, SoundThatCannotBePlayedCutsOffTheOldOneAndPlaysNothing)
     EXPECT_EQ(std::count(log.loads.begin(), log.loads.end(), ""), 0) << "an empty name was looked up";
 }
 
+// A WAVE image with frames of silence at that rate, as a hostile set's card may claim it.
+QByteArray SilenceAt(int rate, int frames, int channels = 1) {
+    return WaveHeader(channels, rate, 16, static_cast<uint32_t>(frames * channels * 2)) + QByteArray(frames * channels * 2, '\0');
+}
+
+TEST_F(SoundServiceTest, ASoundAtARateTheOutputCannotPlaySafelyIsNeverHandedToIt) {
+    assets["1 Hz"] = SilenceAt(1, 8);
+    assets["2 Hz"] = SilenceAt(2, 8);
+    assets["3999 Hz"] = SilenceAt(3999, 400);
+    assets["96001 Hz"] = SilenceAt(96001, 4000);
+    assets["192 kHz"] = SilenceAt(192000, 4000);
+    for (const char* name : {"1 Hz", "2 Hz", "3999 Hz", "96001 Hz", "192 kHz"}) {
+        SCOPED_TRACE(std::string("a card's sound at ") + name);
+        log.calls.clear();
+        sound.PlayWave("wav1001");
+        sound.PlayWave(name);
+        EXPECT_EQ(log.calls, (std::vector<std::string>{"start wav1001", "stop"}));
+    }
+    for (const auto& [name, image] : {std::pair{"4 kHz", SilenceAt(4000, 400)}, std::pair{"96 kHz", SilenceAt(96000, 4000, 2)}}) {
+        SCOPED_TRACE(std::string("a card's sound at ") + name);
+        assets[name] = image;
+        log.calls.clear();
+        sound.PlayWave(name);
+        EXPECT_EQ(log.calls, (std::vector<std::string>{std::string("start ") + name}));
+    }
+}
+
 } // namespace

@@ -108,4 +108,49 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const ::testing::TestParamInfo<WaveCase>& info) { return TestName(info.param.what); });
 
+// What the sound service hands its audio output, and what it keeps back with the reason it logs.
+struct FormatCase {
+    std::string what;
+    WaveSamples wave;
+    qsizetype imageBytes;
+    const char* refusal; // the start of the reason, or empty when it plays
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.what; }
+
+class PlayableFormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PlayableFormatTest, PlaysOnlyWhatTheAudioOutputTakesSafely) {
+    const FormatCase& c = GetParam();
+    const QString why = UnplayableReason(c.wave, c.imageBytes);
+    if (*c.refusal == '\0') {
+        EXPECT_EQ(why.toStdString(), "") << "a sound the game plays was refused";
+    } else {
+        EXPECT_TRUE(why.startsWith(QString::fromUtf8(c.refusal))) << "said: \"" << why.toStdString() << '"';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PlayableFormatTest,
+    ::testing::Values(FormatCase{"a tile's note, 8-bit mono at 11,025 Hz", {1, 11025, 8, 44, 1000}, 1044, ""},
+                      FormatCase{"the voice, 16-bit mono at 16 kHz", {1, 16000, 16, 0, 3200}, 3200, ""},
+                      FormatCase{"stereo at the lowest rate", {2, 4000, 16, 44, 400}, 444, ""},
+                      FormatCase{"stereo at the highest rate", {2, 96000, 16, 44, 400}, 444, ""},
+                      FormatCase{"1 Hz", {1, 1, 16, 44, 16}, 60, "1 Hz, where the game plays 4 to 96 kHz"},
+                      FormatCase{"2 Hz", {1, 2, 16, 44, 16}, 60, "2 Hz"},
+                      FormatCase{"3,999 Hz", {1, 3999, 16, 44, 16}, 60, "3999 Hz"},
+                      FormatCase{"96,001 Hz", {1, 96001, 16, 44, 16}, 60, "96001 Hz"},
+                      FormatCase{"200 kHz", {1, 200000, 16, 44, 16}, 60, "200000 Hz"},
+                      FormatCase{"a rate of zero", {1, 0, 16, 44, 16}, 60, "0 Hz"},
+                      FormatCase{"a negative rate", {1, -11025, 16, 44, 16}, 60, "-11025 Hz"},
+                      FormatCase{"no channels", {0, 11025, 16, 44, 16}, 60, "0 channels"},
+                      FormatCase{"three channels", {3, 11025, 16, 44, 18}, 62, "3 channels"},
+                      FormatCase{"a negative count of channels", {-1, 11025, 16, 44, 16}, 60, "-1 channels"},
+                      FormatCase{"24-bit samples", {1, 11025, 24, 44, 18}, 62, "24-bit samples"},
+                      FormatCase{"no samples", {1, 11025, 16, 44, 0}, 44, "no whole samples"},
+                      FormatCase{"half a frame", {2, 11025, 16, 44, 6}, 50, "no whole samples"},
+                      FormatCase{"samples past the end of the image", {1, 11025, 8, 44, 100}, 100, "no whole samples"},
+                      FormatCase{"samples before the image", {1, 11025, 8, -4, 10}, 100, "no whole samples"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return TestName(info.param.what); });
+
 } // namespace

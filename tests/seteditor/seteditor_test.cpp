@@ -2,6 +2,7 @@
 // again with nothing lost; what Save says when the set is not ready; and saves that fail half-way.
 #include "seteditor/seteditor.h"
 #include "sets/cards.h"
+#include "sets/limits.h"
 #include "sets/manifest.h"
 #include "sets/setfolder.h"
 #include "tests/common/testname.h"
@@ -280,7 +281,72 @@ const RefusalCase RefusalCases[] = {
          QTest::keyClick(e.txtCardName, Qt::Key_Delete);
      },
      "Card 6, a picture, needs a spoken name"},
+    {"a spoken name of one letter under 20,000 marks set past the field",
+     [](SetEditor& e, Editor& t) {
+         e.AddFiles(t.Photos(6));
+         e.Draft().SetName(e.Draft().Cards()[2].Id, "a" + QString(20000, QChar(0x0336)));
+     },
+     "Pair 3, card 1's spoken name is longer than 60 characters"},
+    {"a recording at 1 Hz",
+     [](SetEditor& e, Editor& t) {
+         e.AddFiles(t.Photos(6));
+         e.Draft().AddRecording(std::vector<short>(8, 100), 1, "hum");
+     },
+     "This sound could not be read: the recording "},
+    {"a recording at 200 kHz",
+     [](SetEditor& e, Editor& t) {
+         e.AddFiles(t.Photos(6));
+         e.Draft().AddRecording(std::vector<short>(20000, 100), 200000, "hum");
+     },
+     "This sound could not be read: the recording "},
 };
+
+// Sound files a parent may choose that the game cannot play as they are: refused as they are added.
+TEST_F(Editor, SoundFilesOutsideWhatTheGamePlaysAreRefusedAsTheyAreAdded) {
+    const std::pair<const char*, QByteArray> cases[]{
+        {"hum-1hz.wav", WaveImage(1, 1, 16, 5)},
+        {"hum-2hz.wav", WaveImage(2, 1, 16, 10)},
+        {"hum-3999hz.wav", WaveImage(3999, 1, 16, 2000)},
+        {"hum-200khz.wav", WaveImage(200000, 1, 16, 20000)},
+        {"hum-long.wav", WaveImage(8000, 1, 16, 8000 * 11)},
+    };
+    for (const auto& [file, image] : cases) {
+        SCOPED_TRACE(file);
+        SetEditor editor(Root());
+        WriteFile(File(file), image);
+        editor.AddFiles({File(file)});
+        ASSERT_EQ(editor.Draft().Cards().size(), 1u);
+        EXPECT_TRUE(editor.Draft().Cards()[0].Problem.startsWith(QString::fromLatin1(file)))
+            << "the sound was taken: " << editor.Draft().Cards()[0].Problem.toStdString();
+    }
+}
+
+// The editor's text fields hold what a set may hold: a letter under thousands of marks pasted in
+// is not taken whole, while words of accented letters and emoji as long as a reader allows are.
+TEST_F(Editor, TextFieldsTakeLongAccentedTextButNotALetterUnderThousandsOfMarks) {
+    SetEditor editor(Root());
+    editor.AddFiles(Photos(1));
+    struct Field {
+        const char* what;
+        QLineEdit* field;
+        OwnSetLimits::TextLimit limit;
+    };
+    const QString struck = "a" + QString(20000, QChar(0x0336));
+    const QString families = QString::fromUtf8("👨‍👩‍👧");
+    for (const Field& f : {Field{"the set's name", editor.txtSetName, OwnSetLimits::SetNameLimit},
+                           Field{"the word", editor.txtWord, OwnSetLimits::WordLimit},
+                           Field{"the spoken name", editor.txtCardName, OwnSetLimits::SpokenNameLimit},
+                           Field{"the pair's description", editor.txtDescription, OwnSetLimits::DescriptionLimit}}) {
+        SCOPED_TRACE(f.what);
+        f.field->clear();
+        f.field->insert(struck);
+        EXPECT_LE(f.field->text().toUcs4().size(), f.limit.CodePoints) << "the field took a letter under 20,000 marks";
+        f.field->clear();
+        const QString longest = families.repeated(f.limit.Characters);
+        f.field->insert(longest);
+        EXPECT_EQ(f.field->text(), longest) << "the field cut short a text a set may hold";
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Save, Refusals, ::testing::ValuesIn(RefusalCases),
                          [](const auto& info) { return TestName(info.param.what); });

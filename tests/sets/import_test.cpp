@@ -274,10 +274,74 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"no manifest", [](auto g) { return Without(g, "manifest.json"); }, "has no manifest.json"},
         HostileCase{"a damaged manifest", [](auto g) { return Replacing(g, "manifest.json", "{\"format\":\"twindle-set\",\"version\":1,"); },
                     "not readable JSON"},
+        HostileCase{"a word of one letter under 20,000 marks",
+                    [](auto g) {
+                        return Replacing(g, "manifest.json",
+                                         ReadFileOf(g, "manifest.json").replace("\"word\": \"cat\"", "\"word\": \"a" + QByteArray("\xCC\xB6").repeated(20000) + "\""));
+                    },
+                    "Pair 7, card 1's word is longer than 24 characters"},
         HostileCase{"a manifest naming a system file",
                     [](auto g) { return Replacing(g, "manifest.json", ReadFileOf(g, "manifest.json").replace("\"p0\"", "\"../../../etc/passwd\"")); },
                     "names its file \"../../../etc/passwd\""}),
     [](const auto& info) { return TestName(info.param.what); });
+
+TEST_F(OwnSets, ASetOnDiskWithAWordUnderThousandsOfMarksIsNotDealt) {
+    const QString manifest = QDir(made).filePath(QLatin1String(OwnManifestFile));
+    WriteFile(manifest, ReadFile(manifest).replace("\"word\": \"cat\"", "\"word\": \"a" + QByteArray("\xCC\xB6").repeated(20000) + "\""));
+    const LoadedSet loaded = LoadOwnSet(made);
+    EXPECT_FALSE(loaded.Set.has_value());
+    EXPECT_TRUE(loaded.Error.contains(QStringLiteral("Pair 7, card 1's word is longer than 24 characters"))) << loaded.Error.toStdString();
+}
+
+// Sound cards in a form the game's sound service cannot play safely, or longer than a card may
+// sound: refused alike in a shared file, in a set on disk, and by the check both use.
+struct BadSound {
+    const char* what;
+    QByteArray image;
+};
+
+void PrintTo(const BadSound& c, std::ostream* os) { *os << c.what; }
+
+class BadSoundCard : public OwnSets, public ::testing::WithParamInterface<BadSound> {};
+
+TEST_P(BadSoundCard, IsRefusedAtImportAndOnDiskNamingItsFile) {
+    const BadSound& c = GetParam();
+    const QString file = home.filePath(QStringLiteral("shared.twindle"));
+    WriteFile(file, MakeZip(Replacing(GoodEntries(), QStringLiteral("meow.wav"), c.image)));
+    const ImportResult imported = ImportOwnSet(file, root);
+    EXPECT_TRUE(imported.Folder.isEmpty()) << "a shared set with this sound was imported";
+    EXPECT_TRUE(imported.Error.startsWith(QStringLiteral("meow.wav "))) << "said: " << imported.Error.toStdString();
+
+    WriteFile(QDir(made).filePath(QStringLiteral("meow.wav")), c.image);
+    const LoadedSet loaded = LoadOwnSet(made);
+    EXPECT_FALSE(loaded.Set.has_value()) << "a set on disk with this sound was dealt";
+    EXPECT_TRUE(loaded.Error.contains(QStringLiteral("meow.wav "))) << "said: " << loaded.Error.toStdString();
+    EXPECT_NE(CheckSound(QDir(made).filePath(QStringLiteral("meow.wav"))), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, BadSoundCard,
+    ::testing::Values(BadSound{"a sound at 1 Hz", WaveImage(1, 1, 16, 5)},
+                      BadSound{"a sound at 2 Hz", WaveImage(2, 1, 16, 10)},
+                      BadSound{"a sound at 3,999 Hz", WaveImage(3999, 1, 16, 2000)},
+                      BadSound{"a sound at 96,001 Hz", WaveImage(96001, 1, 16, 9600)},
+                      BadSound{"a sound at 192 kHz", WaveImage(192000, 1, 16, 19200)},
+                      BadSound{"a sound at 200 kHz", WaveImage(200000, 1, 16, 20000)},
+                      BadSound{"a sound of no channels", WaveImage(22050, 0, 16, 100)},
+                      BadSound{"a sound of three channels", WaveImage(22050, 3, 16, 100)},
+                      BadSound{"a sound of eleven seconds", WaveImage(8000, 1, 16, 8000 * 11)}),
+    [](const auto& info) { return TestName(info.param.what); });
+
+TEST_F(OwnSets, SoundsAtTheEdgesOfWhatTheGamePlaysAreKept) {
+    for (const auto& [what, image] : {std::pair{"4 kHz", WaveImage(4000, 1, 16, 400)}, std::pair{"96 kHz", WaveImage(96000, 1, 16, 9600)},
+                                      std::pair{"8-bit stereo", WaveImage(11025, 2, 8, 1000)},
+                                      std::pair{"ten seconds", WaveImage(8000, 1, 16, 80000)}}) {
+        SCOPED_TRACE(what);
+        WriteFile(QDir(made).filePath(QStringLiteral("meow.wav")), image);
+        const LoadedSet loaded = LoadOwnSet(made);
+        EXPECT_TRUE(loaded.Set.has_value()) << loaded.Error.toStdString();
+    }
+}
 
 TEST_F(OwnSets, FilesThatAreNoArchivesOrCutShortAreRefused) {
     const QString exported = home.filePath(QStringLiteral("whole.twindle"));

@@ -19,6 +19,12 @@ QByteArray Manifest(const QByteArray& pairs, const QByteArray& extra = {}) {
     return R"({"format":"twindle-set","version":1,"name":"Our family",)" + extra + R"("pairs":[)" + pairs + "]}";
 }
 
+// One letter under count combining marks (U+0336): a single character as a reader counts it.
+QByteArray StruckLetter(int count) { return "a" + QByteArray("\xCC\xB6").repeated(count); }
+
+// count letters each with two combining accents, as a keyboard that decomposes them writes them.
+QByteArray AccentedLetters(int count) { return QByteArray("e\xCC\x81\xCC\xA3").repeated(count); }
+
 struct GoodCase {
     const char* what;
     QByteArray bytes;
@@ -79,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
                  Manifest(QByteArray(R"({"cards":[{"word":")") + QString(24, QChar(0x0915)).toUtf8() + R"("},{"word":"ŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽŽ"}]},)" +
                               R"({"cards":[{"word":")" + QByteArray("👨‍👩‍👧").repeated(24) + R"("}]},)" + WordPairs(4)),
                  [](const OwnSet& s) { EXPECT_EQ(CardOf(s, 1, 0).Text, QString::fromUtf8("👨‍👩‍👧").repeated(24)); }},
+        GoodCase{"words of accented letters and emoji, as long as a reader allows",
+                 Manifest(R"({"cards":[{"word":")" + AccentedLetters(24) + R"(","name":")" + AccentedLetters(60) + R"("}],"description":")" +
+                              AccentedLetters(150) + R"("},{"cards":[{"word":")" + QByteArray("👍🏽").repeated(24) + R"("}]},)" + WordPairs(4),
+                          R"("name":")" + QByteArray("🏳️‍🌈").repeated(40) + R"(",)")
+                     .replace(R"("name":"Our family",)", ""),
+                 [](const OwnSet& s) {
+                     EXPECT_EQ(CardOf(s, 0, 0).Text, QString::fromUtf8(AccentedLetters(24)));
+                     EXPECT_EQ(s.Name, QString::fromUtf8("🏳️‍🌈").repeated(40));
+                 }},
         GoodCase{"a description of exactly 150 characters",
                  Manifest(R"({"cards":[{"word":"a"}],"description":")" + QByteArray(150, 'd') + R"("},)" + WordPairs(5)),
                  [](const OwnSet& s) { EXPECT_EQ(s.Pairs[0].Description.size(), 150); }},
@@ -142,6 +157,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a spoken name too long",
                 Manifest(R"({"cards":[{"picture":"a","name":")" + QByteArray(61, 'x') + R"("}]},)" + WordPairs(5)),
                 "spoken name is longer than 60 characters"},
+        BadCase{"a word of one letter under 20,000 marks",
+                Manifest(R"({"cards":[{"word":")" + StruckLetter(20000) + R"("}]},)" + WordPairs(5)),
+                "Pair 1, card 1's word is longer than 24 characters: its letters and marks"},
+        BadCase{"a word under marks that its spoken name leaves out",
+                Manifest(WordPairs(3) + R"(,{"cards":[{"word":"b"},{"word":")" + StruckLetter(193) + R"(","name":"b"}]},)" + WordPairs(2)),
+                "Pair 4, card 2's word is longer than 24 characters"},
+        BadCase{"a word of 24 families of four, too many bytes",
+                Manifest(R"({"cards":[{"word":")" + QByteArray("👨‍👩‍👧‍👦").repeated(24) + R"("}]},)" + WordPairs(5)),
+                "Pair 1, card 1's word is longer than 24 characters"},
+        BadCase{"a set's name of one letter under 20,000 marks",
+                R"({"format":"twindle-set","version":1,"name":")" + StruckLetter(20000) + R"(","pairs":[)" + WordPairs(6) + "]}",
+                "The set's name is longer than 40 characters"},
+        BadCase{"a spoken name of one letter under 20,000 marks",
+                Manifest(R"({"cards":[{"picture":"a","name":")" + StruckLetter(20000) + R"("}]},)" + WordPairs(5)),
+                "Pair 1, card 1's spoken name is longer than 60 characters"},
+        BadCase{"a description of one letter under 20,000 marks",
+                Manifest(WordPairs(5) + R"(,{"cards":[{"word":"a"}],"description":")" + StruckLetter(20000) + R"("})"),
+                "Pair 6's description is longer than 150 characters"},
+        BadCase{"a picture's file name of 200,000 letters",
+                Manifest(R"({"cards":[{"picture":")" + QByteArray(200000, 'x') + R"("}]},)" + WordPairs(5)), "Pair 1, card 1 names its file"},
         BadCase{"nested a hundred thousand deep", QByteArray(100000, '['), "nested deeper"},
         BadCase{"a card nested in a card", Manifest(R"({"cards":[{"word":"a","name":{"x":[1]}}]},)" + WordPairs(5)), "nested deeper"},
         BadCase{"larger than any set", Manifest(WordPairs(6), R"("x":")" + QByteArray(300 * 1024, 'x') + R"(",)"), "larger than 256 KB"}),
@@ -153,11 +188,16 @@ TEST(CardNames, AFileNameIsCleanedIntoASpokenName) {
         {"/home/ann/Pictures/Our  Dog.final.png", "Our Dog final"},
         {"___.png", "card"},
         {"Żółw.webp", "Żółw"},
+        {"a_very_long_name_of_a_photo_taken_on_the_first_day_of_our_holiday_by_the_sea.jpg",
+         "a very long name of a photo taken on the first day of our ho"},
     };
     for (const auto& [file, spoken] : cases) {
         SCOPED_TRACE(file);
         EXPECT_EQ(CleanCardName(QString::fromUtf8(file)), QString::fromUtf8(spoken));
     }
+    // A file name of one letter under marks gives a name that a set may hold.
+    const QString struck = CleanCardName(QString::fromUtf8(StruckLetter(2000)) + ".wav");
+    EXPECT_EQ(CheckSetText(struck, "The name", OwnSetLimits::SpokenNameLimit, false), QString()) << "its name is " << struck.size() << " long";
 }
 
 } // namespace

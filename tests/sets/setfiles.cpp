@@ -83,6 +83,20 @@ void WriteTone(const QString& path, int format, int rate, int channels, double s
     sf_close(f);
 }
 
+QByteArray WaveImage(int rate, int channels, int bits, int frames) {
+    auto u32 = [](quint32 v) {
+        QByteArray b;
+        for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return b;
+    };
+    const quint32 align = static_cast<quint32>(channels * bits / 8);
+    const quint32 data = align * static_cast<quint32>(frames);
+    QByteArray fmt = u32(1).left(2) + u32(static_cast<quint32>(channels)).left(2) + u32(static_cast<quint32>(rate)) +
+                     u32(static_cast<quint32>(rate) * align) + u32(align).left(2) + u32(static_cast<quint32>(bits)).left(2);
+    return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + fmt + "data" + u32(data) +
+           QByteArray(static_cast<qsizetype>(data), bits == 8 ? '\x80' : '\0');
+}
+
 QByteArray MakeZip(const std::vector<ZipEntry>& entries) {
     QByteArray out(static_cast<qsizetype>(256) << 20, Qt::Uninitialized);
     size_t used = 0;

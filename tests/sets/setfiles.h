@@ -18,6 +18,9 @@ QByteArray PngClaiming(int width, int height);
 QByteArray RedThenBlueGif();
 // A 440 Hz tone at half scale, written by libsndfile in that format.
 void WriteTone(const QString& path, int format, int rate, int channels, double seconds);
+// A PCM WAVE image of silence written byte by byte, so that it may claim any rate and channels,
+// even those no sound library would write.
+QByteArray WaveImage(int rate, int channels, int bits, int frames);
 
 // One entry of an archive a test builds; what a hostile file could hold.
 struct ZipEntry {
