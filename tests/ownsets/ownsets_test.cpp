@@ -19,6 +19,11 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <cstring>
+#include <mutex>
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -547,6 +552,35 @@ TEST_F(OwnSets, RemoveSetDeletesOnlyTheSetsOwnFiles) {
         QDir(folder).removeRecursively();
         QDir(photos).removeRecursively();
     }
+}
+
+// What reads a set's folder, as the window starts and as the menu opens, runs on a thread of its
+// own: the game's log of a set it found unusable says on which thread the set was read.
+std::mutex ReadsLock;
+std::vector<bool> ReadOnWindowThread;
+void NoteSetReads(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (!context.category || std::strcmp(context.category, "twindle.sets") != 0 || !text.contains(QLatin1String("is unavailable"))) return;
+    const std::lock_guard<std::mutex> lock(ReadsLock);
+    ReadOnWindowThread.push_back(QThread::currentThread() == qApp->thread());
+}
+
+TEST_F(OwnSets, TheSetsFolderIsReadApartFromTheWindow) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    ASSERT_TRUE(QFile::remove(QDir(QDir(Root).filePath(Folder)).filePath(PictureFileName(QStringLiteral("photo-2"), 108))));
+    QDir().mkpath(QDir(Root).filePath(QStringLiteral("broken")));
+    WriteFile(QDir(Root).filePath(QStringLiteral("broken/manifest.json")), "{ not json");
+    QLoggingCategory::setFilterRules(QStringLiteral("twindle.sets.info=true"));
+    ReadOnWindowThread.clear();
+    const QtMessageHandler before = qInstallMessageHandler(NoteSetReads);
+    h.WriteSettings("[Game Settings]\nOwnSet=family\n");
+    OpenAndRestore();
+    EXPECT_NE(SetItem(QStringLiteral("broken")), nullptr);
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    const std::lock_guard<std::mutex> lock(ReadsLock);
+    ASSERT_EQ(ReadOnWindowThread.size(), 2u) << "the kept set and the damaged one are each read once";
+    EXPECT_FALSE(ReadOnWindowThread[0]) << "the set kept from the last close was read on the window's thread";
+    EXPECT_FALSE(ReadOnWindowThread[1]) << "the sets were listed on the window's thread";
 }
 
 } // namespace
