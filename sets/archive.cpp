@@ -48,10 +48,8 @@ ReadArchive OpenZip(const QString& path, QString& error) {
 // flat names of card files and the manifest pass, so nothing can point outside the set's folder.
 qint64 EntryLimit(const QString& name) {
     if (name == QLatin1String(OwnManifestFile)) return MaxManifestBytes;
-    static const QRegularExpression card(QStringLiteral("^([a-z0-9][a-z0-9_-]{0,%1})(-(72|108|144)\\.png|\\.wav)$").arg(MaxStem - 1));
-    const auto m = card.match(name);
-    if (!m.hasMatch()) return 0;
-    return m.captured(2).endsWith(QLatin1String(".wav")) ? MaxSoundFileBytes : MaxPictureFileBytes;
+    if (!IsSetFileName(name)) return 0;
+    return name.endsWith(QLatin1String(".wav")) ? MaxSoundFileBytes : MaxPictureFileBytes;
 }
 
 // Why an entry may not be unpacked, from its header alone; empty when it may.

@@ -35,6 +35,21 @@ QByteArray ReadBounded(const QString& path, QString& error) {
     return std::move(read.Bytes);
 }
 
+// Empties a staging folder of what an import or a save puts there (set files, and the manifest's
+// unfinished new file) and removes it once empty. Anything else, such as a parent's own files that
+// a save was carrying over, stays where it is.
+void ClearStaging(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int dir = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return;
+    static const QRegularExpression unfinished(QStringLiteral("^manifest\\.json\\.[A-Za-z0-9]{6}$"));
+    for (const QString& entry : QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (IsSetFileName(entry) || unfinished.match(entry).hasMatch()) ::unlinkat(dir, QFile::encodeName(entry).constData(), 0);
+    ::close(dir);
+    if (::rmdir(name.constData()) != 0 && errno == ENOTEMPTY)
+        qCInfo(lcSets) << "a staging folder holds files that are no set's and stays:" << path;
+}
+
 // Whether a process of that number runs on this machine (one of another user's counts).
 bool Alive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
@@ -45,6 +60,12 @@ ManifestRead ReadManifestFile(const QString& folderPath) {
     const QByteArray bytes = ReadBounded(folderPath + QLatin1Char('/') + QLatin1String(OwnManifestFile), error);
     if (!error.isEmpty()) return {std::nullopt, error};
     return ReadManifest(bytes);
+}
+
+bool IsSetFileName(const QString& name) {
+    static const QRegularExpression card(
+        QStringLiteral("^[a-z0-9][a-z0-9_-]{0,%1}(-(72|108|144)\\.png|\\.wav)$").arg(OwnSetLimits::MaxStem - 1));
+    return name == QLatin1String(OwnManifestFile) || card.match(name).hasMatch();
 }
 
 QString OwnSetsRoot() {
@@ -141,7 +162,7 @@ void RemoveLeftoverStaging(const QString& root) {
         const qint64 pid = left.mid(qsizetype(sizeof OwnStagingPrefix) - 1).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !(isNumber && Alive(pid))) {
             qCInfo(lcSets) << "removing what an unfinished import or save left:" << left;
-            QDir(path).removeRecursively();
+            ClearStaging(path);
         }
         ::close(fd);
     }
@@ -165,8 +186,7 @@ StagingFolder::StagingFolder(const QString& root) {
 }
 
 StagingFolder::~StagingFolder() {
-    // Qt removes the links a folder holds, never what they point to.
-    if (isValid() && blnAutoRemove) QDir(strPath).removeRecursively();
+    if (isValid() && blnAutoRemove) ClearStaging(strPath);
     if (fdLock >= 0) ::close(fdLock);
 }
 

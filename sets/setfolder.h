@@ -38,6 +38,10 @@ QString CheckOwnSetFiles(const OwnSet& set, const QString& folderPath);
 // A folder name under root for a set of that name, lower-case and not yet taken.
 QString FreeSetFolder(const QString& root, const QString& setName);
 
+// Whether a file of that name is one a set's folder may hold: its manifest, a card's picture at a
+// tile size or a card's sound. Such names are flat, so none can point outside the folder.
+bool IsSetFileName(const QString& name);
+
 // The manifest of the set in folderPath, read only as a regular file and never through a link.
 ManifestRead ReadManifestFile(const QString& folderPath);
 

@@ -18,6 +18,8 @@
 #include <random>
 #include <sndfile.h>
 
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 // A home with its sets folder, and a set made the way the editor makes one: six pictures, a word
@@ -407,6 +409,17 @@ TEST_F(OwnSets, TheNextStartRemovesTheStagingOfADeadCopyOnlyAndNeverFollowsALink
     holder.write("go\n");
     ASSERT_TRUE(holder.waitForFinished(10000));
     EXPECT_EQ(holder.exitCode(), 0) << "the living copy lost its staged file";
+}
+
+// A staging folder that holds more than an import or a save puts there (a parent's files carried
+// over by a save that was killed) loses only the set's files: nothing else is ever deleted.
+TEST_F(OwnSets, TheNextStartDeletesOnlyTheSetsFilesFromALeftoverStagingFolder) {
+    const QString left = QDir(root).filePath(QStringLiteral(".staging-Ab12cd"));
+    QDir().mkpath(QDir(left).filePath(QStringLiteral("originals")));
+    for (const char* file : {"manifest.json", "p0-72.png", "meow.wav", "notes.txt", "originals/beach.jpg"})
+        WriteFile(QDir(left).filePath(QString::fromLatin1(file)), "data");
+    RemoveLeftoverStaging(root);
+    EXPECT_EQ(TreeOf(left), (QStringList{QStringLiteral("notes.txt 4"), QStringLiteral("originals -1"), QStringLiteral("originals/beach.jpg 4")}));
 }
 
 } // namespace
