@@ -336,8 +336,12 @@ void OwnSetsRoom::mnuOwnRemove_Click() {
         arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Remove Set… removes the set in play."));
         return;
     }
+    const QFileInfo folderInfo(QDir(Root()).filePath(strChosen));
     const QString question =
-        QStringLiteral("Remove the set \"%1\"? Its pictures, words and sounds are deleted from this computer.").arg(ChosenName());
+        folderInfo.isSymLink()
+            ? QStringLiteral("Remove the set \"%1\" from the game? Its folder is a link to %2: only the link goes, the files there stay.")
+                  .arg(ChosenName(), folderInfo.symLinkTarget())
+            : QStringLiteral("Remove the set \"%1\"? Its pictures, words and sounds are deleted from this computer.").arg(ChosenName());
     if (!Confirm || !Confirm(question)) return;
     const QString folder = strChosen;
     LeftOwnSet();

@@ -532,10 +532,15 @@ TEST_F(OwnSets, RemoveSetDeletesOnlyTheSetsOwnFiles) {
         const QStringList before = TreeOf(kept);
 
         h.Open();
-        Room()->Confirm = [](const QString&) { return true; };
+        QString asked;
+        Room()->Confirm = [&](const QString& q) {
+            asked = q;
+            return true;
+        };
         SetItem(Folder)->trigger();
         ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
         Command("mnuOwnRemove")->trigger();
+        EXPECT_EQ(asked.contains(QStringLiteral("only the link goes")), r.Linked) << asked.toStdString();
         EXPECT_EQ(h.A().OwnDeckInUse(), nullptr);
         EXPECT_EQ(SetItem(Folder), nullptr) << "the set is no longer listed";
         EXPECT_TRUE(QFileInfo::exists(QDir(kept).filePath(QStringLiteral("notes.txt")))) << "the parent's notes were deleted";
