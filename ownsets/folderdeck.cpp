@@ -2,6 +2,7 @@
 
 #include "arena/frmarena.h"
 #include "assets/catalogue.h"
+#include "services/regularfile.h"
 #include "sets/cards.h"
 #include "sets/limits.h"
 #include "sets/wordtile.h"
@@ -43,7 +44,8 @@ QImage FolderDeck::Face(const Tile& tile) const {
     if (it != faces.constEnd()) return *it;
     QImage face = card->Kind == OwnCardKind::Word
                       ? WordFace(card->Text, size)
-                      : QImage(QDir(folderPath).filePath(PictureFileName(card->Text, size)));
+                      : QImage::fromData(ReadRegularFile(QDir(folderPath).filePath(PictureFileName(card->Text, size)),
+                                                         OwnSetLimits::MaxPictureFileBytes).Bytes, "PNG");
     faces.insert(key, face);
     return face;
 }
@@ -68,7 +70,5 @@ QImage WordFace(const QString& word, int size) { return DrawWordTile(word, size)
 
 QByteArray LoadGameWave(const QString& name) {
     if (!QDir::isAbsolutePath(name)) return LoadAssetWave(name);
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > OwnSetLimits::MaxSoundFileBytes) return {};
-    return file.readAll();
+    return ReadRegularFile(name, OwnSetLimits::MaxSoundFileBytes).Bytes;
 }

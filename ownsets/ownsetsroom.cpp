@@ -38,6 +38,22 @@ QString DroppedSet(const QMimeData* data) {
     return path.endsWith(QLatin1String(Suffix), Qt::CaseInsensitive) ? path : QString();
 }
 
+// Runs work on a thread of its own and hands its result to done on context's thread, if context
+// still lives then. The thread ends itself; nothing waits for it, not even the end of the program.
+template <typename Result, typename Work, typename Done>
+void RunApart(QObject* context, Work work, Done done) {
+    auto result = std::make_shared<Result>();
+    QThread* thread = QThread::create([result, work = std::move(work)] { *result = work(); });
+    QObject::connect(thread, &QThread::finished, context, [result, done = std::move(done)] { done(std::move(*result)); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+struct KeptSet {
+    bool There = false;
+    LoadedSet Loaded;
+};
+
 } // namespace
 
 OwnSetsRoom::OwnSetsRoom(frmArena* a) : QObject(a), arena(a) {
@@ -81,17 +97,19 @@ OwnSetsRoom::OwnSetsRoom(frmArena* a) : QObject(a), arena(a) {
         connect(a, &QAction::triggered, this, row.Action);
     }
 
-    RemoveLeftoverStaging(Root());
+    RunApart<bool>(this, [root = Root()] { RemoveLeftoverStaging(root); return true; }, [](bool) {});
     // The sets are listed when the player first opens the menus, so that start-up reads no manifest.
     connect(arena->Menu(10), &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
     connect(mnuOwn, &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
     connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
         if (code > 10 && code < 20 && !arena->OwnDeckInUse() && !strChosen.isEmpty()) LeftOwnSet();
+        if (code > 10 && code < 20 && !arena->OwnDeckInUse()) strRestoring.clear(); // the player chose meanwhile
     });
     connect(arena, &frmArena::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
         // No own set in play: the key is left out, or emptied where the file still names one.
         const QString key = QString::fromLatin1(SettingKey);
         if (!strChosen.isEmpty()) values.emplace_back(key, strChosen);
+        else if (blnRestoring && !strRestoring.isEmpty()) values.emplace_back(key, strRestoring);
         else if (Settings(arena->SettingsPath()).ReadSetting(key)) values.emplace_back(key, QString());
     }, Qt::DirectConnection);
 
@@ -123,9 +141,28 @@ QString OwnSetsRoom::Root() const { return OwnSetsRoot(); }
 // Only each set's manifest is read for the list; a set's cards are read when it is chosen.
 void OwnSetsRoom::ListSets() {
     blnListed = true;
+    if (blnListing) {
+        blnListAgain = true; // the sets changed while they were read: read once more after
+        return;
+    }
+    blnListing = true;
+    RunApart<std::vector<OwnSetEntry>>(this, [root = Root()] { return ::ListOwnSets(root); },
+                                       [this](std::vector<OwnSetEntry> sets) {
+                                           blnListing = false;
+                                           if (blnListAgain) {
+                                               blnListAgain = false;
+                                               ListSets();
+                                               return;
+                                           }
+                                           ShowList(sets);
+                                           emit SetsListed();
+                                       });
+}
+
+void OwnSetsRoom::ShowList(const std::vector<OwnSetEntry>& sets) {
     for (QAction* a : setItems) delete a;
     setItems.clear();
-    for (const OwnSetEntry& entry : ::ListOwnSets(Root())) {
+    for (const OwnSetEntry& entry : sets) {
         auto* a = new QAction(entry.Problem.isEmpty() ? entry.Name : entry.Name + QStringLiteral(" (damaged)"), mnuOwn);
         a->setObjectName(QStringLiteral("mnuOwnSet_") + entry.Folder);
         a->setData(entry.Folder);
@@ -189,15 +226,36 @@ void OwnSetsRoom::RestoreChoice() {
     const std::optional<QString> kept = Settings(arena->SettingsPath()).ReadSetting(QString::fromLatin1(SettingKey));
     if (!kept || kept->isEmpty()) return;
     const QString folder = *kept;
-    const bool there = QFileInfo(QDir(Root()).filePath(folder)).isDir() &&
-                       !folder.contains(QLatin1Char('/')) && !folder.startsWith(QLatin1Char('.'));
+    if (folder.contains(QLatin1Char('/')) || folder.startsWith(QLatin1Char('.'))) {
+        Restored(folder, false, {});
+        return;
+    }
+    // Read and checked once, apart from the window: a set is played as it was found.
+    blnRestoring = true;
+    strRestoring = folder;
+    RunApart<KeptSet>(
+        this,
+        [path = QDir(Root()).filePath(folder)] {
+            KeptSet kept;
+            kept.There = QFileInfo(path).isDir();
+            if (kept.There) kept.Loaded = LoadOwnSet(path);
+            return kept;
+        },
+        [this, folder](KeptSet kept) {
+            blnRestoring = false;
+            // A set the player chose meanwhile stays in play.
+            if (strRestoring == folder && strChosen.isEmpty()) Restored(folder, kept.There, kept.Loaded);
+            strRestoring.clear();
+            emit ChoiceRestored();
+        });
+}
+
+void OwnSetsRoom::Restored(const QString& folder, bool there, const LoadedSet& loaded) {
     QString notice;
     if (!there) {
         notice = QStringLiteral("The own set \"%1\" is no longer there: the game plays the %2 set.")
                      .arg(folder, QString::fromLatin1(ImageSetOf(arena->ThisGame.Image).Caption));
     } else {
-        // Read and checked once: a set is played as it was found.
-        const LoadedSet loaded = LoadOwnSet(QDir(Root()).filePath(folder));
         if (loaded.Set) {
             Play(folder, loaded);
             return;
@@ -278,14 +336,17 @@ void OwnSetsRoom::mnuOwnRemove_Click() {
         arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Remove Set… removes the set in play."));
         return;
     }
+    const QFileInfo folderInfo(QDir(Root()).filePath(strChosen));
     const QString question =
-        QStringLiteral("Remove the set \"%1\"? Its pictures, words and sounds are deleted from this computer.").arg(ChosenName());
+        folderInfo.isSymLink()
+            ? QStringLiteral("Remove the set \"%1\" from the game? Its folder is a link to %2: only the link goes, the files there stay.")
+                  .arg(ChosenName(), folderInfo.symLinkTarget())
+            : QStringLiteral("Remove the set \"%1\"? Its pictures, words and sounds are deleted from this computer.").arg(ChosenName());
     if (!Confirm || !Confirm(question)) return;
     const QString folder = strChosen;
     LeftOwnSet();
     arena->UseOwnDeck(nullptr);
-    if (!QDir(QDir(Root()).filePath(folder)).removeRecursively())
-        arena->ShowNotice(QStringLiteral("Some of the set's files could not be removed from %1.").arg(QDir(Root()).filePath(folder)));
+    if (const QString kept = RemoveOwnSet(Root(), folder); !kept.isEmpty()) arena->ShowNotice(kept);
     if (blnListed) ListSets();
 }
 

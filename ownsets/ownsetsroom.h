@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class frmArena;
 class FolderDeck;
@@ -14,6 +15,7 @@ class QAction;
 class QMenu;
 class QProgressDialog;
 struct LoadedSet;
+struct OwnSetEntry;
 
 // The player's own sets in the window: the Own Sets submenu at the end of the Images menu, playing
 // a set, the choice kept in the settings as OwnSet, and import (from the menu, a drop on the window
@@ -40,8 +42,12 @@ public:
     // The folder of the set in play; empty while a built-in set is.
     const QString& ChosenFolder() const { return strChosen; }
     QMenu* OwnSetsMenu() const { return mnuOwn; }
-    // Reads the installed sets' manifests into the submenu, as its first showing does.
+    // Reads the installed sets' manifests into the submenu, as its first showing does: on a worker
+    // thread, so that a slow or broken sets folder never holds the window; SetsListed follows.
     void ListSets();
+    bool Listing() const { return blnListing; }
+    // Whether the set kept at the last close is still being read, on a worker thread; ChoiceRestored follows.
+    bool Restoring() const { return blnRestoring; }
     bool Importing() const { return worker != nullptr; }
 
     void mnuOwnImport_Click();
@@ -53,6 +59,8 @@ signals:
     void EditSetAsked(QString folder);
     // An import is over: the new set's folder, or empty with the reason it was refused.
     void ImportEnded(QString folder, QString error);
+    void SetsListed();
+    void ChoiceRestored();
 
 public slots:
     // A set was made or changed in the editor: the list is read again, and the set dealt again when
@@ -68,6 +76,8 @@ private:
     bool Play(const QString& folder, const LoadedSet& loaded);
     void ShowChosen();
     void RestoreChoice();
+    void Restored(const QString& folder, bool there, const LoadedSet& loaded);
+    void ShowList(const std::vector<OwnSetEntry>& sets);
     void LeftOwnSet();
     QString ChosenName() const;
 
@@ -77,6 +87,10 @@ private:
     std::vector<QAction*> setItems;
     QString strChosen;
     bool blnListed = false;
+    bool blnListing = false;
+    bool blnListAgain = false;
+    bool blnRestoring = false;
+    QString strRestoring; // the folder being read at start, kept in the settings until it is in
     std::shared_ptr<const FolderDeck> deck;
     QThread* worker = nullptr;
     QPointer<QProgressDialog> progress;

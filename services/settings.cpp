@@ -2,6 +2,7 @@
 
 #include "services/logging.h"
 #include "services/profile.h"
+#include "services/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,12 +79,12 @@ std::optional<QByteArray> ReadWhole(const QString& path) {
 // only while it is still the file that was looked at, so that a lock just made in its place stays.
 bool RemoveIfNobodys(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    struct stat opened {};
+    const int fd = OpenRegularFile(path, opened);
     if (fd < 0) return false;
     bool nobodys = false;
-    struct stat opened {};
     struct stat named {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         char text[512] = {};
         const ssize_t got = ::read(fd, text, sizeof text - 1);
         const QList<QByteArray> lines = QByteArray(text, got > 0 ? static_cast<qsizetype>(got) : 0).split('\n');

@@ -262,7 +262,12 @@ QString SetDraft::Check() const {
 DraftSave SetDraft::Save() {
     if (QString why = Check(); !why.isEmpty()) return {{}, why};
     if (!QDir().mkpath(strRoot)) return {{}, QStringLiteral("The set could not be saved: the folder %1 cannot be made").arg(strRoot)};
-    QTemporaryDir staging(strRoot + QLatin1Char('/') + QLatin1String(OwnStagingPrefix) + QStringLiteral("XXXXXX"));
+    // A set folder that is a link leads to a folder of the parent's own: the save never replaces it.
+    if (!strEdited.isEmpty() && QFileInfo(QDir(strRoot).filePath(strEdited)).isSymLink())
+        return {{}, QStringLiteral("The set could not be saved: its folder %1 is a link to %2, which the game does not replace. "
+                                   "Move the set's files into a folder of its own there, or make it as a new set.")
+                        .arg(QDir(strRoot).filePath(strEdited), QFileInfo(QDir(strRoot).filePath(strEdited)).symLinkTarget())};
+    StagingFolder staging(strRoot);
     if (!staging.isValid())
         return {{}, QStringLiteral("The set could not be saved: %1").arg(staging.errorString())};
 
@@ -308,17 +313,32 @@ DraftSave SetDraft::Save() {
     QDir root(strRoot);
     QString folder = strEdited;
     if (!folder.isEmpty() && root.exists(folder)) {
-        if (!Exchange(staging.path(), root.filePath(folder))) {
+        // What the old folder holds beyond its set's files goes over to the new one, untouched.
+        const QString old = root.filePath(folder);
+        const ManifestRead oldRead = ReadManifestFile(old);
+        const OwnSet oldSet = oldRead.Set ? *oldRead.Set : set;
+        QString clash;
+        const QStringList carried = CarryOtherFiles(oldSet, old, staging.path(), clash);
+        if (!clash.isEmpty())
+            return {{}, QStringLiteral("The set could not be saved: its folder holds %1, which is not the set's but has the name of one "
+                                       "of its files. Move it away and save again.").arg(clash)};
+        const auto carryBack = [&] {
+            for (const QString& entry : carried) QDir().rename(staging.filePath(entry), QDir(old).filePath(entry));
+        };
+        if (Exchange(staging.path(), old)) {
+            // The staging folder now holds the old set: its own files go, and the folder once empty.
+            RemoveSetFiles(oldSet, staging.path());
+        } else {
             // Where folders cannot be exchanged: the old set steps aside under a hidden name first.
             const QString aside = staging.path() + QStringLiteral("-old");
-            if (!root.rename(folder, aside) || !QDir().rename(staging.path(), root.filePath(folder))) {
-                QDir().rename(aside, root.filePath(folder));
+            if (!root.rename(folder, aside) || !QDir().rename(staging.path(), old)) {
+                QDir().rename(aside, old);
+                carryBack();
                 return {{}, QStringLiteral("The set could not be saved: its folder could not be replaced")};
             }
-            QDir(aside).removeRecursively();
+            RemoveSetFiles(oldSet, aside);
             staging.setAutoRemove(false);
         }
-        // After the exchange the staging folder holds the old set, removed with it.
     } else {
         folder = FreeSetFolder(strRoot, set.Name);
         if (!QDir().rename(staging.path(), root.filePath(folder)))

@@ -4,6 +4,7 @@
 #include "sets/manifest.h"
 #include "sets/setfolder.h"
 #include "sets/setslog.h"
+#include "services/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,10 +48,8 @@ ReadArchive OpenZip(const QString& path, QString& error) {
 // flat names of card files and the manifest pass, so nothing can point outside the set's folder.
 qint64 EntryLimit(const QString& name) {
     if (name == QLatin1String(OwnManifestFile)) return MaxManifestBytes;
-    static const QRegularExpression card(QStringLiteral("^([a-z0-9][a-z0-9_-]{0,%1})(-(72|108|144)\\.png|\\.wav)$").arg(MaxStem - 1));
-    const auto m = card.match(name);
-    if (!m.hasMatch()) return 0;
-    return m.captured(2).endsWith(QLatin1String(".wav")) ? MaxSoundFileBytes : MaxPictureFileBytes;
+    if (!IsSetFileName(name)) return 0;
+    return name.endsWith(QLatin1String(".wav")) ? MaxSoundFileBytes : MaxPictureFileBytes;
 }
 
 // Why an entry may not be unpacked, from its header alone; empty when it may.
@@ -149,15 +148,16 @@ QString ExportOwnSet(const QString& folderPath, const QString& archivePath) {
         return QStringLiteral("%1 could not be written (%2)").arg(archivePath, ArchiveError(a.get()));
     const QDir dir(folderPath);
     for (const QString& name : OwnSetFiles(*loaded.Set)) {
-        QFile in(dir.filePath(name));
-        if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("%1 could not be read (%2)").arg(name, in.errorString());
-        const QByteArray bytes = in.readAll();
+        const QString path = dir.filePath(name);
+        const RegularFileRead in = ReadRegularFile(path, EntryLimit(name));
+        if (!in.Ok()) return in.Why == RegularFileRead::Problem::TooLarge ? QStringLiteral("%1 is larger than a set's file may be").arg(name) : in.Reason(name);
+        const QByteArray& bytes = in.Bytes;
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
         archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
         archive_entry_set_filetype(entry.get(), AE_IFREG);
         archive_entry_set_perm(entry.get(), 0644);
         archive_entry_set_size(entry.get(), bytes.size());
-        archive_entry_set_mtime(entry.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
+        archive_entry_set_mtime(entry.get(), QFileInfo(path).lastModified().toSecsSinceEpoch(), 0);
         if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK ||
             archive_write_data(a.get(), bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size())
             return QStringLiteral("%1 could not be written (%2)").arg(archivePath, ArchiveError(a.get()));
@@ -176,15 +176,14 @@ ImportResult ImportOwnSet(const QString& archivePath, const QString& root) {
     if (QString why = MeasureArchive(archivePath); !why.isEmpty()) return refuse(why);
 
     if (!QDir().mkpath(root)) return refuse(QStringLiteral("The sets folder %1 could not be made").arg(root));
-    QTemporaryDir staging(QDir(root).filePath(QLatin1String(OwnStagingPrefix) + QStringLiteral("XXXXXX")));
+    StagingFolder staging(root);
     if (!staging.isValid()) return refuse(QStringLiteral("The sets folder could not take a new set (%1)").arg(staging.errorString()));
     const QDir dir(staging.path());
     if (QString why = Unpack(archivePath, dir); !why.isEmpty()) return refuse(why);
 
-    QFile manifest(dir.filePath(QLatin1String(OwnManifestFile)));
-    if (!manifest.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("Its manifest could not be read"));
-    const ManifestRead read = ReadManifest(manifest.readAll());
-    manifest.close();
+    const RegularFileRead manifest = ReadRegularFile(dir.filePath(QLatin1String(OwnManifestFile)), MaxManifestBytes);
+    if (!manifest.Ok()) return refuse(QStringLiteral("Its manifest could not be read"));
+    const ManifestRead read = ReadManifest(manifest.Bytes);
     if (!read.Set) return refuse(read.Error);
     const QStringList used = OwnSetFiles(*read.Set);
     for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))

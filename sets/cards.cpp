@@ -1,8 +1,10 @@
 #include "sets/cards.h"
 
+#include "services/regularfile.h"
 #include "services/wavesamples.h"
 #include "sets/limits.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -21,8 +23,13 @@ QString SoundFileName(const QString& stem) { return stem + QStringLiteral(".wav"
 
 QString CheckTilePicture(const QString& path, int tileSize) {
     const QString name = Named(path);
-    if (QFileInfo(path).size() > MaxPictureFileBytes) return name + QStringLiteral(" is too large for a tile picture");
-    QImageReader reader(path, "png");
+    const RegularFileRead file = ReadRegularFile(path, MaxPictureFileBytes);
+    if (file.Why == RegularFileRead::Problem::TooLarge) return name + QStringLiteral(" is too large for a tile picture");
+    if (!file.Ok()) return file.Reason(name);
+    QBuffer buffer;
+    buffer.setData(file.Bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
     reader.setDecideFormatFromContent(false);
     const QSize claimed = reader.size();
     if (!reader.canRead() || !claimed.isValid()) return name + QStringLiteral(" is not a PNG picture");
@@ -58,9 +65,9 @@ QString CheckSoundImage(QByteArrayView image) {
 
 QString CheckSound(const QString& path) {
     const QString name = Named(path);
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("%1 could not be opened (%2)").arg(name, in.errorString());
-    if (in.size() > MaxSoundFileBytes) return name + QStringLiteral(" is longer than %1 seconds").arg(MaxSoundSeconds);
-    const QString why = CheckSoundImage(in.readAll());
+    const RegularFileRead file = ReadRegularFile(path, MaxSoundFileBytes);
+    if (file.Why == RegularFileRead::Problem::TooLarge) return name + QStringLiteral(" is longer than %1 seconds").arg(MaxSoundSeconds);
+    if (!file.Ok()) return file.Reason(name);
+    const QString why = CheckSoundImage(file.Bytes);
     return why.isEmpty() ? why : name + QLatin1Char(' ') + why;
 }

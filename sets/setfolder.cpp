@@ -4,27 +4,56 @@
 #include "sets/limits.h"
 #include "sets/manifest.h"
 #include "sets/setslog.h"
+#include "services/regularfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 QByteArray ReadBounded(const QString& path, QString& error) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Its manifest could not be opened (%1)").arg(in.errorString());
-        return {};
-    }
-    if (in.size() > OwnSetLimits::MaxManifestBytes) {
+    RegularFileRead read = ReadRegularFile(path, OwnSetLimits::MaxManifestBytes);
+    using Problem = RegularFileRead::Problem;
+    if (read.Why == Problem::Missing || read.Why == Problem::Unreadable)
+        error = QStringLiteral("Its manifest could not be opened (%1)").arg(read.Detail);
+    else if (read.Why == Problem::TooLarge)
         error = QStringLiteral("The manifest is larger than %1 KB").arg(OwnSetLimits::MaxManifestBytes / 1024);
-        return {};
-    }
-    return in.read(OwnSetLimits::MaxManifestBytes + 1);
+    else if (!read.Ok())
+        error = read.Reason(QLatin1String(OwnManifestFile));
+    return std::move(read.Bytes);
 }
+
+// Empties a staging folder of what an import or a save puts there (set files, and the manifest's
+// unfinished new file) and removes it once empty. Anything else, such as a parent's own files that
+// a save was carrying over, stays where it is.
+void ClearStaging(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int dir = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return;
+    static const QRegularExpression unfinished(QStringLiteral("^manifest\\.json\\.[A-Za-z0-9]{6}$"));
+    for (const QString& entry : QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (IsSetFileName(entry) || unfinished.match(entry).hasMatch()) ::unlinkat(dir, QFile::encodeName(entry).constData(), 0);
+    ::close(dir);
+    if (::rmdir(name.constData()) != 0 && errno == ENOTEMPTY)
+        qCInfo(lcSets) << "a staging folder holds files that are no set's and stays:" << path;
+}
+
+// Whether a process of that number runs on this machine (one of another user's counts).
+bool Alive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+} // namespace
 
 ManifestRead ReadManifestFile(const QString& folderPath) {
     QString error;
@@ -33,7 +62,11 @@ ManifestRead ReadManifestFile(const QString& folderPath) {
     return ReadManifest(bytes);
 }
 
-} // namespace
+bool IsSetFileName(const QString& name) {
+    static const QRegularExpression card(
+        QStringLiteral("^[a-z0-9][a-z0-9_-]{0,%1}(-(72|108|144)\\.png|\\.wav)$").arg(OwnSetLimits::MaxStem - 1));
+    return name == QLatin1String(OwnManifestFile) || card.match(name).hasMatch();
+}
 
 QString OwnSetsRoot() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/twindle/sets");
@@ -44,6 +77,11 @@ std::vector<OwnSetEntry> ListOwnSets(const QString& root) {
     const QDir dir(root);
     for (const QString& folder : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (folder.startsWith(QLatin1Char('.'))) continue;
+        // A folder with no manifest at all is no set: what a removal kept of a parent's own files.
+        struct stat manifest {};
+        if (::lstat(QFile::encodeName(dir.filePath(folder) + QLatin1Char('/') + QLatin1String(OwnManifestFile)).constData(), &manifest) != 0 &&
+            errno == ENOENT)
+            continue;
         const ManifestRead read = ReadManifestFile(dir.filePath(folder));
         OwnSetEntry entry{folder, read.Set ? read.Set->Name : folder, read.Error};
         if (!read.Set) qCInfo(lcSets) << "own set" << folder << "is unavailable:" << read.Error;
@@ -76,7 +114,6 @@ QString CheckOwnSetFiles(const OwnSet& set, const QString& folderPath) {
     for (const QString& file : OwnSetFiles(set)) {
         if (file == QLatin1String(OwnManifestFile)) continue;
         const QString path = dir.filePath(file);
-        if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink()) return QStringLiteral("%1 is missing").arg(file);
         QString why;
         if (file.endsWith(QLatin1String(".wav"))) {
             why = CheckSound(path);
@@ -115,8 +152,90 @@ QString FreeSetFolder(const QString& root, const QString& setName) {
 void RemoveLeftoverStaging(const QString& root) {
     const QDir dir(root);
     for (const QString& left : dir.entryList({QLatin1String(OwnStagingPrefix) + QLatin1Char('*')},
-                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        qCInfo(lcSets) << "removing what an unfinished import left:" << left;
-        QDir(dir.filePath(left)).removeRecursively();
+                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QString path = dir.filePath(left);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A living copy holds the lock from the moment it has made the folder; the pid in the name
+        // covers the instant between the two.
+        bool isNumber = false;
+        const qint64 pid = left.mid(qsizetype(sizeof OwnStagingPrefix) - 1).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !(isNumber && Alive(pid))) {
+            qCInfo(lcSets) << "removing what an unfinished import or save left:" << left;
+            ClearStaging(path);
+        }
+        ::close(fd);
     }
+}
+
+StagingFolder::StagingFolder(const QString& root) {
+    QByteArray name = QFile::encodeName(QStringLiteral("%1/%2%3-XXXXXX").arg(root, QLatin1String(OwnStagingPrefix)).arg(::getpid()));
+    if (!::mkdtemp(name.data())) {
+        strError = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    fdLock = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fdLock < 0 || ::flock(fdLock, LOCK_EX) != 0) {
+        strError = QString::fromLocal8Bit(std::strerror(errno));
+        if (fdLock >= 0) ::close(fdLock);
+        fdLock = -1;
+        ::rmdir(name.constData());
+        return;
+    }
+    strPath = QFile::decodeName(name);
+}
+
+StagingFolder::~StagingFolder() {
+    if (isValid() && blnAutoRemove) ClearStaging(strPath);
+    if (fdLock >= 0) ::close(fdLock);
+}
+
+bool RemoveSetFiles(const OwnSet& set, const QString& folderPath) {
+    const QByteArray folder = QFile::encodeName(folderPath);
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return errno == ENOENT;
+    bool all = true;
+    for (const QString& file : OwnSetFiles(set))
+        if (::unlinkat(dir, QFile::encodeName(file).constData(), 0) != 0 && errno != ENOENT) all = false;
+    ::close(dir);
+    ::rmdir(folder.constData());
+    return all;
+}
+
+QStringList CarryOtherFiles(const OwnSet& old, const QString& oldFolder, const QString& newFolder, QString& clash) {
+    const QStringList own = OwnSetFiles(old);
+    QStringList others;
+    for (const QString& entry : QDir(oldFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (own.contains(entry)) continue;
+        if (QFileInfo::exists(newFolder + QLatin1Char('/') + entry) || QFileInfo(newFolder + QLatin1Char('/') + entry).isSymLink()) {
+            clash = entry;
+            return {};
+        }
+        others << entry;
+    }
+    QStringList moved;
+    for (const QString& entry : others)
+        if (::renameat2(AT_FDCWD, QFile::encodeName(oldFolder + QLatin1Char('/') + entry).constData(), AT_FDCWD,
+                        QFile::encodeName(newFolder + QLatin1Char('/') + entry).constData(), RENAME_NOREPLACE) == 0)
+            moved << entry;
+    return moved;
+}
+
+QString RemoveOwnSet(const QString& root, const QString& folder) {
+    const QString path = QDir(root).filePath(folder);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0) return {};
+    if (S_ISLNK(status.st_mode)) {
+        const QString target = QFileInfo(path).symLinkTarget();
+        if (::unlink(name.constData()) != 0)
+            return QStringLiteral("The set's link %1 could not be removed (%2).").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("The set is no longer in the game. Its folder was a link to %1, which keeps all its files.").arg(target);
+    }
+    const ManifestRead read = ReadManifestFile(path);
+    if (!read.Set) return QStringLiteral("The set's files were not removed from %1: %2").arg(path, read.Error);
+    if (!RemoveSetFiles(*read.Set, path)) return QStringLiteral("Some of the set's files could not be removed from %1.").arg(path);
+    if (QFileInfo::exists(path))
+        return QStringLiteral("The set is no longer in the game. %1 still holds files that were not the set's; they were kept.").arg(path);
+    return {};
 }

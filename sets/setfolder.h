@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ownset.h"
+#include "sets/manifest.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,8 +38,53 @@ QString CheckOwnSetFiles(const OwnSet& set, const QString& folderPath);
 // A folder name under root for a set of that name, lower-case and not yet taken.
 QString FreeSetFolder(const QString& root, const QString& setName);
 
-// Removes what an import or save killed half-way left under root (its hidden staging folders).
+// Whether a file of that name is one a set's folder may hold: its manifest, a card's picture at a
+// tile size or a card's sound. Such names are flat, so none can point outside the folder.
+bool IsSetFileName(const QString& name);
+
+// The manifest of the set in folderPath, read only as a regular file and never through a link.
+ManifestRead ReadManifestFile(const QString& folderPath);
+
+// Removes the set in root/folder without following a link: a set folder that is a link loses the
+// link alone, and a real one the files its manifest names, then itself once nothing else is left.
+// Empty when the set went whole; otherwise what was kept or could not go, for the player.
+QString RemoveOwnSet(const QString& root, const QString& folder);
+
+// Deletes the files the set names in folderPath, then the folder if that left it empty. Whether
+// every named file went (one that was not there counts as gone).
+bool RemoveSetFiles(const OwnSet& set, const QString& folderPath);
+
+// Moves whatever oldFolder holds beyond the files its set names into newFolder, so that a save that
+// replaces the set keeps a parent's own files. The names moved; on a clash with a file newFolder
+// already holds nothing is moved and clash names it.
+QStringList CarryOtherFiles(const OwnSet& old, const QString& oldFolder, const QString& newFolder, QString& clash);
+
+// Removes what an import or save killed half-way left under root: the hidden staging folders of
+// copies of the game that no longer run. Another copy's staging folder, locked while it works, stays.
 void RemoveLeftoverStaging(const QString& root);
 
 // The prefix of the staging folders an import unpacks into beside the sets.
 inline constexpr char OwnStagingPrefix[] = ".staging-";
+
+// A hidden folder beside the sets that an import or a save fills before it is put in place, named
+// after this process (.staging-<pid>-XXXXXX) and locked for as long as this object lives, so that
+// another copy of the game starting meanwhile leaves it alone. Removed at the end unless kept.
+class StagingFolder {
+public:
+    explicit StagingFolder(const QString& root);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    bool isValid() const { return !strPath.isEmpty(); }
+    QString errorString() const { return strError; }
+    QString path() const { return strPath; }
+    QString filePath(const QString& name) const { return strPath + QLatin1Char('/') + name; }
+    void setAutoRemove(bool remove) { blnAutoRemove = remove; }
+
+private:
+    QString strPath;
+    QString strError;
+    int fdLock = -1;
+    bool blnAutoRemove = true;
+};

@@ -19,6 +19,11 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <cstring>
+#include <mutex>
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -94,9 +99,15 @@ protected:
     }
 
     OwnSetsRoom* Room() const { return h.A().findChild<OwnSetsRoom*>(); }
+    // Opens the window and waits until the set kept from the last close has been read.
+    void OpenAndRestore() {
+        h.Open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Room()->Restoring(); }, 5000)) << "the kept set is still being read";
+    }
     // The set's item in the submenu, as the player sees it on opening the menu.
     QAction* SetItem(const QString& folder) const {
         emit h.A().Menu(10)->aboutToShow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Room()->Listing(); }, 5000)) << "the sets are still being read";
         return Room()->OwnSetsMenu()->findChild<QAction*>(QStringLiteral("mnuOwnSet_") + folder);
     }
     QAction* Command(const char* name) const { return Room()->OwnSetsMenu()->findChild<QAction*>(QString::fromLatin1(name)); }
@@ -290,7 +301,7 @@ TEST_F(OwnSets, TheChoiceIsKeptAfterTheOtherKeysAndPlayedAgainAtTheNextStart) {
     EXPECT_TRUE(saved.contains("Image=4\n")) << "the built-in set chosen last is kept as before";
 
     h.Arena.reset();
-    h.Open();
+    OpenAndRestore();
     ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
     EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Family"));
     EXPECT_TRUE(SetItem(Folder)->isChecked());
@@ -315,7 +326,7 @@ TEST_F(OwnSets, ASetThatHasGoneOrIsDamagedFallsBackToTheBuiltInSetWithANotice) {
             WriteFile(QDir(QDir(Root).filePath(Folder)).filePath(QString::fromLatin1(OwnManifestFile)), r.Manifest);
         }
         h.WriteSettings("[Game Settings]\nImage=2\nOwnSet=family\n");
-        h.Open();
+        OpenAndRestore();
         EXPECT_EQ(h.A().OwnDeckInUse(), nullptr);
         EXPECT_EQ(Caption(), QStringLiteral("Math"));
         EXPECT_TRUE(Dealt(0)->PictureName.startsWith(QLatin1String("pic")));
@@ -454,6 +465,127 @@ TEST_F(OwnSets, MakeAndEditAskTheEditorAndASavedSetIsListedAndDealtAgain) {
     ASSERT_NE(SetItem(QStringLiteral("school")), nullptr);
     EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Big Family")) << "the set in play is dealt again";
     EXPECT_TRUE(h.A().MenuItem(22)->isEnabled()) << "its eight pairs fill Level Two now";
+}
+
+// A pipe where a set's manifest or card belongs never holds the window: it comes up with the set
+// kept from the last close, the Images menu opens, and a card that turned into a pipe after the
+// deal is turned over; each time the player is told why the set cannot be played.
+TEST_F(OwnSets, APipeInASetsFolderNeverHoldsTheWindow) {
+    const OwnSet set = MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    const QString manifest = QDir(QDir(Root).filePath(Folder)).filePath(QString::fromLatin1(OwnManifestFile));
+    const QByteArray good = ReadFile(manifest);
+    {
+        SCOPED_TRACE("the set kept from the last close has a pipe for its manifest");
+        PipeInPlace pipe(manifest);
+        ASSERT_TRUE(pipe.Made());
+        h.WriteSettings("[Game Settings]\nOwnSet=family\n");
+        h.Open();
+        EXPECT_FALSE(pipe.Waited()) << "the window waited on the pipe before it came up";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Room()->Restoring(); }, 4000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, 4000));
+        EXPECT_TRUE(Notice().contains(QStringLiteral("manifest.json is not a regular file"))) << Notice().toStdString();
+        EXPECT_EQ(h.A().OwnDeckInUse(), nullptr);
+
+        SCOPED_TRACE("the Images menu opens while the set's manifest is a pipe");
+        emit h.A().Menu(10)->aboutToShow();
+        EXPECT_FALSE(pipe.Waited()) << "the menu waited on the pipe";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return SetItem(Folder) != nullptr; }, 4000));
+        EXPECT_EQ(SetItem(Folder)->text(), QStringLiteral("family (damaged)"));
+        EXPECT_FALSE(pipe.Waited()) << "the menu waited on the pipe";
+    }
+    WriteFile(manifest, good);
+    {
+        SCOPED_TRACE("a picture of the set in play becomes a pipe");
+        SetItem(Folder)->trigger();
+        ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+        const QString picture = QDir(QDir(Root).filePath(Folder)).filePath(PictureFileName(CardOn(set, 0).Text, 72));
+        PipeInPlace pipe(picture);
+        ASSERT_TRUE(pipe.Made());
+        h.ClickTile(0);
+        EXPECT_FALSE(pipe.Waited()) << "turning the card waited on the pipe";
+    }
+}
+
+// Remove Set… deletes the set's own files and nothing else: a set folder that is a link to the
+// parent's photos keeps all that it points to, and her notes in a set's folder stay there.
+TEST_F(OwnSets, RemoveSetDeletesOnlyTheSetsOwnFiles) {
+    struct Row {
+        const char* Case;
+        bool Linked;
+    };
+    for (const Row& r : {Row{"the set's folder is a link to the parent's photos", true},
+                         Row{"the set's folder holds the parent's notes", false}}) {
+        SCOPED_TRACE(r.Case);
+        const QString folder = QDir(Root).filePath(Folder);
+        MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+        const QStringList setFiles = QDir(folder).entryList(QDir::Files);
+        const QString photos = QDir(Sources.path()).filePath(QStringLiteral("Photos"));
+        QString kept = folder;
+        if (r.Linked) {
+            ASSERT_TRUE(QDir().rename(folder, photos));
+            ASSERT_TRUE(QFile::link(photos, folder));
+            kept = photos;
+        }
+        WriteFile(QDir(kept).filePath(QStringLiteral("notes.txt")), "Grandma's birthday");
+        QDir().mkpath(QDir(kept).filePath(QStringLiteral("originals")));
+        WriteFile(QDir(kept).filePath(QStringLiteral("originals/beach.jpg")), "a photo");
+        const QStringList before = TreeOf(kept);
+
+        h.Open();
+        QString asked;
+        Room()->Confirm = [&](const QString& q) {
+            asked = q;
+            return true;
+        };
+        SetItem(Folder)->trigger();
+        ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+        Command("mnuOwnRemove")->trigger();
+        EXPECT_EQ(asked.contains(QStringLiteral("only the link goes")), r.Linked) << asked.toStdString();
+        EXPECT_EQ(h.A().OwnDeckInUse(), nullptr);
+        EXPECT_EQ(SetItem(Folder), nullptr) << "the set is no longer listed";
+        EXPECT_TRUE(QFileInfo::exists(QDir(kept).filePath(QStringLiteral("notes.txt")))) << "the parent's notes were deleted";
+        EXPECT_TRUE(QFileInfo::exists(QDir(kept).filePath(QStringLiteral("originals/beach.jpg")))) << "her originals were deleted";
+        if (r.Linked) {
+            EXPECT_FALSE(QFileInfo(folder).isSymLink()) << "the link stays";
+            EXPECT_EQ(TreeOf(photos), before) << "the folder the link pointed to changed";
+        } else {
+            for (const QString& f : setFiles) EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(f))) << f.toStdString() << " stays";
+        }
+        h.A().close();
+        h.Arena.reset();
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        QDir(photos).removeRecursively();
+    }
+}
+
+// What reads a set's folder, as the window starts and as the menu opens, runs on a thread of its
+// own: the game's log of a set it found unusable says on which thread the set was read.
+std::mutex ReadsLock;
+std::vector<bool> ReadOnWindowThread;
+void NoteSetReads(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (!context.category || std::strcmp(context.category, "twindle.sets") != 0 || !text.contains(QLatin1String("is unavailable"))) return;
+    const std::lock_guard<std::mutex> lock(ReadsLock);
+    ReadOnWindowThread.push_back(QThread::currentThread() == qApp->thread());
+}
+
+TEST_F(OwnSets, TheSetsFolderIsReadApartFromTheWindow) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    ASSERT_TRUE(QFile::remove(QDir(QDir(Root).filePath(Folder)).filePath(PictureFileName(QStringLiteral("photo-2"), 108))));
+    QDir().mkpath(QDir(Root).filePath(QStringLiteral("broken")));
+    WriteFile(QDir(Root).filePath(QStringLiteral("broken/manifest.json")), "{ not json");
+    QLoggingCategory::setFilterRules(QStringLiteral("twindle.sets.info=true"));
+    ReadOnWindowThread.clear();
+    const QtMessageHandler before = qInstallMessageHandler(NoteSetReads);
+    h.WriteSettings("[Game Settings]\nOwnSet=family\n");
+    OpenAndRestore();
+    EXPECT_NE(SetItem(QStringLiteral("broken")), nullptr);
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    const std::lock_guard<std::mutex> lock(ReadsLock);
+    ASSERT_EQ(ReadOnWindowThread.size(), 2u) << "the kept set and the damaged one are each read once";
+    EXPECT_FALSE(ReadOnWindowThread[0]) << "the set kept from the last close was read on the window's thread";
+    EXPECT_FALSE(ReadOnWindowThread[1]) << "the sets were listed on the window's thread";
 }
 
 } // namespace

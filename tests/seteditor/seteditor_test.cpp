@@ -467,4 +467,55 @@ TEST_F(Editor, ASetThatCannotBeReadSaysWhyInsteadOfOpeningEmpty) {
         << edit.lblMessage->text().toStdString();
 }
 
+// Save puts the new set where the old one was and removes only the old set's own files: a set
+// folder that is a link to the parent's photos is never emptied, and her notes and originals in
+// a set's folder are still there after the save.
+TEST_F(Editor, ASaveKeepsWhatIsNotTheSetsInItsFolder) {
+    struct Row {
+        const char* Case;
+        bool Linked;
+    };
+    for (const Row& r : {Row{"the set's folder is a link to the parent's photos", true},
+                         Row{"the set's folder holds the parent's notes", false}}) {
+        SCOPED_TRACE(r.Case);
+        {
+            SetEditor editor(Root());
+            editor.AddFiles(Photos(6));
+            editor.txtSetName->setText("Pets");
+            ASSERT_TRUE(editor.SaveSet()) << editor.lblMessage->text().toStdString();
+        }
+        const QString folder = Root() + "/pets";
+        const QString photos = files.filePath("Photos");
+        QString kept = folder;
+        if (r.Linked) {
+            ASSERT_TRUE(QDir().rename(folder, photos));
+            ASSERT_TRUE(QFile::link(photos, folder));
+            kept = photos;
+        }
+        WriteFile(kept + "/notes.txt", "Grandma's birthday");
+        QDir().mkpath(kept + "/originals");
+        WriteFile(kept + "/originals/beach.jpg", "a photo");
+
+        SetEditor edit(Root(), "pets");
+        edit.AddFiles(Photos(2, "more"));
+        const bool saved = edit.SaveSet();
+        EXPECT_TRUE(QFileInfo::exists(kept + "/notes.txt")) << "the parent's notes were deleted";
+        EXPECT_TRUE(QFileInfo::exists(kept + "/originals/beach.jpg")) << "her originals were deleted";
+        if (r.Linked) {
+            EXPECT_FALSE(saved) << "a set folder that is a link was replaced";
+            EXPECT_TRUE(edit.lblMessage->text().contains("link")) << edit.lblMessage->text().toStdString();
+            EXPECT_TRUE(LoadOwnSet(photos).Set.has_value()) << "the set the link points to was damaged";
+        } else {
+            ASSERT_TRUE(saved) << edit.lblMessage->text().toStdString();
+            const LoadedSet again = LoadOwnSet(folder);
+            ASSERT_TRUE(again.Set) << again.Error.toStdString();
+            EXPECT_EQ(again.Set->Pairs.size(), 8u);
+        }
+        EXPECT_EQ(QDir(Root()).entryList({".staging-*"}, QDir::AllEntries | QDir::Hidden), QStringList()) << "a staging folder was left";
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        QDir(photos).removeRecursively();
+    }
+}
+
 } // namespace

@@ -22,6 +22,7 @@ TEST(EditorInTheWindow, OpensForMakeAndEditAndASavedSetIsListedAtOnce) {
     auto command = [&](const char* name) { return room->OwnSetsMenu()->findChild<QAction*>(QString::fromLatin1(name)); };
     auto item = [&](const QString& folder) {
         emit h.A().Menu(10)->aboutToShow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !room->Listing(); }, 5000)) << "the sets are still being read";
         return room->OwnSetsMenu()->findChild<QAction*>(QStringLiteral("mnuOwnSet_") + folder);
     };
 

@@ -18,6 +18,8 @@
 #include <random>
 #include <sndfile.h>
 
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 // A home with its sets folder, and a set made the way the editor makes one: six pictures, a word
@@ -363,6 +365,125 @@ TEST_F(OwnSets, FilesThatAreNoArchivesOrCutShortAreRefused) {
         EXPECT_FALSE(result.Error.isEmpty());
         EXPECT_EQ(TreeOf(home.path()), before);
     }
+}
+
+// A file of a set that is not a plain file: a pipe, a link to a device, a link to a good file
+// elsewhere. Reading the set must refuse it at once, naming it, and never wait on it.
+struct SpecialFileCase {
+    const char* what;
+    const char* file;
+    enum { Pipe, LinkToDevice, LinkToCopy } make;
+    const char* reason;
+};
+
+void PrintTo(const SpecialFileCase& c, std::ostream* os) { *os << c.what; }
+
+class SpecialFile : public OwnSets, public ::testing::WithParamInterface<SpecialFileCase> {};
+
+TEST_P(SpecialFile, IsRefusedWithItsNameWithoutWaitingOnIt) {
+    const SpecialFileCase& c = GetParam();
+    const QString path = QDir(made).filePath(QString::fromLatin1(c.file));
+    std::optional<PipeInPlace> pipe;
+    if (c.make == SpecialFileCase::Pipe) {
+        pipe.emplace(path);
+        ASSERT_TRUE(pipe->Made());
+    } else {
+        const QString copy = home.filePath(QStringLiteral("elsewhere-") + QString::fromLatin1(c.file));
+        ASSERT_TRUE(QFile::rename(path, copy));
+        ASSERT_TRUE(QFile::link(c.make == SpecialFileCase::LinkToDevice ? QStringLiteral("/dev/zero") : copy, path));
+    }
+    // Each read runs apart, so that one stuck on the pipe is freed by it and fails.
+    const LoadedSet loaded = LoadOwnSet(made);
+    const std::vector<OwnSetEntry> listed = ListOwnSets(root);
+    const QString exported = home.filePath(QStringLiteral("out.twindle"));
+    const QString exportError = ExportOwnSet(made, exported);
+    if (pipe) {
+        EXPECT_FALSE(pipe->Waited()) << "the game waited on a pipe in the set's folder";
+    }
+    EXPECT_FALSE(loaded.Set.has_value());
+    EXPECT_TRUE(loaded.Error.contains(QString::fromUtf8(c.reason))) << "said: " << loaded.Error.toStdString();
+    EXPECT_FALSE(exportError.isEmpty()) << "a set with such a file was exported";
+    ASSERT_EQ(listed.size(), 1u);
+    if (QString::fromLatin1(c.file) == QLatin1String(OwnManifestFile)) {
+        EXPECT_TRUE(listed[0].Problem.contains(QString::fromUtf8(c.reason))) << "listed as: " << listed[0].Problem.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheSetsFolder, SpecialFile,
+    ::testing::Values(
+        SpecialFileCase{"a pipe named manifest.json", "manifest.json", SpecialFileCase::Pipe, "manifest.json is not a regular file"},
+        SpecialFileCase{"a link as the manifest", "manifest.json", SpecialFileCase::LinkToCopy, "manifest.json is a link"},
+        SpecialFileCase{"a pipe in place of a picture", "p2-72.png", SpecialFileCase::Pipe, "p2-72.png is not a regular file"},
+        SpecialFileCase{"a pipe in place of a sound", "meow.wav", SpecialFileCase::Pipe, "meow.wav is not a regular file"},
+        SpecialFileCase{"a link to a device in place of a sound", "meow.wav", SpecialFileCase::LinkToDevice, "meow.wav is a link"},
+        SpecialFileCase{"a link to a good picture elsewhere", "p1-144.png", SpecialFileCase::LinkToCopy, "p1-144.png is a link"}),
+    [](const auto& info) { return TestName(info.param.what); });
+
+// Another copy of the game starting while this one imports tidies what dead copies left, never
+// what a living one is unpacking: every import goes through, however often a start tidies.
+TEST_F(OwnSets, AnImportInAnotherCopyGoesThroughWhileCopiesStartAndTidy) {
+    const QString file = home.filePath(QStringLiteral("Our family.twindle"));
+    ASSERT_EQ(ExportOwnSet(made, file), QString());
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(testing::Message() << "import " << run + 1);
+        QProcess child;
+        child.start(QStringLiteral(IMPORT_CHILD_PATH), {file, root});
+        ASSERT_TRUE(child.waitForStarted());
+        while (child.state() != QProcess::NotRunning) {
+            RemoveLeftoverStaging(root);
+            child.waitForFinished(1);
+        }
+        ASSERT_EQ(child.exitCode(), 0) << "the import in the other copy was refused: "
+                                       << child.readAllStandardOutput().trimmed().toStdString();
+        const QString folder = QString::fromLocal8Bit(child.readAllStandardOutput().trimmed());
+        ASSERT_TRUE(LoadOwnSet(QDir(root).filePath(folder)).Set.has_value()) << folder.toStdString();
+    }
+    EXPECT_EQ(QDir(root).entryList({QStringLiteral(".staging-*")}, QDir::Dirs | QDir::Hidden), QStringList());
+}
+
+// What a copy left when it was killed as it staged is removed at the next start, the staging
+// folder of a copy that still runs is not, and a link named like one is never followed.
+TEST_F(OwnSets, TheNextStartRemovesTheStagingOfADeadCopyOnlyAndNeverFollowsALink) {
+    QProcess holder;
+    holder.start(QStringLiteral(IMPORT_CHILD_PATH), {QStringLiteral("--stage"), root});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    const QString living = QString::fromLocal8Bit(holder.readLine().trimmed());
+    ASSERT_TRUE(QFileInfo(living).isDir()) << "the other copy's staging folder: " << living.toStdString();
+
+    QProcess killed;
+    killed.start(QStringLiteral(IMPORT_CHILD_PATH), {QStringLiteral("--stage"), root});
+    ASSERT_TRUE(killed.waitForStarted());
+    ASSERT_TRUE(killed.waitForReadyRead(10000));
+    const QString dead = QString::fromLocal8Bit(killed.readLine().trimmed());
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+
+    const QString photos = home.filePath(QStringLiteral("photos"));
+    QDir().mkpath(photos);
+    WriteFile(QDir(photos).filePath(QStringLiteral("notes.txt")), "keep me");
+    ASSERT_TRUE(QFile::link(photos, QDir(root).filePath(QStringLiteral(".staging-link"))));
+
+    RemoveLeftoverStaging(root);
+    EXPECT_FALSE(QFileInfo::exists(dead)) << "the dead copy's staging folder stays";
+    EXPECT_TRUE(QFileInfo(living).isDir()) << "the living copy's staging folder was removed";
+    EXPECT_TRUE(QFileInfo::exists(QDir(photos).filePath(QStringLiteral("notes.txt")))) << "a link was followed";
+
+    holder.write("go\n");
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_EQ(holder.exitCode(), 0) << "the living copy lost its staged file";
+}
+
+// A staging folder that holds more than an import or a save puts there (a parent's files carried
+// over by a save that was killed) loses only the set's files: nothing else is ever deleted.
+TEST_F(OwnSets, TheNextStartDeletesOnlyTheSetsFilesFromALeftoverStagingFolder) {
+    const QString left = QDir(root).filePath(QStringLiteral(".staging-Ab12cd"));
+    QDir().mkpath(QDir(left).filePath(QStringLiteral("originals")));
+    for (const char* file : {"manifest.json", "p0-72.png", "meow.wav", "notes.txt", "originals/beach.jpg"})
+        WriteFile(QDir(left).filePath(QString::fromLatin1(file)), "data");
+    RemoveLeftoverStaging(root);
+    EXPECT_EQ(TreeOf(left), (QStringList{QStringLiteral("notes.txt 4"), QStringLiteral("originals -1"), QStringLiteral("originals/beach.jpg 4")}));
 }
 
 } // namespace

@@ -9,8 +9,14 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <sndfile.h>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -152,3 +158,38 @@ QStringList TreeOf(const QString& path) {
     tree.sort();
     return tree;
 }
+
+struct PipeInPlace::Watch {
+    std::atomic<bool> Stop{false};
+    std::atomic<bool> Freed{false};
+    std::thread Thread;
+};
+
+PipeInPlace::PipeInPlace(const QString& p, int patienceMs) : path(p) {
+    QFile::remove(path);
+    made = ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    watch = new Watch;
+    const QByteArray name = QFile::encodeName(path);
+    watch->Thread = std::thread([w = watch, name, patienceMs] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+        while (!w->Stop && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!w->Stop) {
+            // Opening for writing without blocking succeeds only while a reader waits on the pipe.
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                w->Freed = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+PipeInPlace::~PipeInPlace() {
+    watch->Stop = true;
+    watch->Thread.join();
+    delete watch;
+    QFile::remove(path);
+}
+
+bool PipeInPlace::Waited() const { return watch->Freed; }

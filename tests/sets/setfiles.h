@@ -36,3 +36,22 @@ struct ZipEntry {
 QByteArray MakeZip(const std::vector<ZipEntry>& entries);
 // Every file and folder under path, relative to it, with its size: a tree to compare.
 QStringList TreeOf(const QString& path);
+
+// A named pipe put where a set's file belongs. A reader that opens it waits for a writer; after
+// `patience` the guard plays that writer, again and again, so that a test that would hang fails
+// instead, and Waited() says a reader had to be freed.
+class PipeInPlace {
+public:
+    explicit PipeInPlace(const QString& path, int patienceMs = 5000);
+    ~PipeInPlace();
+    PipeInPlace(const PipeInPlace&) = delete;
+    PipeInPlace& operator=(const PipeInPlace&) = delete;
+    bool Made() const { return made; }
+    bool Waited() const;
+
+private:
+    struct Watch;
+    QString path;
+    bool made = false;
+    Watch* watch = nullptr;
+};
