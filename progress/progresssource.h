@@ -19,6 +19,7 @@ public:
     virtual ~ProgressSource() = default;
     virtual bool IsOpen() const = 0;
     virtual std::optional<QString> TakeMovedAside() = 0;
+    virtual std::optional<QString> RefusedLink() const = 0;
     virtual QStringList Players() const = 0;
     virtual std::vector<std::pair<QString, bool>> ImageSets(const QString& player) const = 0;
     virtual std::vector<GameRecord> Games(const QString& player, const QString& imageSet, bool ownSet) const = 0;

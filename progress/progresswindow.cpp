@@ -135,6 +135,11 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
                                        "The old file is kept as %1.")
                             .arg(*aside));
         notice->setVisible(true);
+    } else if (const auto link = record.RefusedLink()) {
+        notice->setText(QStringLiteral("The record of games is not used, because %1 is a link to another file or not "
+                                       "a plain file, so games are not recorded now. Nothing was written through it.")
+                            .arg(*link));
+        notice->setVisible(true);
     } else if (!record.IsOpen()) {
         notice->setText(QStringLiteral("The record of games cannot be opened, so games are not recorded now."));
         notice->setVisible(true);

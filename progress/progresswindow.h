@@ -48,7 +48,7 @@ public:
     QChart* SecondsChart() const;
     QString Summary() const;
     const GamesTableModel& Table() const { return *games; }
-    QString Notice() const;  // the line about a record moved aside, empty when none
+    QString Notice() const;  // the line about a record moved aside or refused, empty when none
 
 private:
     void FillPlayers();

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 #include <atomic>
@@ -63,24 +65,52 @@ GameRecord FromRow(const QSqlQuery& q) {
     return g;
 }
 
+// Marks the file as a record of this game ("Twnd") in its header, beside the record's own id.
+constexpr int ApplicationId = 0x54776e64;
+
+// SQLite's primary result code, without the extended part.
+int Code(const QSqlError& e) { return e.nativeErrorCode().toInt() & 0xff; }
+
 // SQLite's own codes for a file that is not a database, or one whose pages are damaged.
-bool IsDamage(const QSqlError& e) {
-    const QString code = e.nativeErrorCode();
-    return code == QLatin1String("11") || code == QLatin1String("26");
-}
+bool IsDamage(const QSqlError& e) { return Code(e) == 11 || Code(e) == 26; }
+
+// Another copy of the game holds the file for a moment.
+bool IsBusy(const QSqlError& e) { return Code(e) == 5 || Code(e) == 6; }
+
+QSqlError Damage(const QString& why) { return QSqlError(QString(), why, QSqlError::StatementError, QStringLiteral("11")); }
 
 std::atomic<int> connectionCounter{0};
 
-// A connection of its own for the calling thread, removed when it goes.
+// A connection of its own for the calling thread, removed when it goes. The file is named by a
+// URI that never makes a file (the record makes its own), and a connection that SQLite opened
+// through a link (its own name for the file differs) is closed before any statement runs, since
+// Qt's driver cannot ask SQLite not to follow links.
 class Connection {
 public:
-    explicit Connection(const QString& path)
+    // mode: SQLite's "rw", "ro", or "ro&immutable=1" for the main file alone, without its log.
+    explicit Connection(const QString& file, const char* mode = "rw")
         : name(QStringLiteral("twindle.progress.%1").arg(connectionCounter.fetch_add(1))) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ProgressRecord::BusyTimeout.count()));
+        db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=") +
+                           QLatin1String(mode));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(ProgressRecord::BusyTimeout.count()));
         opened = db.open();
-        if (!opened) error = db.lastError();
+        if (!opened) {
+            error = db.lastError();
+            return;
+        }
+        QSqlQuery q(db);
+        QString openedAs;
+        if (q.exec(QStringLiteral("PRAGMA database_list")))
+            while (q.next())
+                if (q.value(1).toString() == QLatin1String("main")) openedAs = q.value(2).toString();
+        q.finish();
+        if (openedAs != file) {
+            opened = false;
+            error = QSqlError(QString(), QStringLiteral("opened through a link, as %1").arg(openedAs),
+                              QSqlError::ConnectionError);
+        }
     }
     ~Connection() {
         { QSqlDatabase::database(name, false).close(); }
@@ -104,8 +134,35 @@ std::optional<Failure> Exec(QSqlQuery& q, const QString& sql) {
     return Failure{q.lastError(), sql};
 }
 
-// Brings an open file to the newest schema: checks its pages, turns on WAL, applies the missing
-// steps in one transaction. nullopt when the file is ready.
+// Repeats a step of opening while another copy of the game holds the file, as long as `until`
+// allows: some of SQLite's locks (switching to WAL, a read turning into a write) fail at once
+// instead of waiting out the busy timeout.
+template <typename Step>
+auto Retrying(std::chrono::steady_clock::time_point until, Step step) {
+    for (;;) {
+        auto failure = step();
+        if (!failure || !IsBusy(failure->error) || std::chrono::steady_clock::now() >= until) return failure;
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(5, 30)));
+    }
+}
+
+// The record's identity, kept in the file's header: the game's mark and the record's random id.
+struct Identity {
+    int application = 0;
+    int id = 0;
+    bool operator==(const Identity&) const = default;
+    bool IsRecord() const { return application == ApplicationId && id != 0; }
+};
+
+std::optional<Failure> ReadIdentity(QSqlQuery& q, Identity& identity) {
+    if (auto f = Exec(q, QStringLiteral("PRAGMA application_id"))) return f;
+    identity.application = q.next() ? q.value(0).toInt() : 0;
+    if (auto f = Exec(q, QStringLiteral("PRAGMA user_version"))) return f;
+    identity.id = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return std::nullopt;
+}
+
 // The file's schema version, 0 for a file without tables.
 std::optional<Failure> ReadVersion(QSqlQuery& q, int& version) {
     version = 0;
@@ -125,38 +182,99 @@ std::optional<Failure> ReadVersion(QSqlQuery& q, int& version) {
     return std::nullopt;
 }
 
-// Brings an open file to the newest schema: checks its pages, turns on WAL, applies the missing
-// steps in one transaction. A newer game's file is left as it is. nullopt when the file is ready.
-std::optional<Failure> Prepare(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (auto f = Exec(q, QStringLiteral("PRAGMA quick_check"))) return f;
-    if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-        return Failure{QSqlError(QString(), QStringLiteral("damaged pages"), QSqlError::StatementError, QStringLiteral("11")),
-                       QStringLiteral("quick_check")};
-    int version = 0;
-    if (auto f = ReadVersion(q, version)) return f;
-    if (auto f = Exec(q, QStringLiteral("PRAGMA journal_mode=WAL"))) return f;
-    if (version == ProgressRecord::SchemaVersion) return std::nullopt;
-    // Taken at once for writing, so that two copies opening an old file at once migrate it once.
-    if (auto f = Exec(q, QStringLiteral("BEGIN IMMEDIATE"))) return f;
-    const auto fail = [&](std::optional<Failure> f) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return f;
-    };
-    if (auto f = ReadVersion(q, version)) return fail(f);
-    for (int v = version; v < ProgressRecord::SchemaVersion; ++v)
-        for (const char* sql : Migrations[size_t(v)])
-            if (auto f = Exec(q, QString::fromLatin1(sql))) return fail(f);
-    if (auto f = Exec(q, QStringLiteral("COMMIT"))) return fail(f);
+// Checks the file as it is, without changing it (a connection that only reads never writes the
+// log into the file when it closes): its pages, and that its log belongs to it. The record's id is
+// read from the main file alone and again through the log; a log of another database would
+// replace the page that holds it. Damage when the file is not to be used; nullopt otherwise,
+// also when the check could not run (a new copy's file still being made), which the writing
+// connection then meets.
+std::optional<Failure> Check(const QString& file, std::chrono::steady_clock::time_point until) {
+    std::optional<Identity> kept;
+    {
+        Connection alone(file, "ro&immutable=1");
+        QSqlQuery q(alone.Db());
+        Identity identity;
+        if (alone.opened && !ReadIdentity(q, identity)) kept = identity;
+    }
+    Connection view(file, "ro");
+    if (!view.opened) return std::nullopt;
+    QSqlQuery q(view.Db());
+    auto failure = Retrying(until, [&]() -> std::optional<Failure> {
+        // The whole check, so that an index that disagrees with its games is found as well.
+        if (auto f = Exec(q, QStringLiteral("PRAGMA integrity_check"))) return f;
+        const QString first = q.next() ? q.value(0).toString() : QString();
+        q.finish();
+        if (first != QLatin1String("ok")) return Failure{Damage(QStringLiteral("damaged pages: %1").arg(first)),
+                                                         QStringLiteral("integrity_check")};
+        Identity seen;
+        if (auto f = ReadIdentity(q, seen)) return f;
+        if (kept && kept->IsRecord() && seen != *kept)
+            return Failure{Damage(QStringLiteral("its log belongs to another database")), QStringLiteral("record id")};
+        return std::nullopt;
+    });
+    if (failure && IsDamage(failure->error)) return failure;
     return std::nullopt;
 }
 
-// Makes the file with the player's rights alone before SQLite opens it; its WAL and shared-memory
-// files take the same mode.
-bool MakePrivate(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+// Brings the file to the newest schema in one transaction, with the record's id where it has none,
+// then turns on WAL. A new file gets its id before WAL, so that the id is in the main file from
+// the start. A newer game's file is left as it is. nullopt when the file is ready.
+std::optional<Failure> Prepare(const QSqlDatabase& db, int& recordId) {
+    QSqlQuery q(db);
+    int version = 0;
+    Identity identity;
+    if (auto f = ReadVersion(q, version)) return f;
+    q.finish();
+    if (auto f = ReadIdentity(q, identity)) return f;
+    if (version < ProgressRecord::SchemaVersion || !identity.IsRecord()) {
+        // Taken at once for writing, so that two copies opening an old file at once migrate it once.
+        if (auto f = Exec(q, QStringLiteral("BEGIN IMMEDIATE"))) return f;
+        const auto fail = [&](std::optional<Failure> f) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return f;
+        };
+        if (auto f = ReadVersion(q, version)) return fail(f);
+        q.finish();
+        if (auto f = ReadIdentity(q, identity)) return fail(f);
+        if (!identity.IsRecord()) {
+            identity = {ApplicationId, int(QRandomGenerator::system()->bounded(1u, 0x7fffffffu))};
+            if (auto f = Exec(q, QStringLiteral("PRAGMA application_id = %1").arg(identity.application))) return fail(f);
+            if (auto f = Exec(q, QStringLiteral("PRAGMA user_version = %1").arg(identity.id))) return fail(f);
+        }
+        for (int v = version; v < ProgressRecord::SchemaVersion; ++v)
+            for (const char* sql : Migrations[size_t(v)])
+                if (auto f = Exec(q, QString::fromLatin1(sql))) return fail(f);
+        if (auto f = Exec(q, QStringLiteral("COMMIT"))) return fail(f);
+    }
+    if (auto f = Exec(q, QStringLiteral("PRAGMA journal_mode=WAL"))) return f;
+    // SQLite answers the old mode, without an error, when another copy kept it from changing.
+    if (!q.next() || q.value(0).toString() != QLatin1String("wal"))
+        return Failure{QSqlError(QString(), QStringLiteral("still in journal mode %1").arg(q.value(0).toString()),
+                                 QSqlError::StatementError, QStringLiteral("5")),
+                       QStringLiteral("PRAGMA journal_mode=WAL")};
+    q.finish();
+    recordId = identity.id;
+    return std::nullopt;
+}
+
+// The first of the record and the files SQLite keeps beside it that is there and is not a plain
+// file of its own (a link above all): the record is then not used.
+std::optional<QString> FirstLink(const QString& path) {
+    for (const char* tail : {"", "-wal", "-shm"}) {
+        const QString name = path + QLatin1String(tail);
+        struct stat st {};
+        if (lstat(QFile::encodeName(name).constData(), &st) == 0 && !S_ISREG(st.st_mode)) return name;
+    }
+    return std::nullopt;
+}
+
+// Makes the record's file, with the player's rights alone, unless it is there already; SQLite
+// then makes its log and shared memory with the same rights. A file the game did not make keeps
+// its rights, and nothing is made through a link.
+bool MakeIfMissing(const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST;
     const bool ok = fchmod(fd, 0600) == 0;
     ::close(fd);
     return ok;
@@ -166,8 +284,11 @@ bool MakePrivate(const QString& path) {
 
 struct ProgressRecord::State {
     QString path;
+    QString file;              // the path with its folder's links resolved, as SQLite names it
+    int recordId = 0;          // the record's id, written with every change (see Write)
     std::atomic<bool> open{false};
     std::optional<QString> movedAside;
+    std::optional<QString> refusedLink;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -192,6 +313,13 @@ void ProgressRecord::State::Write(const QSqlDatabase& db, const GameRecord& g) {
     };
     if (!conn.transaction()) return lost(conn.lastError());
     QSqlQuery q(conn);
+    // Every change carries the page that holds the record's id, so that a log of this game's
+    // written for another record is always told apart at the next open.
+    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(recordId))) {
+        const QSqlError e = q.lastError();
+        conn.rollback();
+        return lost(e);
+    }
     q.prepare(QStringLiteral("INSERT INTO games (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(Columns)));
     const QVariantList values = {TimeText(g.ended), g.player,      g.imageSet,   int(g.ownSet), g.level,
                                  g.strategy,        int(g.scored), g.pairs,      g.tilesTurned, g.seconds,
@@ -218,7 +346,7 @@ void ProgressRecord::State::Write(const QSqlDatabase& db, const GameRecord& g) {
 
 void ProgressRecord::State::Run() {
     {
-        Connection connection(path);
+        Connection connection(file);
         {
             std::lock_guard lock(mutex);
             connected = true;
@@ -257,33 +385,56 @@ void ProgressRecord::State::Run() {
 
 ProgressRecord::ProgressRecord(QString path) : state(std::make_shared<State>()) {
     state->path = std::move(path);
-    const QString& file = state->path;
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString& given = state->path;
+    QDir().mkpath(QFileInfo(given).absolutePath());
+    const QString folder = QFileInfo(QFileInfo(given).absolutePath()).canonicalFilePath();
+    state->file = folder.isEmpty() ? QFileInfo(given).absoluteFilePath() : folder + QLatin1Char('/') + QFileInfo(given).fileName();
+    const QString& file = state->file;
+    const auto refuse = [&](const QString& link) {
+        qCInfo(lcProgress).noquote() << "the record" << given << "is not used:" << link
+                                        << "is a link or not a plain file, and nothing is written through it";
+        state->refusedLink = link;
+    };
+    // Two copies of the game opening a new record at once wait for each other this long at most.
+    const auto until = std::chrono::steady_clock::now() + 2 * BusyTimeout;
     const auto tryOpen = [&]() -> std::optional<Failure> {
-        if (!MakePrivate(file))
+        if (!MakeIfMissing(file))
             return Failure{QSqlError(QString(), QString::fromLocal8Bit(strerror(errno)), QSqlError::ConnectionError),
                            QStringLiteral("create")};
+        if (auto f = Check(file, until)) return f;
         Connection c(file);
         if (!c.opened) return Failure{c.error, QStringLiteral("open")};
-        return Prepare(c.Db());
+        return Retrying(until, [&] { return Prepare(c.Db(), state->recordId); });
     };
+    if (const auto link = FirstLink(given)) {
+        refuse(*link);
+        return;
+    }
     auto failure = tryOpen();
     if (failure && IsDamage(failure->error)) {
         // Kept for whoever wants to look into it; the player's games go on in a new file.
-        QString aside = file + QStringLiteral(".damaged-") +
+        QString aside = given + QStringLiteral(".damaged-") +
                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
         for (int n = 2; QFileInfo::exists(aside); ++n) aside = aside.section(QLatin1Char('~'), 0, 0) + QStringLiteral("~%1").arg(n);
-        if (QFile::rename(file, aside)) {
+        if (QFile::rename(given, aside)) {
             for (const char* tail : {"-wal", "-shm"})
-                if (QFileInfo::exists(file + QLatin1String(tail))) QFile::rename(file + QLatin1String(tail), aside + QLatin1String(tail));
-            qCInfo(lcProgress).noquote() << "the record" << file << "was damaged (" << failure->error.text()
+                if (QFileInfo::exists(given + QLatin1String(tail))) QFile::rename(given + QLatin1String(tail), aside + QLatin1String(tail));
+            qCInfo(lcProgress).noquote() << "the record" << given << "was damaged (" << failure->error.text()
                                             << ") and is kept as" << aside << "; a new one is started";
             state->movedAside = aside;
+            if (const auto link = FirstLink(given)) {
+                refuse(*link);
+                return;
+            }
             failure = tryOpen();
         }
     }
     if (failure) {
-        qCInfo(lcProgress).noquote() << "the record" << file << "cannot be used:" << failure->what
+        if (const auto link = FirstLink(given)) {
+            refuse(*link);
+            return;
+        }
+        qCInfo(lcProgress).noquote() << "the record" << given << "cannot be used:" << failure->what
                                         << failure->error.text();
         return;
     }
@@ -302,6 +453,8 @@ std::optional<QString> ProgressRecord::TakeMovedAside() {
     std::lock_guard lock(state->mutex);
     return std::exchange(state->movedAside, std::nullopt);
 }
+
+std::optional<QString> ProgressRecord::RefusedLink() const { return state->refusedLink; }
 
 const QString& ProgressRecord::Path() const { return state->path; }
 
@@ -350,12 +503,13 @@ bool ProgressRecord::Forget(const QString& player) {
     {
         std::lock_guard lock(state->mutex);
         if (!state->open || state->stopping) return false;
-        state->tasks.push_back([done, player, path = state->path](const QSqlDatabase& db) {
+        state->tasks.push_back([done, player, path = state->path, id = state->recordId](const QSqlDatabase& db) {
             QSqlDatabase conn = db;
             QSqlQuery q(conn);
+            const bool begun = conn.transaction() && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(id));
             q.prepare(QStringLiteral("DELETE FROM games WHERE player = ?"));
             q.addBindValue(player);
-            const bool ok = conn.transaction() && q.exec() && conn.commit();
+            const bool ok = begun && q.exec() && conn.commit();
             if (!ok) {
                 qCInfo(lcProgress).noquote() << "the games of" << player << "were not forgotten in" << path << ":"
                                                 << q.lastError().text() << conn.lastError().text();
@@ -373,7 +527,7 @@ bool ProgressRecord::Forget(const QString& player) {
 std::vector<GameRecord> ProgressRecord::Games(const QString& player, const QString& imageSet, bool ownSet) const {
     std::vector<GameRecord> games;
     if (!state->open) return games;
-    Connection c(state->path);
+    Connection c(state->file);
     {
         QSqlQuery q(c.Db());
         q.setForwardOnly(true);
@@ -392,7 +546,7 @@ std::vector<GameRecord> ProgressRecord::Games(const QString& player, const QStri
 QStringList ProgressRecord::Players() const {
     QStringList players;
     if (!state->open) return players;
-    Connection c(state->path);
+    Connection c(state->file);
     {
         QSqlQuery q(c.Db());
         q.setForwardOnly(true);
@@ -406,7 +560,7 @@ QStringList ProgressRecord::Players() const {
 std::vector<std::pair<QString, bool>> ProgressRecord::ImageSets(const QString& player) const {
     std::vector<std::pair<QString, bool>> sets;
     if (!state->open) return sets;
-    Connection c(state->path);
+    Connection c(state->file);
     {
         QSqlQuery q(c.Db());
         q.setForwardOnly(true);

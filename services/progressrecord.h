@@ -51,6 +51,9 @@ public:
     // The name the damaged file was moved to, once: the window tells the player, the next call
     // answers nothing.
     std::optional<QString> TakeMovedAside();
+    // The link (or other file that is not a plain one) found in place of the record or of its log,
+    // for which the record is not used: nothing is written through it.
+    std::optional<QString> RefusedLink() const;
 
     void Record(const GameRecord& game);
     // Waits until every game handed in so far is written or lost, at most `wait`; true when done.

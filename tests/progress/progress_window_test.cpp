@@ -230,6 +230,17 @@ TEST(ProgressWindowNotice, ARecordMovedAsideIsToldOnce) {
     EXPECT_EQ(second.Summary(), "No games recorded yet.");
 }
 
+TEST(ProgressWindowNotice, ARecordThatIsALinkIsNamedAndGamesAreSaidNotToBeRecorded) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    ASSERT_TRUE(QFile::link(dir.filePath("photos.db"), path));
+    ProgressRecord record(path);
+    ProgressWindow window(record);
+    EXPECT_TRUE(window.Notice().contains(path)) << window.Notice().toStdString();
+    EXPECT_TRUE(window.Notice().contains("link")) << window.Notice().toStdString();
+    EXPECT_TRUE(window.Notice().contains("not recorded")) << window.Notice().toStdString();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

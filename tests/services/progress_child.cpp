@@ -2,6 +2,8 @@
 // that need real processes: two copies writing at once, and a copy killed while it writes.
 //   progress_child PATH PLAYER FIRST COUNT   records COUNT games, their seconds FIRST, FIRST+1, ...,
 //                                             printing each one's seconds once it is committed
+//   progress_child PATH PLAYER FIRST COUNT AT  the same, opening the record at AT (milliseconds since
+//                                             the epoch), so that several copies open it at one moment
 #include "services/progressrecord.h"
 
 #include <QCoreApplication>
@@ -10,10 +12,14 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 5) return 2;
+    if (argc != 5 && argc != 6) return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);
     const QString player = QString::fromUtf8(argv[2]);
     const int first = atoi(argv[3]), count = atoi(argv[4]);
+    if (argc == 6) {
+        const qint64 at = QByteArray(argv[5]).toLongLong();
+        while (QDateTime::currentMSecsSinceEpoch() < at) usleep(200);
+    }
     ProgressRecord record(path);
     if (!record.IsOpen()) return 3;
     record.SetOnWritten([](const GameRecord& g) {

@@ -274,6 +274,28 @@ TEST_F(ProgressRecordTest, ADamagedFileIsMovedAsideOnceAndANewRecordStarted) {
              f.seek(4096);
              f.write(QByteArray(2 * 4096, '\x5a'));
          }},
+        {"a database whose index of games disagrees with the games", [](const QString& p) {
+             {
+                 ProgressRecord record(p);
+                 for (int n = 0; n < 20; ++n) record.Record(Game(n, "Ana", "Math"));
+                 ASSERT_TRUE(record.WaitForWrites(Wait));
+             }
+             const int root = Sql(p, {"SELECT rootpage FROM sqlite_master WHERE name = 'games_by_player_set'"}).toInt();
+             const int pageSize = Sql(p, {"PRAGMA page_size"}).toInt();
+             ASSERT_GT(root, 1);
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(qint64(root - 1) * pageSize);
+             QByteArray page = f.read(pageSize);
+             // One game's set, as the index holds it, renamed: the games themselves still say Math.
+             const int at = page.indexOf("Math");
+             ASSERT_GE(at, 0);
+             page[at + 3] = 'x';
+             f.seek(qint64(root - 1) * pageSize);
+             f.write(page);
+             f.close();
+             ASSERT_EQ(Sql(p, {"PRAGMA quick_check"}).toString(), "ok") << "quick_check sees this damage";
+         }},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.what);
@@ -396,6 +418,193 @@ TEST_F(ProgressRecordTest, ACopyKilledAtAnyMomentLeavesTheRecordWholeWithEveryCo
         recorded = int(seconds.size());
     }
     EXPECT_GT(recorded, 0);
+}
+
+TEST_F(ProgressRecordTest, TwoCopiesOpeningANewRecordAtOneMomentBothRecordEveryGame) {
+    constexpr int Rounds = 30, Games = 3;
+    int lost = 0;  // copies that could not record their games
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        QDir(dir.filePath("twindle")).removeRecursively();
+        // Both copies are started first and open the record at the same moment.
+        const QString at = QString::number(QDateTime::currentMSecsSinceEpoch() + 300);
+        QProcess a, b;
+        a.start(PROGRESS_CHILD_PATH, {path, "Ana", "0", QString::number(Games), at});
+        b.start(PROGRESS_CHILD_PATH, {path, "Ben", "0", QString::number(Games), at});
+        ASSERT_TRUE(a.waitForFinished(60000));
+        ASSERT_TRUE(b.waitForFinished(60000));
+        ProgressRecord record(path);
+        for (const auto& [copy, player] : {std::pair{&a, "Ana"}, std::pair{&b, "Ben"}}) {
+            const bool whole = copy->exitCode() == 0 && record.Games(player, "Alphabet", false).size() == size_t(Games);
+            EXPECT_TRUE(whole) << "the games of " << player << " were not all recorded (exit " << copy->exitCode() << ")";
+            lost += whole ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(lost, 0) << lost << " of " << 2 * Rounds << " copies lost their games";
+}
+
+// Where progress.sqlite or its log is a link, the record is not used at all: nothing is written,
+// made or given other rights through it, and the player is told which file is in the way.
+TEST_F(ProgressRecordTest, ALinkInPlaceOfTheRecordIsRefusedAndNothingIsWrittenThroughIt) {
+    struct Case {
+        const char* what;
+        const char* linkName;    // the link, beside the record
+        bool targetExists;
+        bool targetIsDatabase;   // another program's SQLite database
+    };
+    const std::vector<Case> cases = {
+        {"the record is a link to a text file of the player's", "progress.sqlite", true, false},
+        {"the record is a link to another program's database", "progress.sqlite", true, true},
+        {"the record is a link to a file that does not exist", "progress.sqlite", false, false},
+        {"the record's log is a link to a text file", "progress.sqlite-wal", true, false},
+        {"the record's shared memory is a link to a text file", "progress.sqlite-shm", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.filePath("twindle")).removeRecursively();
+        QDir(dir.filePath("elsewhere")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("twindle")));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+        const QString target = dir.filePath("elsewhere/notes");
+        if (c.targetIsDatabase) {
+            Sql(target, {"CREATE TABLE photos (name TEXT)", "INSERT INTO photos VALUES ('beach.jpg')"});
+        } else if (c.targetExists) {  // a text file
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("bring the red boots\n");
+        }
+        if (c.targetExists) {
+            ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0644), 0);
+        }
+        const QByteArray before = Contents(target);
+        if (QString(c.linkName) != "progress.sqlite") {
+            // The record itself is a file the game made before.
+            ProgressRecord older(path);
+            older.Record(Game(1));
+            ASSERT_TRUE(older.WaitForWrites(Wait));
+        }
+        const QString link = dir.filePath(QStringLiteral("twindle/") + c.linkName);
+        ASSERT_TRUE(QFile::link(target, link));
+        LogCapture log("twindle.progress.info=true");
+        {
+            ProgressRecord record(path);
+            EXPECT_FALSE(record.IsOpen());
+            EXPECT_EQ(record.RefusedLink().value_or(QString()).toStdString(), link.toStdString());
+            EXPECT_FALSE(record.TakeMovedAside());
+            record.Record(Game(2));
+            EXPECT_TRUE(record.Games("Player", "Alphabet", false).empty());
+        }
+        EXPECT_EQ(QFileInfo::exists(target), c.targetExists) << "the link's target was made";
+        EXPECT_EQ(Contents(target), before);
+        if (c.targetExists) {
+            struct stat st {};
+            ASSERT_EQ(stat(QFile::encodeName(target).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0644u) << "the rights of the link's target were changed";
+        }
+        if (c.targetIsDatabase) {
+            EXPECT_EQ(Sql(target, {"SELECT count(*) FROM sqlite_master WHERE name = 'games'"}).toInt(), 0);
+            EXPECT_EQ(Sql(target, {"PRAGMA journal_mode"}).toString(), "delete");
+        }
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(log.Lines("twindle.progress").empty());
+    }
+}
+
+TEST_F(ProgressRecordTest, AFileTheGameDidNotMakeKeepsItsRights) {
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("twindle")));
+    QFile(path).open(QIODevice::WriteOnly);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    {
+        ProgressRecord record(path);
+        ASSERT_TRUE(record.IsOpen());
+        record.Record(Game(1));
+        ASSERT_TRUE(record.WaitForWrites(Wait));
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(ProgressRecord(path).Games("Player", "Alphabet", false), std::vector{Game(1)});
+}
+
+TEST_F(ProgressRecordTest, ARecordInAFolderThatIsALinkIsUsedAsUsual) {
+    // A parent who keeps the game's data on another disk links its folder in.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("disk/twindle")));
+    ASSERT_TRUE(QFile::link(dir.filePath("disk/twindle"), dir.filePath("twindle")));
+    {
+        ProgressRecord record(path);
+        ASSERT_TRUE(record.IsOpen());
+        EXPECT_FALSE(record.RefusedLink());
+        record.Record(Game(1));
+        ASSERT_TRUE(record.WaitForWrites(Wait));
+    }
+    ProgressRecord record(path);
+    EXPECT_FALSE(record.TakeMovedAside());
+    EXPECT_EQ(record.Games("Player", "Alphabet", false), std::vector{Game(1)});
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("disk/twindle/progress.sqlite")));
+}
+
+// A log left beside the record by another database would replace the record's games with its
+// own: the pair is moved aside as a damaged record is, untouched, and a new record started.
+TEST_F(ProgressRecordTest, ALogFromAnotherDatabaseIsNotAppliedToTheRecord) {
+    struct Stray {
+        const char* what;
+        std::function<void(const QString& other)> make;  // writes another database with its log kept
+    };
+    const std::vector<Stray> strays = {
+        {"the log of another child's record", [](const QString& other) {
+             auto record = std::make_unique<ProgressRecord>(other);
+             for (int n = 0; n < 45; ++n) record->Record(Game(n, "Noor"));
+             ASSERT_TRUE(record->WaitForWrites(Wait));
+             ASSERT_TRUE(QFile::copy(other + "-wal", other + ".kept-wal"));
+         }},
+        {"the log of another program's database", [](const QString& other) {
+             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stray"));
+             db.setDatabaseName(other);
+             ASSERT_TRUE(db.open());
+             QSqlQuery q(db);
+             for (const char* sql : {"PRAGMA journal_mode=WAL", "CREATE TABLE photos (name TEXT)",
+                                     "INSERT INTO photos VALUES ('beach.jpg')"})
+                 ASSERT_TRUE(q.exec(sql)) << sql;
+             ASSERT_TRUE(QFile::copy(other + "-wal", other + ".kept-wal"));
+             q = QSqlQuery();
+             db.close();
+             db = QSqlDatabase();
+             QSqlDatabase::removeDatabase(QStringLiteral("stray"));
+         }},
+    };
+    for (const auto& stray : strays) {
+        SCOPED_TRACE(stray.what);
+        QDir(dir.filePath("twindle")).removeRecursively();
+        QDir(dir.filePath("other")).removeRecursively();
+        {
+            ProgressRecord record(path);
+            for (int n = 0; n < 30; ++n) record.Record(Game(n, "Maya"));
+            ASSERT_TRUE(record.WaitForWrites(Wait));
+        }
+        ASSERT_FALSE(QFileInfo::exists(path + "-wal"));
+        const QByteArray mayas = Contents(path);
+        const QString other = dir.filePath("other/progress.sqlite");
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("other")));
+        stray.make(other);
+        ASSERT_TRUE(QFile::rename(other + ".kept-wal", path + "-wal"));
+        const QByteArray strayLog = Contents(path + "-wal");
+        ASSERT_FALSE(strayLog.isEmpty());
+        LogCapture log("twindle.progress.info=true");
+        ProgressRecord record(path);
+        ASSERT_TRUE(record.IsOpen());
+        const auto aside = record.TakeMovedAside();
+        ASSERT_TRUE(aside) << "the stray log was applied without a word";
+        EXPECT_FALSE(record.TakeMovedAside()) << "the player is told once";
+        EXPECT_EQ(Contents(*aside), mayas) << "the record kept aside is not Maya's as it was";
+        EXPECT_EQ(Contents(*aside + "-wal"), strayLog);
+        EXPECT_TRUE(record.Games("Noor", "Alphabet", false).empty());
+        EXPECT_TRUE(record.Players().isEmpty());
+        EXPECT_EQ(log.Lines("twindle.progress").size(), 1u);
+        // What is kept aside is still Maya's record, for whoever puts it back without the log.
+        QFile::remove(*aside + "-wal");
+        QFile::remove(*aside + "-shm");
+        EXPECT_EQ(Sql(*aside, {"SELECT count(*) FROM games WHERE player = 'Maya'"}).toInt(), 30);
+    }
 }
 
 TEST(ProgressCsv, TheTableIsWrittenForASpreadsheetByteForByte) {
