@@ -25,7 +25,6 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdint>
 #include <cstdio>
