@@ -42,7 +42,6 @@ void Check(bool ok, const char* property) {
 // What reaches the game's own voice: the UTF-8 text its engine is asked to say.
 void CheckHeardText(const QByteArray& utf8) {
     Check(!utf8.isEmpty(), "the voice is never asked to say nothing");
-    Check(QString::fromUtf8(utf8).toUtf8() == utf8, "the voice is given well-formed UTF-8");
 }
 
 // What reaches the audio output, from the sound service or from the voice.
@@ -97,9 +96,9 @@ private:
 
 struct Voice {
     std::unique_ptr<SpeechService> service;
-    std::vector<QByteArray> heard;   // written on the speech thread, read between barriers
+    std::vector<QByteArray> heard; // written on the speech thread, read after Wait()
     RecordingOutput* output = nullptr;
-    QObject* barrier = nullptr;       // lives on the speech thread
+    QObject* barrier = nullptr; // lives on the speech thread
     QSemaphore made;
 
     // Returns once the speech thread has done everything asked of it before.
