@@ -3,6 +3,8 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
+# make test runs every fuzzer this long, all at once, after the suites
+FUZZ_TEST_SECONDS ?= 50
 
 PREFIX  ?= /usr/local
 
@@ -25,8 +27,10 @@ build-asan: configure
 	cmake -S . -B $(BUILD)-asan -G Ninja -DTWINDLE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
 
+# The suites of both builds, then every fuzzer briefly: one that does not build or finds a fault fails it.
 test: build build-asan
 	tests/run-tests.sh $(BUILD) $(BUILD)-asan
+	JOBS=$(JOBS) tests/fuzz/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_TEST_SECONDS)
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTWINDLE_BENCH=ON
@@ -34,7 +38,7 @@ bench: deps
 	bench/run-benchmarks.sh $(BUILD)-bench docs/performance.md
 
 fuzz: deps
-	tests/fuzz/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+	JOBS=$(JOBS) tests/fuzz/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 assets:
 	@tools/install-deps.sh tools/assets/debian-packages.txt
@@ -52,4 +56,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz
