@@ -53,6 +53,7 @@ void CheckStartedSound(const QByteArray& image, const WaveSamples& wave) {
     Check(wave.lngOffset >= 0 && wave.lngLength > 0 && wave.lngOffset <= image.size() - wave.lngLength,
           "the samples played lie inside the sound's file");
     Check(wave.lngLength % frame == 0, "only whole frames are played");
+    Check(UnplayableReason(wave, image.size()).isEmpty(), "only a format the output plays safely reaches it");
 }
 
 // The output every sound goes to: it records what it is given instead of playing it.
