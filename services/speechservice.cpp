@@ -106,7 +106,11 @@ QString SayableText(const QString& text) {
 SpeechEngine MakeSpeechEngine() {
     const bool dispatcher = DesktopRunsSpeechDispatcher();
     for (const QString& name : SpeechEngineOrder(dispatcher))
-        if (SpeechEngine voice = name == QStringLiteral("speechd") ? MakeDesktopVoice() : MakeOwnVoice()) return voice;
+        if (SpeechEngine voice = name == QStringLiteral("speechd") ? MakeDesktopVoice() : MakeOwnVoice()) {
+            qCInfo(lcSpeech) << (name == QStringLiteral("speechd") ? "the game speaks through the desktop's speech-dispatcher"
+                                                                   : "the game speaks with the game's own voice");
+            return voice;
+        }
     qCInfo(lcSpeech) << "no speech engine could be started, the game says nothing; speech-dispatcher answers:" << dispatcher
                      << "; the game's own voice is looked for in" << SpeechModuleCandidates(ProgramFolder());
     return nullptr;
