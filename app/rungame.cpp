@@ -35,7 +35,7 @@ QtMessageHandler startupHandler = nullptr;
 void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (startupHandler) startupHandler(type, context, text);
     if (type != QtFatalMsg) return;
-    std::fflush(nullptr);
+    EndFlush();
     _exit(EXIT_FAILURE);
 }
 
@@ -90,7 +90,7 @@ public:
         std::thread([returned = returned] {
             std::this_thread::sleep_for(EndWithin);
             if (returned->load()) return;
-            std::fflush(nullptr);
+            EndFlush();
             _exit(EXIT_SUCCESS);
         }).detach();
     }
@@ -106,7 +106,7 @@ void SaveAtExit() {
     frmArena* arena = std::exchange(arenaAtExit, nullptr);
     if (!arena) return;
     arena->SaveSettingsUnlessClosed();
-    std::fflush(nullptr);
+    EndFlush();
     _exit(EXIT_FAILURE);
 }
 
@@ -122,7 +122,8 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
     int rc = 0;
     // Left to the end of the process: the audio library can trip over its own teardown.
     auto* sound = new AudioSinkSound(LoadGameWave);
-    // So is the voice, whose thread starts after the first frame; a tile's sound cuts it off.
+    // So is the voice, whose thread starts after the first frame; a tile's sound cuts it off. It is
+    // ended before the process, so that speech-dispatcher stops saying the game's last text.
     static SpeechService* const speech = MakeSpeechService().release();
     auto* tiles = new SpeechCuttingSound(*sound, *speech);
     {
@@ -153,6 +154,7 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
         // The window's close has written the settings and stopped the sound; the process ends here,
         // without the audio library's teardown and without taking the closed window apart, unless
         // the caller asks for that.
+        speech->End();
         if (!options.End) EndProgram(rc);
     }
     options.End(rc);

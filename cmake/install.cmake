@@ -33,9 +33,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The game's own voice (flite, in the speech module) is named as well as found by shlibdeps, as it
-# is what a game without speech-dispatcher speaks with; speech-dispatcher's plugin only
-# recommended, for desktops that run it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libqt6texttospeech6, libflite1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-speech-speechd-plugin")
+# is what a game without speech-dispatcher speaks with; speech-dispatcher's client library is
+# linked, and the server is the desktop's own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libspeechd2, libflite1")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -1,102 +1,108 @@
-// The desktop's speech-dispatcher through Qt's text-to-speech.
+// The desktop's speech-dispatcher through its own client library.
 #include "services/speech.h"
 
-#include <QTextToSpeech>
-#include <QTimer>
+#include "services/logging.h"
+
+#include <libspeechd.h>
+
 #include <algorithm>
-#include <functional>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <utility>
 
 namespace {
 
-// How long a text given to the engine, or a stop, may take before the voice stops waiting for it.
-constexpr int StartWaitMs = 1500;
-// How long a text that has started or failed is left alone.
-constexpr int SettleMs = 150;
+// How long one request to speech-dispatcher may take before the server counts as gone.
+constexpr int ReplyWaitMs = 2000;
 
-// Qt 6.4's engines can crash when told to stop or say something new while still making a text or
-// stopping, so a cut or a new text that comes then waits until the text has started (or failed)
-// or the engine has stopped, and only the latest of them is carried out.
+// One request at a time on the speech thread, in the library's single mode: the library runs no
+// reader thread of its own (which would hold a lock of the C library's streams for as long as it
+// waits), never starts a server, and a server that goes away only makes a request fail. The
+// connection is then let go, silently after one line, and made afresh at the next text once a
+// server answers again: a restarted speech-dispatcher speaks the next text.
 class DesktopVoice final : public SpeechVoice {
 public:
-    explicit DesktopVoice(std::unique_ptr<QTextToSpeech> engine) : pEngine(std::move(engine)) {
-        pStartWait = new QTimer(pEngine.get());
-        pStartWait->setSingleShot(true);
-        pStartWait->setInterval(StartWaitMs);
-        QObject::connect(pStartWait, &QTimer::timeout, pEngine.get(), [this] { Made(); });
-        pSettle = new QTimer(pEngine.get());
-        pSettle->setSingleShot(true);
-        pSettle->setInterval(SettleMs);
-        QObject::connect(pSettle, &QTimer::timeout, pEngine.get(), [this] { Made(); });
-        QObject::connect(pEngine.get(), &QTextToSpeech::stateChanged, pEngine.get(), [this](QTextToSpeech::State state) {
-            // The engine fails on a text only just after it has started to play it: a started or
-            // failed text is left alone a moment longer before anything is asked of the engine.
-            if (state == QTextToSpeech::Speaking || state == QTextToSpeech::Error) pSettle->start();
-            else if (state == QTextToSpeech::Ready && (blnMaking || blnStopping) && !pSettle->isActive()) Made();
-        });
-    }
+    explicit DesktopVoice(SPDConnection* connection) : pConnection(connection) { Bounded(); }
     ~DesktopVoice() override {
-        fnWaiting = nullptr;
-        if (!blnMaking && !blnStopping && !pSettle->isActive() && pEngine->state() == QTextToSpeech::Speaking)
-            pEngine->stop();
+        if (!pConnection) return;
+        if (blnSaid) spd_cancel(pConnection);
+        spd_close(pConnection);
     }
 
     void Say(const QString& text, double volume, const std::function<bool()>&) override {
-        if (blnMaking || blnStopping || pSettle->isActive()) {
-            fnWaiting = [this, text, volume] { Say(text, volume, {}); };
-            return;
+        const QByteArray utf8 = text.toUtf8();
+        // volume 0 to 1 is the client's -100 to 100; a connection found broken is made afresh
+        // once, for a server that has been restarted meanwhile.
+        const int level = int(std::lround((std::clamp(volume, 0.0, 1.0) - 0.5) * 200));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!Connect()) return;
+            if ((!blnSaid || spd_cancel(pConnection) == 0) && spd_set_volume(pConnection, level) == 0 &&
+                spd_say(pConnection, SPD_MESSAGE, utf8.constData()) >= 0) {
+                blnSaid = true;
+                return;
+            }
+            Lost();
         }
-        Stop();
-        const auto start = [this, text, volume] {
-            pEngine->setVolume(std::clamp(volume, 0.0, 1.0));
-            blnMaking = true;
-            pStartWait->start();
-            pEngine->say(text);
-        };
-        // The new text starts once the engine has stopped.
-        if (blnStopping) fnWaiting = start;
-        else start();
     }
 
     void Stop() override {
-        if (blnStopping) {
-            fnWaiting = nullptr;
-            return;
-        }
-        if (blnMaking || pSettle->isActive()) {
-            fnWaiting = [this] { Stop(); };
-            return;
-        }
-        if (pEngine->state() == QTextToSpeech::Speaking) {
-            blnStopping = true;
-            pStartWait->start();
-            pEngine->stop();
-        }
+        if (!pConnection || !blnSaid) return;
+        if (spd_cancel(pConnection) == 0) blnSaid = false;
+        else Lost();
     }
 
 private:
-    // The text being made has started or failed, or the engine has stopped: what waited for it is
-    // carried out now.
-    void Made() {
-        blnMaking = false;
-        blnStopping = false;
-        pStartWait->stop();
-        pSettle->stop();
-        if (auto waiting = std::exchange(fnWaiting, nullptr)) waiting();
+    bool Connect() {
+        if (pConnection) return true;
+        if (!DesktopRunsSpeechDispatcher()) return false;
+        char* error = nullptr;
+        pConnection = spd_open2("twindle", "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
+        std::free(error);
+        if (!pConnection) return false;
+        Bounded();
+        if (std::exchange(blnLost, false)) qCInfo(lcSpeech) << "speech-dispatcher answers again; the game speaks through it";
+        return true;
     }
 
-    std::unique_ptr<QTextToSpeech> pEngine;
-    bool blnStopping = false; // told to stop, its Ready not yet come
-    bool blnMaking = false;   // a text was given to the engine and has not started or failed yet
-    std::function<void()> fnWaiting; // the latest cut or text that came meanwhile
-    QTimer* pStartWait = nullptr;
-    QTimer* pSettle = nullptr;
+    // A server that stops answering fails the request instead of holding the speech thread.
+    void Bounded() {
+        const timeval wait{ReplyWaitMs / 1000, (ReplyWaitMs % 1000) * 1000};
+        setsockopt(pConnection->socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        setsockopt(pConnection->socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    }
+
+    void Lost() {
+        if (!std::exchange(blnLost, true))
+            qCInfo(lcSpeech) << "speech-dispatcher stopped answering; the game says nothing until it answers again";
+        spd_close(pConnection);
+        pConnection = nullptr;
+        blnSaid = false;
+    }
+
+    SPDConnection* pConnection;
+    bool blnSaid = false; // a text was given since the last cut
+    bool blnLost = false; // the server went away and has not answered since
 };
 
 } // namespace
 
 SpeechEngine MakeDesktopVoice() {
-    auto engine = std::make_unique<QTextToSpeech>(QStringLiteral("speechd"));
-    if (engine->state() == QTextToSpeech::Error) return nullptr;
-    return std::make_unique<DesktopVoice>(std::move(engine));
+    // Writing to the socket of a server that has gone raises SIGPIPE, which would end the game:
+    // on the speech thread, where the voice lives, the write only fails.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    char* error = nullptr;
+    SPDConnection* connection = spd_open2("twindle", "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
+    if (!connection) {
+        qCInfo(lcSpeech) << "speech-dispatcher does not take the game's connection:" << (error ? error : "");
+        std::free(error);
+        return nullptr;
+    }
+    return std::make_unique<DesktopVoice>(connection);
 }

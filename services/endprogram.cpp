@@ -6,10 +6,18 @@
 #include <iostream>
 #include <unistd.h>
 
-void EndProgram(int code) {
-    AudioSinkOutput::StopAll();
+void EndFlush() {
+    // Only the program's own two streams: flushing every stream would wait for the lock of one
+    // that another library's thread holds while it waits to read (a speech client's socket), and
+    // so never end.
     std::cout.flush();
     std::cerr.flush();
-    std::fflush(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+void EndProgram(int code) {
+    AudioSinkOutput::StopAll();
+    EndFlush();
     _exit(code);
 }

@@ -23,7 +23,19 @@ public:
     virtual void SetVolume(double volume) = 0;
     // Starts the engine now, in the background, so that the first text need not wait for it.
     virtual void Prepare() {}
+    // At the end of the program: cuts off what is being said and lets the voice go, waiting a
+    // moment at most; nothing is said afterwards.
+    virtual void End() {}
 };
+
+// The most of a text the voice is given, whatever its source: a word card's or a notice's length
+// and then some, in code points and in UTF-8 bytes.
+inline constexpr qsizetype MaxSaidCodePoints = 400;
+inline constexpr qsizetype MaxSaidBytes = 1600;
+
+// text cut to those bounds at a grapheme boundary; a single grapheme longer than a bound (a letter
+// under thousands of marks) keeps its first code point only.
+QString SayableText(const QString& text);
 
 // A tile's sound cuts off what is being said: wraps the sound service and hushes the speech
 // before each sound starts or is stopped.
@@ -56,14 +68,18 @@ public:
 };
 using SpeechEngine = std::unique_ptr<SpeechVoice>;
 
-// The voices to try, best first: the desktop's speech-dispatcher through Qt (the voice the person
-// chose) when Qt has its engine and it runs, then the game's own offline voice, "flite".
-QStringList SpeechEngineOrder(const QStringList& qtEngines, bool desktopRunsSpeechDispatcher);
+// The voices to try, best first: the desktop's speech-dispatcher (the voice the person chose) when
+// it runs, then the game's own offline voice, "flite".
+QStringList SpeechEngineOrder(bool desktopRunsSpeechDispatcher);
 
-// Whether the desktop session has a speech-dispatcher listening; looked up without starting one.
+// Whether the desktop session has a speech-dispatcher that takes a connection, at SPEECHD_ADDRESS
+// or at its socket in the session's runtime folder, within a short wait; a socket file left by one
+// that has ended does not count. Never starts one.
 bool DesktopRunsSpeechDispatcher();
 
-// The desktop's speech-dispatcher through Qt's text-to-speech; none when it cannot start.
+// The desktop's speech-dispatcher through its own client library, never starting one; none when
+// it does not answer. When the server goes away the voice is silent, with one line under
+// twindle.speech, and speaks again once a server answers.
 SpeechEngine MakeDesktopVoice();
 
 // The game's own voice: a TextVoice's samples brought to the built-in sounds' loudness, the quiet

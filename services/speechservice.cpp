@@ -4,40 +4,114 @@
 #include "services/soundmodule.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QTextToSpeech>
+#include <QFile>
+#include <QTextBoundaryFinder>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <utility>
 
-QStringList SpeechEngineOrder(const QStringList& qtEngines, bool desktopRunsSpeechDispatcher) {
+QStringList SpeechEngineOrder(bool desktopRunsSpeechDispatcher) {
     QStringList order;
-    if (desktopRunsSpeechDispatcher && qtEngines.contains(QStringLiteral("speechd"))) order << QStringLiteral("speechd");
+    if (desktopRunsSpeechDispatcher) order << QStringLiteral("speechd");
     order << QStringLiteral("flite");
     return order;
 }
 
+namespace {
+
+// How long a speech-dispatcher may take to take a connection before it counts as not running.
+constexpr int AnswerWaitMs = 500;
+
+// Whether a stream socket at address takes a connection within AnswerWaitMs.
+bool Answers(const sockaddr* address, socklen_t length) {
+    const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    bool answered = ::connect(fd, address, length) == 0;
+    if (!answered && (errno == EINPROGRESS || errno == EAGAIN)) {
+        pollfd waiting{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        answered = ::poll(&waiting, 1, AnswerWaitMs) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+    ::close(fd);
+    return answered;
+}
+
+bool UnixSocketAnswers(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return Answers(reinterpret_cast<const sockaddr*>(&address), sizeof address);
+}
+
+bool InetSocketAnswers(const QString& host, const QString& port) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.toUtf8().constData(), port.toUtf8().constData(), &hints, &found) != 0) return false;
+    bool answered = false;
+    for (const addrinfo* a = found; a && !answered; a = a->ai_next) answered = Answers(a->ai_addr, a->ai_addrlen);
+    ::freeaddrinfo(found);
+    return answered;
+}
+
+} // namespace
+
 bool DesktopRunsSpeechDispatcher() {
-    // speech-dispatcher's clients find it by SPEECHD_ADDRESS or by its socket in the session's
-    // runtime folder; opening a connection instead would start one where none runs.
+    // The address speech-dispatcher's clients use: SPEECHD_ADDRESS, else its socket in the
+    // session's runtime folder. The socket file outlives a server that has ended, so only a
+    // connection that is taken counts.
     const QString address = qEnvironmentVariable("SPEECHD_ADDRESS");
-    if (address.startsWith(QStringLiteral("unix_socket:")))
-        return QFileInfo(address.mid(int(qstrlen("unix_socket:")))).exists();
-    if (!address.isEmpty()) return true;
+    const QStringList parts = address.split(QLatin1Char(':'));
+    if (parts.front() == QStringLiteral("inet_socket"))
+        return InetSocketAnswers(parts.value(1, QStringLiteral("127.0.0.1")), parts.value(2, QStringLiteral("6560")));
+    if (!address.isEmpty() && parts.front() != QStringLiteral("unix_socket")) return false;
+    if (parts.size() > 1 && !parts[1].isEmpty()) return UnixSocketAnswers(address.mid(int(qstrlen("unix_socket:"))));
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/speech-dispatcher/speechd.sock")).exists();
+    return !runtime.isEmpty() && UnixSocketAnswers(runtime + QStringLiteral("/speech-dispatcher/speechd.sock"));
+}
+
+QString SayableText(const QString& text) {
+    // Only the beginning of a long text is looked at: no grapheme kept can reach beyond it.
+    const QString head = text.left(MaxSaidCodePoints * 2 + 2);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, head);
+    const bool cut = head.size() < text.size();
+    qsizetype kept = 0, points = 0, bytes = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        const QStringView grapheme = QStringView(head).mid(kept, end - kept);
+        points += grapheme.toUcs4().size();
+        bytes += grapheme.toUtf8().size();
+        // The last grapheme of a cut head may go on beyond it, past the bounds.
+        if ((cut && end == head.size()) || points > MaxSaidCodePoints || bytes > MaxSaidBytes) break;
+        kept = end;
+    }
+    // A first grapheme longer than the bounds is no letter of any language: its base is said.
+    if (kept == 0 && !head.isEmpty()) return head.left(head.front().isHighSurrogate() && head.size() > 1 ? 2 : 1);
+    return head.left(kept);
 }
 
 SpeechEngine MakeSpeechEngine() {
     const bool dispatcher = DesktopRunsSpeechDispatcher();
-    // Qt's engines are only looked for where the desktop's speech-dispatcher could be used.
-    const QStringList qtEngines = dispatcher ? QTextToSpeech::availableEngines() : QStringList();
-    for (const QString& name : SpeechEngineOrder(qtEngines, dispatcher))
-        if (SpeechEngine voice = name == QStringLiteral("speechd") ? MakeDesktopVoice() : MakeOwnVoice()) return voice;
-    qCInfo(lcSpeech) << "no speech engine could be started, the game says nothing; Qt's engines:" << qtEngines
+    for (const QString& name : SpeechEngineOrder(dispatcher))
+        if (SpeechEngine voice = name == QStringLiteral("speechd") ? MakeDesktopVoice() : MakeOwnVoice()) {
+            qCInfo(lcSpeech) << (name == QStringLiteral("speechd") ? "the game speaks through the desktop's speech-dispatcher"
+                                                                   : "the game speaks with the game's own voice");
+            return voice;
+        }
+    qCInfo(lcSpeech) << "no speech engine could be started, the game says nothing; speech-dispatcher answers:" << dispatcher
                      << "; the game's own voice is looked for in" << SpeechModuleCandidates(ProgramFolder());
     return nullptr;
 }
@@ -63,7 +137,10 @@ struct Speaker {
 class ThreadedSpeech final : public SpeechService {
 public:
     explicit ThreadedSpeech(SpeechEngineMaker make) { pSpeaker->fnMake = std::move(make); }
-    ~ThreadedSpeech() override {
+    ~ThreadedSpeech() override { End(); }
+
+    void End() override {
+        blnEnded.store(true);
         ++*pGeneration;
         if (!pThread) return;
         QMetaObject::invokeMethod(pContext, [speaker = pSpeaker] {
@@ -77,9 +154,13 @@ public:
         }
         // Otherwise the voice is stuck in the sound server or speech-dispatcher; the thread is
         // left to the end of the process rather than destroyed while it runs.
+        pThread = nullptr;
+        pContext = nullptr;
     }
 
-    void Say(const QString& text) override {
+    void Say(const QString& whole) override {
+        if (blnEnded.load()) return;
+        const QString text = SayableText(whole);
         if (!blnSoundOn.load() || text.trimmed().isEmpty()) {
             Hush();
             return;
@@ -110,6 +191,7 @@ public:
     void SetVolume(double volume) override { dblVolume.store(std::clamp(volume, 0.0, 1.0)); }
 
     void Prepare() override {
+        if (blnEnded.load()) return;
         Post([speaker = pSpeaker] { speaker->Load(); });
     }
 
@@ -132,6 +214,7 @@ private:
     // The number of the latest Say or Hush; the thread skips what a later call has replaced.
     std::shared_ptr<std::atomic<quint64>> pGeneration = std::make_shared<std::atomic<quint64>>(0);
     std::atomic<bool> blnSoundOn{true};
+    std::atomic<bool> blnEnded{false};
     std::atomic<double> dblVolume{1.0};
 };
 

@@ -8,8 +8,8 @@
 #include "model/rules.h"
 #include "services/settings.h"
 #include "services/speech.h"
+#include "speaking/screenreaderwatch.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -97,7 +97,10 @@ SpeakingRoom::SpeakingRoom(frmArena* arena, SpeechService& speech) : QObject(are
     // A new board silences what was said about the last one.
     connect(arena, &frmArena::Dealt, this, [this] { rSpeech.Hush(); });
     if (arena->centralWidget()) new FirstFrameWatch(arena->centralWidget(), rSpeech);
+    pScreenReader = new ScreenReaderWatch(this);
 }
+
+bool SpeakingRoom::ScreenReaderRunning() const { return fnScreenReader ? fnScreenReader() : pScreenReader->Running(); }
 
 bool SpeakingRoom::SayingAloud() const { return actSay->isChecked() && arena->ThisGame.Sound; }
 
@@ -121,7 +124,7 @@ void SpeakingRoom::CardTurned(int32_t index) {
 }
 
 void SpeakingRoom::SayUnlessReadAlready(const QString& text) {
-    if (!(fnScreenReader ? fnScreenReader() : QAccessible::isActive())) Say(text);
+    if (!ScreenReaderRunning()) Say(text);
 }
 
 QString SpeakingRoom::VerdictText(const Judgement& result) {

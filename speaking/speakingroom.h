@@ -10,12 +10,14 @@
 
 class QAction;
 class frmArena;
+class ScreenReaderWatch;
 class SpeechService;
 
 // Says aloud what a child who cannot read yet would miss: the verdict and score at game over, the
 // help pop-up's first sentence, and the name of a choice the player picks. Options > Say Texts
 // Aloud turns it off; with sound off nothing is said. While a screen reader runs, the game leaves
-// to it what it reads already, so that the two voices never talk over each other.
+// to it what it reads already, so that the two voices never talk over each other; accessibility
+// switched on without a screen reader silences nothing.
 class SpeakingRoom : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +30,10 @@ public:
 
     bool SayingAloud() const;
     QAction* SayItem() const { return actSay; }
-    // How the room learns that a screen reader runs: Qt's accessibility being active, unless told.
+    // How the room learns that a screen reader runs: what the desktop says on its session bus
+    // (ScreenReaderWatch), unless told.
     void SetScreenReaderRunning(std::function<bool()> running) { fnScreenReader = std::move(running); }
+    bool ScreenReaderRunning() const;
 
     // What the game says for a verdict, with this game's score when it was scored.
     static QString VerdictText(const Judgement& result);
@@ -58,6 +62,7 @@ private:
     SpeechService& rSpeech;
     QAction* actSay = nullptr;
     std::function<bool()> fnScreenReader;
+    ScreenReaderWatch* pScreenReader = nullptr;
     bool blnStored = false; // the settings file had the key at start
     // What the player's current action has shown, said together once the action is over: a choice's
     // name and a notice it opened, never a choice the game showed in its wake.

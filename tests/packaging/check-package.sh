@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 info=$(dpkg-deb --info "$deb")
 contents=$(dpkg-deb --contents "$deb")
 echo "$info" | grep -q '^ Package: twindle$' || fail "package name"
-for dep in libqt6widgets6 libqt6multimedia6 fonts-liberation2 fonts-dejavu-core libqt6texttospeech6 libflite1; do
+for dep in libqt6widgets6 libqt6multimedia6 fonts-liberation2 fonts-dejavu-core libspeechd2 libflite1; do
   echo "$info" | grep '^ Depends:' | grep -q "$dep" || fail "does not depend on $dep"
 done
 for f in ./usr/bin/twindle ./usr/lib/twindle/libtwindle_audio.so ./usr/lib/twindle/libtwindle_progress_window.so ./usr/lib/twindle/libtwindle_sets_module.so ./usr/lib/twindle/libtwindle_flite_voice.so \

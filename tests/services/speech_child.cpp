@@ -2,7 +2,7 @@
 // on its standard input, so that a test can act once it hears the speech start:
 //   say TEXT     says TEXT          tile      plays a tile's sound (a 440 Hz tone of 0.4 s)
 //   sound off    turns sound off
-//   end          prints "ending" and ends the program as the game does
+//   end          prints "ending" and ends the program as the game does: the voice first
 // It prints "ready" once it reads its input, and "said" after each command.
 #include "services/endprogram.h"
 #include "services/sound.h"
@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char chunk[4096];
         const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got <= 0) EndProgram(0);
+        if (got <= 0) {
+            speech->End();
+            EndProgram(0);
+        }
         pending.append(chunk, got);
         for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
             else if (line == "sound off") speech->SetSoundOn(false);
             else if (line == "end") {
                 std::printf("ending\n");
+                speech->End();
                 EndProgram(0);
             }
             std::printf("said\n");

@@ -16,56 +16,82 @@
 #include <cmath>
 #include <numbers>
 #include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 TEST(SpeechEngineTest, TheDesktopsSpeechDispatcherComesFirstThenTheGamesOwnVoice) {
-    const struct {
-        const char* what;
-        QStringList qtEngines;
-        bool dispatcherRuns;
-        QStringList order;
-    } cases[] = {
-        {"Qt's speech-dispatcher engine, speech-dispatcher running", {"flite", "speechd"}, true, {"speechd", "flite"}},
-        {"Qt's speech-dispatcher engine, no speech-dispatcher", {"speechd", "flite"}, false, {"flite"}},
-        {"speech-dispatcher running, Qt without its engine", {"flite"}, true, {"flite"}},
-        {"an unknown engine only", {"mock"}, true, {"flite"}},
-        {"no Qt engines", {}, true, {"flite"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(SpeechEngineOrder(c.qtEngines, c.dispatcherRuns), c.order);
-    }
+    EXPECT_EQ(SpeechEngineOrder(true), QStringList({"speechd", "flite"})) << "speech-dispatcher running";
+    EXPECT_EQ(SpeechEngineOrder(false), QStringList({"flite"})) << "no speech-dispatcher";
 }
 
-TEST(SpeechEngineTest, SpeechDispatcherCountsAsRunningOnlyWhereItsSocketIs) {
+// A unix socket at path: listening while the object lives, or only a file that a server which has
+// ended left behind.
+class UnixSocket {
+public:
+    UnixSocket(const QString& path, bool listening) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::min(size_t(name.size()), sizeof address.sun_path - 1));
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path.toStdString();
+        if (listening) EXPECT_EQ(::listen(fd, 4), 0);
+        else {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~UnixSocket() {
+        if (fd >= 0) ::close(fd);
+    }
+
+private:
+    int fd = -1;
+};
+
+TEST(SpeechEngineTest, SpeechDispatcherCountsAsRunningOnlyWhereItsSocketAnswers) {
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
     const QString socket = runtime.filePath("speech-dispatcher/speechd.sock");
     const QString elsewhere = runtime.filePath("elsewhere.sock");
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR"), savedAddress = qgetenv("SPEECHD_ADDRESS");
+    enum class Kind { None, Listening, LeftBehind, PlainFile };
     const struct {
         const char* what;
-        bool socketInRuntime;
-        QString address;
+        Kind inRuntime;
+        Kind atAddress;
+        bool useAddress;
         bool runs;
     } cases[] = {
-        {"no socket, no address", false, {}, false},
-        {"a socket in the session's runtime folder", true, {}, true},
-        {"an address naming a missing socket", true, "unix_socket:" + elsewhere, false},
-        {"a network address", false, "inet_socket:127.0.0.1:6560", true},
+        {"no socket, no address", Kind::None, Kind::None, false, false},
+        {"a server listening in the session's runtime folder", Kind::Listening, Kind::None, false, true},
+        {"the socket file of a server that has ended", Kind::LeftBehind, Kind::None, false, false},
+        {"a plain file where the socket would be", Kind::PlainFile, Kind::None, false, false},
+        {"an address naming a missing socket", Kind::Listening, Kind::None, true, false},
+        {"an address naming a listening server", Kind::None, Kind::Listening, true, true},
+        {"an address naming a socket left behind", Kind::Listening, Kind::LeftBehind, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(runtime.path()).removeRecursively();
         QDir().mkpath(runtime.filePath("speech-dispatcher"));
-        if (c.socketInRuntime) {
-            QFile file(socket);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        std::vector<std::unique_ptr<UnixSocket>> sockets;
+        for (const auto& [kind, path] : {std::pair{c.inRuntime, socket}, std::pair{c.atAddress, elsewhere}}) {
+            if (kind == Kind::Listening || kind == Kind::LeftBehind)
+                sockets.push_back(std::make_unique<UnixSocket>(path, kind == Kind::Listening));
+            if (kind == Kind::PlainFile) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
         }
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-        if (c.address.isEmpty()) qunsetenv("SPEECHD_ADDRESS");
-        else qputenv("SPEECHD_ADDRESS", c.address.toLocal8Bit());
+        if (c.useAddress) qputenv("SPEECHD_ADDRESS", ("unix_socket:" + elsewhere).toLocal8Bit());
+        else qunsetenv("SPEECHD_ADDRESS");
         EXPECT_EQ(DesktopRunsSpeechDispatcher(), c.runs);
     }
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
@@ -131,6 +157,71 @@ TEST(SpeechServiceTest, NoEngineIsMadeUntilSomethingIsSaid) {
         speech->Say("Alphabet"); // with sound off
     }
     EXPECT_EQ(made, 0);
+}
+
+// A voice that keeps the texts it was given.
+struct KeptTexts : SpeechVoice {
+    QStringList* said;
+    QSemaphore* each;
+    KeptTexts(QStringList* s, QSemaphore* e) : said(s), each(e) {}
+    void Say(const QString& text, double, const std::function<bool()>&) override {
+        *said << text;
+        each->release();
+    }
+    void Stop() override {}
+};
+
+qsizetype CodePoints(const QString& text) { return qsizetype(text.toUcs4().size()); }
+
+TEST(SpeechServiceTest, AnyTextReachesTheVoiceBoundedInCodePointsAndBytes) {
+    const QString letter = QStringLiteral("a");
+    const struct {
+        const char* what;
+        QString text;
+        QString starts; // what the voice is given begins so
+    } cases[] = {
+        {"a letter under 20,000 strike-through marks", letter + QString(20000, QChar(0x0336)), "a"},
+        {"a letter under 120,000 strike-through marks", letter + QString(120000, QChar(0x0336)), "a"},
+        {"50,000 letters", QString(50000, QChar('b')), "bbb"},
+        {"20,000 letters each with one mark", QString("e\u0301").repeated(20000), "e\u0301e\u0301"},
+        {"10,000 three-byte characters", QString(10000, QChar(0x732B)), QString(3, QChar(0x732B))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList said;
+        QSemaphore each;
+        {
+            const auto speech = MakeSpeechService([&] { return SpeechEngine(std::make_unique<KeptTexts>(&said, &each)); });
+            speech->Say(c.text);
+            ASSERT_TRUE(each.tryAcquire(1, 60000)) << "nothing reached the voice";
+        }
+        ASSERT_EQ(said.size(), 1);
+        const QString& got = said.front();
+        EXPECT_LE(CodePoints(got), MaxSaidCodePoints) << "code points given to the voice";
+        EXPECT_LE(got.toUtf8().size(), MaxSaidBytes) << "bytes given to the voice";
+        EXPECT_TRUE(got.startsWith(c.starts)) << got.left(20).toStdString();
+    }
+}
+
+TEST(SpeechServiceTest, ATextIsCutOnlyBetweenGraphemes) {
+    const QString cat = QString::fromUtf8("\xF0\x9F\x90\x88"); // one code point outside the BMP
+    const struct {
+        const char* what;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"a word card", "Maya's turn", "Maya's turn"},
+        {"an empty text", "", ""},
+        {"an accented letter at the bound", QString(MaxSaidCodePoints - 1, QChar('x')) + "e\u0301" + "zz",
+         QString(MaxSaidCodePoints - 1, QChar('x'))},
+        {"a pair of surrogates at the bound", QString(MaxSaidCodePoints - 1, QChar('x')) + cat + cat,
+         QString(MaxSaidCodePoints - 1, QChar('x')) + cat},
+        {"a letter under many marks", "q" + QString(MaxSaidCodePoints, QChar(0x0336)), "q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SayableText(c.text), c.expected);
+    }
 }
 
 // A tone of that frequency and amplitude (of full scale), with a click of clickLevel in its middle.
