@@ -42,6 +42,8 @@ void Check(bool ok, const char* property) {
 // What reaches the game's own voice: the UTF-8 text its engine is asked to say.
 void CheckHeardText(const QByteArray& utf8) {
     Check(!utf8.isEmpty(), "the voice is never asked to say nothing");
+    Check(utf8.size() <= MaxSaidBytes && QString::fromUtf8(utf8).toUcs4().size() <= MaxSaidCodePoints,
+          "the voice is never handed more than a bounded text");
 }
 
 // What reaches the audio output, from the sound service or from the voice.
