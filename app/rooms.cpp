@@ -13,21 +13,25 @@
 #include "sets/setsmodule.h"
 
 #include <QDialog>
+#include <QPointer>
 
 namespace {
 
 // Make a Set… and Edit Set… open the set editor over the window, from the own-sets module loaded at
 // the first of them; a save tells the own-sets room.
 void OpenSetEditor(frmArena& arena, OwnSetsRoom* room, const QString& folder) {
-    const SetsModuleFunctions* module = LoadSetsModule();
+    OwnSetsModule* module = LoadSetsModule();
     if (!module) {
         arena.ShowNotice(QStringLiteral("The set editor could not be opened: this installation of Twindle lacks its own-sets module."));
         return;
     }
-    QDialog* editor = module->MakeEditor(OwnSetsRoot(), folder, &arena);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(editor, SIGNAL(Saved(QString)), room, SLOT(SetSaved(QString)));
-    editor->open();
+    OwnSetEditor* editor = module->MakeEditor(OwnSetsRoot(), folder, &arena);
+    QDialog* dialog = editor->Dialog();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    editor->WhenSaved([room = QPointer<OwnSetsRoom>(room)](const QString& saved) {
+        if (room) room->SetSaved(saved);
+    });
+    dialog->open();
 }
 
 // The voice of a window given no speech service: it says nothing.

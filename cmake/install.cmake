@@ -5,7 +5,9 @@ include(GNUInstallDirs)
 set(TWINDLE_APP_ID org.twindle.Twindle)
 
 install(TARGETS twindle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS twindle_audio twindle_flite_voice twindle_progress_window twindle_sets_module LIBRARY DESTINATION ${TWINDLE_SOUND_MODULE_DIR})
+# Every module added by twindle_add_module, into the folder the program looks in.
+get_property(twindle_modules GLOBAL PROPERTY TWINDLE_MODULES)
+install(TARGETS ${twindle_modules} LIBRARY DESTINATION ${TWINDLE_MODULE_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/linux/${TWINDLE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/app/linux/${TWINDLE_APP_ID}.metainfo.xml

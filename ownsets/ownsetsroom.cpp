@@ -284,7 +284,7 @@ void OwnSetsRoom::ImportFile(const QString& path) {
         return;
     }
     // The importer is in the own-sets module, loaded here on the window's thread at the first import.
-    const SetsModuleFunctions* module = LoadSetsModule();
+    OwnSetsModule* module = LoadSetsModule();
     if (!module) {
         const QString error = QStringLiteral("this installation of Twindle lacks its own-sets module");
         arena->ShowNotice(QStringLiteral("The set could not be imported: %1").arg(error));
@@ -325,7 +325,7 @@ void OwnSetsRoom::mnuOwnExport_Click() {
     QString target = AskExportFile ? AskExportFile(suggested) : QString();
     if (target.isEmpty()) return;
     if (!target.endsWith(QLatin1String(Suffix), Qt::CaseInsensitive)) target += QLatin1String(Suffix);
-    const SetsModuleFunctions* module = LoadSetsModule();
+    OwnSetsModule* module = LoadSetsModule();
     const QString error = module ? module->Export(QDir(Root()).filePath(strChosen), target)
                                  : QStringLiteral("this installation of Twindle lacks its own-sets module");
     if (!error.isEmpty()) arena->ShowNotice(QStringLiteral("The set could not be exported: %1").arg(error));

@@ -4,16 +4,17 @@
 #include "arena/owndeck.h"
 #include "model/codes.h"
 #include "model/score.h"
+#include "progress/progresssource.h"
 #include "progress/recordsource.h"
 #include "services/logging.h"
 #include "services/modulesearch.h"
 #include "services/settings.h"
+#include "modules/twindle_progress_window.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
@@ -30,37 +31,29 @@ constexpr std::array<const char*, 5> BuiltInSets{"Alphabet", "Math", "Patterns",
 
 constexpr int SecondsPerDay = 24 * 3600;
 
-// The window's module, loaded once for the whole process and never unloaded (kept here, so that
-// it stays reachable); no factory when it could not be found or loaded, and Game > Progress...
-// then opens nothing.
-struct WindowModule {
-    QLibrary* library = nullptr;
-    ProgressWindowFactory make = nullptr;
-};
-
-WindowModule LoadModule() {
+// The window's module, loaded once for the whole process and never unloaded; none when it could
+// not be found or loaded (or is of another version), and Game > Progress... then opens nothing.
+TypedModule<ProgressWindowModule> LoadModule() {
     const QStringList candidates = ProgressRoom::WindowModuleCandidates(QCoreApplication::applicationDirPath());
-    const LoadedModule module = LoadFirstModule(candidates, ProgressWindowFactoryName, QLibrary::ResolveAllSymbolsHint,
-                                                [](const QString& path, const QString& why) {
-                                                    qCInfo(lcProgress).noquote()
-                                                        << "the Progress window's module" << path << "cannot be used:" << why;
-                                                });
-    if (module.pLibrary) return {module.pLibrary, reinterpret_cast<ProgressWindowFactory>(module.fnEntry)};
-    qCInfo(lcProgress) << "no Progress window's module was found; looked for" << candidates;
-    return {};
+    const auto module = LoadFirstModuleOf<ProgressWindowModule>(candidates, QLibrary::ResolveAllSymbolsHint,
+                                                                [](const QString& path, const QString& why) {
+                                                                    qCInfo(lcProgress).noquote()
+                                                                        << "the Progress window's module" << path
+                                                                        << "cannot be used:" << why;
+                                                                });
+    if (!module.pModule) qCInfo(lcProgress) << "no Progress window's module was found; looked for" << candidates;
+    return module;
 }
 
-ProgressWindowFactory LoadWindowModule() {
-    static const WindowModule module = LoadModule();
-    return module.make;
+ProgressWindowModule* LoadWindowModule() {
+    static const TypedModule<ProgressWindowModule> module = LoadModule();
+    return module.pModule;
 }
 
 } // namespace
 
 QStringList ProgressRoom::WindowModuleCandidates(const QString& programFolder) {
-    return ModuleCandidates({"TWINDLE_PROGRESS_MODULE", TWINDLE_PROGRESS_MODULE_FILE, TWINDLE_PROGRESS_MODULE_FROM_PROGRAM,
-                             TWINDLE_PROGRESS_MODULE_BUILT, TWINDLE_PROGRESS_MODULE_INSTALLED},
-                            programFolder);
+    return ModuleCandidates(ProgressWindowPlaces, programFolder);
 }
 
 // What the room and its opening thread share: the record once open, and the games that ended
@@ -256,19 +249,21 @@ void ProgressRoom::SetWindowMaker(WindowMaker maker) { makeWindow = std::move(ma
 void ProgressRoom::OpenProgress() {
     if (!window) {
         ProgressRecord& record = WaitUntilOpen();
+        view = nullptr;
         if (makeWindow) {
-            window = makeWindow(record, arena);
-        } else if (const ProgressWindowFactory make = LoadWindowModule()) {
-            window = make(new RecordSource(record), arena);
+            view = makeWindow(record, arena);
+        } else if (ProgressWindowModule* module = LoadWindowModule()) {
+            view = module->MakeWindow(new RecordSource(record), arena);
         }
-        if (!window) return;
+        if (!view) return;
+        window = view->Dialog();
         window->setAttribute(Qt::WA_DeleteOnClose);
         // Told on the writing thread; the window is refreshed on its own.
         record.SetOnWritten([room = QPointer<ProgressRoom>(this)](const GameRecord&) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [room] {
-                    if (room && room->window) QMetaObject::invokeMethod(room->window, "Refresh");
+                    if (room && room->window) room->view->Refresh();
                 },
                 Qt::QueuedConnection);
         });
@@ -276,9 +271,7 @@ void ProgressRoom::OpenProgress() {
         const QString own = OwnSetName();
         const std::vector<PlayerOutcome> who = players ? players() : std::vector<PlayerOutcome>{};
         const QString player = who.empty() ? QStringLiteral("Player") : who.front().Name;
-        QMetaObject::invokeMethod(window, "Show", Q_ARG(QString, player),
-                                  Q_ARG(QString, own.isEmpty() ? BuiltInSetName(arena->ThisGame.Image) : own),
-                                  Q_ARG(bool, !own.isEmpty()));
+        view->Show(player, own.isEmpty() ? BuiltInSetName(arena->ThisGame.Image) : own, !own.isEmpty());
     }
     window->show();
     window->raise();

@@ -21,6 +21,7 @@
 class frmArena;
 class QDialog;
 class QAction;
+class ProgressView;
 class QTimer;
 class QWidget;
 struct Judgement;
@@ -72,7 +73,7 @@ public:
     void OpenProgress();
     QDialog* Window() const;
     // Makes the Progress window over the record; by default the window's module, loaded on first use.
-    using WindowMaker = std::function<QDialog*(ProgressRecord& record, QWidget* parent)>;
+    using WindowMaker = std::function<ProgressView*(ProgressRecord& record, QWidget* parent)>;
     void SetWindowMaker(WindowMaker maker);
     // Where the window's module is looked for, in order: beside the program, where an install puts
     // it, and where the build made it; TWINDLE_PROGRESS_MODULE, when set, names the only file tried.
@@ -103,6 +104,7 @@ private:
     std::function<QString()> setName;
     std::function<QDateTime()> now;
     QPointer<QDialog> window;
+    ProgressView* view = nullptr;  // the same window, while there is one
     WindowMaker makeWindow;
     QAction* item = nullptr;
     QTimer* opening = nullptr;  // a moment after the first frame

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtPlugin>
 
 #include <optional>
 #include <utility>
@@ -26,6 +27,24 @@ public:
     virtual bool Forget(const QString& player) = 0;
 };
 
-// The module's factory: a Progress window over the source, which it then owns.
-using ProgressWindowFactory = QDialog* (*)(ProgressSource* source, QWidget* parent);
-inline constexpr const char* ProgressWindowFactoryName = "TwindleMakeProgressWindow";
+// The Progress window as the room drives it.
+class ProgressView {
+public:
+    virtual ~ProgressView() = default;
+    // The window itself, which the room shows, raises and lets close.
+    virtual QDialog* Dialog() = 0;
+    // Selects a player and an image set as the choosers do; false when not present.
+    virtual bool Show(const QString& player, const QString& imageSet, bool ownSet) = 0;
+    // Reads the record again, keeping the player and image set chosen: a game was recorded.
+    virtual void Refresh() = 0;
+};
+
+// What the Progress window's module hands the game.
+class ProgressWindowModule {
+public:
+    virtual ~ProgressWindowModule() = default;
+    // A Progress window over the source, which it then owns.
+    virtual ProgressView* MakeWindow(ProgressSource* source, QWidget* parent) = 0;
+};
+// The version changes with any change to the three classes above.
+Q_DECLARE_INTERFACE(ProgressWindowModule, "org.twindle.ProgressWindow/1")

@@ -18,7 +18,7 @@ class GamesTableModel;
 // (tiles turned per pair, and seconds; a line per level, the best possible marked) with a
 // summary a screen reader reads, the games as a table newest first, Export to CSV and Forget
 // This Player.
-class ProgressWindow : public QDialog {
+class ProgressWindow : public QDialog, public ProgressView {
     Q_OBJECT
 public:
     // Over the record itself (the tests and the benchmark), or over a source it then owns.
@@ -32,15 +32,16 @@ public:
     std::function<bool(const QString& player)> ConfirmForget;  // true: forget
     std::function<QString()> ChooseCsvFile;                    // empty: cancelled
 
+    QDialog* Dialog() override { return this; }
     // Selects a player and an image set as the choosers do; false when not present.
-    Q_INVOKABLE bool Show(const QString& player, const QString& imageSet, bool ownSet);
+    bool Show(const QString& player, const QString& imageSet, bool ownSet) override;
     // Writes the table as shown; false when the file could not be written (the player is told).
     bool ExportTo(const QString& path);
     void ExportCsv();
     void ForgetThisPlayer();
 public slots:
     // Reads the record again, keeping the player and image set chosen: a game was recorded.
-    void Refresh();
+    void Refresh() override;
 
 public:
 

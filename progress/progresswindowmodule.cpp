@@ -2,6 +2,14 @@
 // Game > Progress... is first chosen, so that start-up maps none of the charts' libraries.
 #include "progress/progresswindow.h"
 
-extern "C" Q_DECL_EXPORT QDialog* TwindleMakeProgressWindow(ProgressSource* source, QWidget* parent) {
-    return new ProgressWindow(std::unique_ptr<ProgressSource>(source), parent);
-}
+class ProgressWindowMaker final : public QObject, public ProgressWindowModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.twindle.ProgressWindow/1")
+    Q_INTERFACES(ProgressWindowModule)
+public:
+    ProgressView* MakeWindow(ProgressSource* source, QWidget* parent) override {
+        return new ProgressWindow(std::unique_ptr<ProgressSource>(source), parent);
+    }
+};
+
+#include "progresswindowmodule.moc"

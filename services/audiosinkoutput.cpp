@@ -35,7 +35,7 @@ struct AudioSinkOutput::Player {
     // Loads the sound module and connects to the sound server, once.
     void Load() {
         if (pLoaded->load()) return;
-        if (const SinkPlayerFactory make = LoadSoundModule(strProgramFolder).fnMake) pSink.reset(make());
+        if (SoundOutputModule* module = LoadSoundModule(strProgramFolder).pModule) pSink.reset(module->MakePlayer());
         pLoaded->store(true);
     }
 

@@ -184,7 +184,15 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT SinkPlayer* TwindleMakeSinkPlayer() {
-    (void)QMediaDevices::defaultAudioOutput();
-    return new AudioSinkPlayer;
-}
+class AudioSinkModule final : public QObject, public SoundOutputModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.twindle.SoundOutput/1")
+    Q_INTERFACES(SoundOutputModule)
+public:
+    SinkPlayer* MakePlayer() override {
+        (void)QMediaDevices::defaultAudioOutput();
+        return new AudioSinkPlayer;
+    }
+};
+
+#include "audiosinkplayer.moc"

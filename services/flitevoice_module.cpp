@@ -2,6 +2,7 @@
 // text, so that flite and its voice stay out of the program's launch.
 #include "services/speechmodule.h"
 
+#include <QObject>
 #include <flite/flite.h>
 
 extern "C" cst_voice* register_cmu_us_rms(const char* voxdir);
@@ -36,8 +37,16 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT TextVoice* TwindleMakeTextVoice() {
-    flite_init();
-    cst_voice* voice = register_cmu_us_rms(nullptr);
-    return voice ? new FliteTextVoice(voice) : nullptr;
-}
+class FliteVoiceModule final : public QObject, public OwnVoiceModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.twindle.OwnVoice/1")
+    Q_INTERFACES(OwnVoiceModule)
+public:
+    TextVoice* MakeVoice() override {
+        flite_init();
+        cst_voice* voice = register_cmu_us_rms(nullptr);
+        return voice ? new FliteTextVoice(voice) : nullptr;
+    }
+};
+
+#include "flitevoice_module.moc"

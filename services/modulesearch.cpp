@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QPluginLoader>
 
 QStringList ModuleCandidates(const ModulePlaces& places, const QString& programFolder) {
     const QString named = qEnvironmentVariable(places.Variable);
@@ -18,18 +20,28 @@ QStringList ModuleCandidates(const ModulePlaces& places, const QString& programF
     return paths;
 }
 
-LoadedModule LoadFirstModule(const QStringList& candidates, const char* entry, QLibrary::LoadHints hints,
+LoadedModule LoadFirstModule(const QStringList& candidates, const char* interfaceId, QLibrary::LoadHints hints,
                              const std::function<void(const QString& path, const QString& why)>& cannotUse) {
+    const QString wanted = QString::fromLatin1(interfaceId);
     for (const QString& path : candidates) {
         if (!QFileInfo(path).isFile()) continue;
-        auto* library = new QLibrary(path);
-        library->setLoadHints(hints);
-        if (library->load()) {
-            if (QFunctionPointer found = library->resolve(entry)) return {library, found};
-            library->unload();
+        auto* loader = new QPluginLoader(path);
+        loader->setLoadHints(hints | QLibrary::PreventUnloadHint);
+        // The interface id is read from the file itself, so that a module of another version is
+        // never mapped, let alone run.
+        const QString found = loader->metaData().value(QLatin1String("IID")).toString();
+        QString why;
+        if (found.isEmpty()) {
+            why = loader->errorString();
+        } else if (found != wanted) {
+            why = QStringLiteral("it is %1, the game needs %2").arg(found, wanted);
+        } else if (QObject* instance = loader->instance()) {
+            return {path, loader, instance};
+        } else {
+            why = loader->errorString();
         }
-        if (cannotUse) cannotUse(path, library->errorString());
-        delete library;
+        if (cannotUse) cannotUse(path, why);
+        delete loader;
     }
     return {};
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QLibrary>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-// Where the game looks for one of its modules (the sound output, the Progress window, the
-// own-sets tools), all in the same order.
+class QPluginLoader;
+
+// Where the game looks for one of its modules (the sound output, the game's own voice, the Progress
+// window, the own-sets tools), all in the same order. cmake/modules.cmake writes each module's.
 struct ModulePlaces {
     const char* Variable;     // an environment variable that, when set, names the only file tried
     const char* File;         // the module's file name
@@ -20,14 +23,32 @@ struct ModulePlaces {
 // install folder, so that a build never runs an older installed module.
 QStringList ModuleCandidates(const ModulePlaces& places, const QString& programFolder);
 
-// A module as this process loaded it: its library, kept loaded to the end of the process (and
-// reachable, for the leak checker), and the entry it exports; none when no candidate could be used.
+// A module as this process loaded it: its file, its loader, kept to the end of the process (and
+// reachable, for the leak checker), and the object it made; none when no candidate could be used.
 struct LoadedModule {
-    QLibrary* pLibrary = nullptr;
-    QFunctionPointer fnEntry = nullptr;
+    QString strPath;
+    QPluginLoader* pLoader = nullptr;
+    QObject* pInstance = nullptr;
 };
 
-// Loads the first of candidates that is a file, loads with hints and exports entry. Each that is a
-// file but cannot be used is told to cannotUse, when given, with the loader's reason.
-LoadedModule LoadFirstModule(const QStringList& candidates, const char* entry, QLibrary::LoadHints hints = {},
+// Loads the first of candidates that is a file and a module of the game whose interface id is
+// interfaceId (its name and version), with hints. A file that is not such a module, a module of
+// another kind or version among them, is refused before any of its code runs, and told to
+// cannotUse, when given, with the reason.
+LoadedModule LoadFirstModule(const QStringList& candidates, const char* interfaceId, QLibrary::LoadHints hints = {},
                              const std::function<void(const QString& path, const QString& why)>& cannotUse = {});
+
+// The same, typed: the module's interface, declared with Q_DECLARE_INTERFACE.
+template <class Interface>
+struct TypedModule {
+    QString strPath;
+    Interface* pModule = nullptr;
+};
+
+template <class Interface>
+TypedModule<Interface> LoadFirstModuleOf(const QStringList& candidates, QLibrary::LoadHints hints = {},
+                                         const std::function<void(const QString& path, const QString& why)>& cannotUse = {}) {
+    const LoadedModule module = LoadFirstModule(candidates, qobject_interface_iid<Interface*>(), hints, cannotUse);
+    Interface* typed = qobject_cast<Interface*>(module.pInstance);
+    return typed ? TypedModule<Interface>{module.strPath, typed} : TypedModule<Interface>{};
+}

@@ -62,9 +62,9 @@ SpeechEngine MakeSampleVoice(std::unique_ptr<TextVoice> voice, std::unique_ptr<A
 }
 
 SpeechEngine MakeOwnVoice() {
-    const TextVoiceFactory make = LoadSpeechModule(ProgramFolder());
-    if (!make) return nullptr;
-    std::unique_ptr<TextVoice> voice(make());
+    OwnVoiceModule* module = LoadSpeechModule(ProgramFolder());
+    if (!module) return nullptr;
+    std::unique_ptr<TextVoice> voice(module->MakeVoice());
     if (!voice) return nullptr;
     return MakeSampleVoice(std::move(voice), MakeAudioSinkOutput());
 }

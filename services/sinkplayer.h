@@ -3,6 +3,7 @@
 #include "services/wavesamples.h"
 
 #include <QByteArray>
+#include <QtPlugin>
 #include <memory>
 
 // One sound at a time on the desktop's default audio output, as the sound module plays it. Made,
@@ -17,8 +18,13 @@ public:
     virtual void Silence() = 0;
 };
 
-// The one function the sound module exports: a new player, made after a first look at the audio
-// devices, which connects to the sound server and can take long when the server does not answer.
-extern "C" SinkPlayer* TwindleMakeSinkPlayer();
-using SinkPlayerFactory = SinkPlayer* (*)();
-inline constexpr char SinkPlayerFactoryName[] = "TwindleMakeSinkPlayer";
+// What the sound module hands the game.
+class SoundOutputModule {
+public:
+    virtual ~SoundOutputModule() = default;
+    // A new player, made after a first look at the audio devices, which connects to the sound
+    // server and can take long when the server does not answer.
+    virtual SinkPlayer* MakePlayer() = 0;
+};
+// The version changes with any change to the two classes above.
+Q_DECLARE_INTERFACE(SoundOutputModule, "org.twindle.SoundOutput/1")

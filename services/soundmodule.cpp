@@ -2,23 +2,23 @@
 
 #include "services/logging.h"
 #include "services/modulesearch.h"
+#include "modules/twindle_audio.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
 
 QStringList SoundModuleCandidates(const QString& programFolder) {
-    return ModuleCandidates({"TWINDLE_SOUND_MODULE", TWINDLE_SOUND_MODULE_FILE, TWINDLE_SOUND_MODULE_FROM_PROGRAM,
-                             TWINDLE_SOUND_MODULE_BUILT, TWINDLE_SOUND_MODULE_INSTALLED},
-                            programFolder);
+    return ModuleCandidates(SoundOutputPlaces, programFolder);
 }
 
 namespace {
 
 SoundModule Load(const QString& programFolder) {
     // Left loaded to the end of the process: its players and the sound server's client live on.
-    const LoadedModule module = LoadFirstModule(SoundModuleCandidates(programFolder), SinkPlayerFactoryName);
-    if (module.pLibrary)
-        return {module.pLibrary->fileName(), reinterpret_cast<SinkPlayerFactory>(module.fnEntry), module.pLibrary};
+    const auto module = LoadFirstModuleOf<SoundOutputModule>(
+        SoundModuleCandidates(programFolder), {}, [](const QString& path, const QString& why) {
+            qCInfo(lcSound).noquote() << "the sound module" << path << "cannot be used:" << why;
+        });
+    if (module.pModule) return {module.strPath, module.pModule};
     qCInfo(lcSound) << "no sound module could be loaded, the game plays silently; looked for"
                     << SoundModuleCandidates(programFolder);
     return {};

@@ -5,14 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-class QLibrary;
-
-// The sound module as this process loaded it: its file and its factory, or an empty path and no
-// factory when it could be neither found nor loaded, and the game stays silent.
+// The sound module as this process loaded it: its file and what it makes, or an empty path and
+// none when it could be neither found nor loaded (or is of another version), and the game stays silent.
 struct SoundModule {
     QString strPath;
-    SinkPlayerFactory fnMake = nullptr;
-    QLibrary* pLibrary = nullptr;
+    SoundOutputModule* pModule = nullptr;
 };
 
 // Where the module is looked for, in order: beside the program, where an install puts it (from the
@@ -21,7 +18,7 @@ struct SoundModule {
 QStringList SoundModuleCandidates(const QString& programFolder);
 
 // Loads the module once for the whole process, from the first candidate that loads and exports the
-// factory; later calls return the same. The module is never unloaded.
+// sound output of this version; later calls return the same. The module is never unloaded.
 const SoundModule& LoadSoundModule(const QString& programFolder);
 
 // The folder of the running program, or an empty string before the application object exists.

@@ -2,19 +2,17 @@
 
 #include "services/logging.h"
 #include "services/modulesearch.h"
-
+#include "modules/twindle_flite_voice.h"
 
 QStringList SpeechModuleCandidates(const QString& programFolder) {
-    return ModuleCandidates({"TWINDLE_SPEECH_MODULE", TWINDLE_SPEECH_MODULE_FILE, TWINDLE_SOUND_MODULE_FROM_PROGRAM,
-                             TWINDLE_SPEECH_MODULE_BUILT, TWINDLE_SOUND_MODULE_INSTALLED},
-                            programFolder);
+    return ModuleCandidates(OwnVoicePlaces, programFolder);
 }
 
 namespace {
 
-LoadedModule Load(const QString& programFolder) {
+TypedModule<OwnVoiceModule> Load(const QString& programFolder) {
     // Left loaded to the end of the process, as the voice it makes may live that long.
-    return LoadFirstModule(SpeechModuleCandidates(programFolder), TextVoiceFactoryName, {},
+    return LoadFirstModuleOf<OwnVoiceModule>(SpeechModuleCandidates(programFolder), {},
                            [](const QString& path, const QString& why) {
                                qCInfo(lcSpeech) << "the speech module" << path << "could not be loaded:" << why;
                            });
@@ -22,7 +20,7 @@ LoadedModule Load(const QString& programFolder) {
 
 } // namespace
 
-TextVoiceFactory LoadSpeechModule(const QString& programFolder) {
-    static const LoadedModule module = Load(programFolder);
-    return reinterpret_cast<TextVoiceFactory>(module.fnEntry);
+OwnVoiceModule* LoadSpeechModule(const QString& programFolder) {
+    static const TypedModule<OwnVoiceModule> module = Load(programFolder);
+    return module.pModule;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtPlugin>
 #include <cstdint>
 #include <vector>
 
@@ -22,15 +23,20 @@ public:
     virtual SpokenSamples Speak(const QByteArray& text) = 0;
 };
 
-// The one function the speech module exports: the voice, or null when it could not be made.
-extern "C" TextVoice* TwindleMakeTextVoice();
-using TextVoiceFactory = TextVoice* (*)();
-inline constexpr char TextVoiceFactoryName[] = "TwindleMakeTextVoice";
+// What the speech module hands the game.
+class OwnVoiceModule {
+public:
+    virtual ~OwnVoiceModule() = default;
+    // The voice, or null when it could not be made.
+    virtual TextVoice* MakeVoice() = 0;
+};
+// The version changes with any change to the two classes above.
+Q_DECLARE_INTERFACE(OwnVoiceModule, "org.twindle.OwnVoice/1")
 
 // Where the speech module is looked for, in the order of every module of the game. The environment
 // variable TWINDLE_SPEECH_MODULE, when set, names the only file tried.
 QStringList SpeechModuleCandidates(const QString& programFolder);
 
-// Loads the speech module once for the whole process and returns its factory, or null (with one
-// line under twindle.speech) when no candidate loads. The module is never unloaded.
-TextVoiceFactory LoadSpeechModule(const QString& programFolder);
+// Loads the speech module once for the whole process and returns it, or null (with a line under
+// twindle.speech for each candidate refused) when no candidate loads. The module is never unloaded.
+OwnVoiceModule* LoadSpeechModule(const QString& programFolder);

@@ -375,6 +375,10 @@ bool SetEditor::SaveSet() {
     return true;
 }
 
+void SetEditor::WhenSaved(std::function<void(const QString& folder)> saved) {
+    connect(this, &SetEditor::Saved, this, std::move(saved));
+}
+
 void SetEditor::ChoosePictures() {
     const QStringList files = QFileDialog::getOpenFileNames(
         this, QStringLiteral("Add Pictures"), {}, QStringLiteral("Pictures (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.svg)"));

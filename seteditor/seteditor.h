@@ -1,6 +1,7 @@
 #pragma once
 
 #include "seteditor/setdraft.h"
+#include "sets/setsmodule.h"
 
 #include <QDialog>
 
@@ -13,10 +14,13 @@ class QPushButton;
 // The own-set editor: a set's name and cards, each card's spoken name and partner, a preview of
 // every card at tile size as it shows face up, and Save, which says what is still missing. Made
 // for a new set (no folder) or for the set in root/folder; Saved tells the set's folder.
-class SetEditor : public QDialog {
+class SetEditor : public QDialog, public OwnSetEditor {
     Q_OBJECT
 public:
     explicit SetEditor(const QString& root, const QString& folder = {}, QWidget* parent = nullptr);
+
+    QDialog* Dialog() override { return this; }
+    void WhenSaved(std::function<void(const QString& folder)> saved) override;
 
     SetDraft& Draft() { return draft; }
     // Adds each file as a card: a picture as a Direct pair, a sound file as a sound card.

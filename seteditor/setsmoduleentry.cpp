@@ -3,16 +3,20 @@
 #include "seteditor/seteditor.h"
 #include "sets/setsmodule.h"
 
-namespace {
+#include <QObject>
 
-QDialog* MakeEditor(const QString& root, const QString& folder, QWidget* parent) {
-    return new SetEditor(root, folder, parent);
-}
+class OwnSetsTools final : public QObject, public OwnSetsModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.twindle.OwnSets/1")
+    Q_INTERFACES(OwnSetsModule)
+public:
+    QString Export(const QString& folderPath, const QString& archivePath) override {
+        return ExportOwnSet(folderPath, archivePath);
+    }
+    ImportResult Import(const QString& archivePath, const QString& root) override { return ImportOwnSet(archivePath, root); }
+    OwnSetEditor* MakeEditor(const QString& root, const QString& folder, QWidget* parent) override {
+        return new SetEditor(root, folder, parent);
+    }
+};
 
-const SetsModuleFunctions functions{&ExportOwnSet, &ImportOwnSet, &MakeEditor};
-
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) const SetsModuleFunctions* TwindleSetsModule() {
-    return &functions;
-}
+#include "setsmoduleentry.moc"

@@ -3,39 +3,29 @@
 #include "services/soundmodule.h"
 #include "services/modulesearch.h"
 #include "sets/setslog.h"
+#include "modules/twindle_sets_module.h"
 
-#include <QLibrary>
 #include <QStringList>
 
 QStringList SetsModuleCandidates(const QString& programFolder) {
-    return ModuleCandidates({"TWINDLE_SETS_MODULE", TWINDLE_SETS_MODULE_FILE, TWINDLE_SETS_MODULE_FROM_PROGRAM,
-                             TWINDLE_SETS_MODULE_BUILT, TWINDLE_SETS_MODULE_INSTALLED},
-                            programFolder);
+    return ModuleCandidates(OwnSetsPlaces, programFolder);
 }
 
 namespace {
 
-// The module's functions, and its library kept to the end of the process: its dialogs live on.
-struct SetsModule {
-    const SetsModuleFunctions* Functions = nullptr;
-    QLibrary* Library = nullptr;
-};
-
-SetsModule Load() {
+// The module, kept loaded to the end of the process: its dialogs live on.
+TypedModule<OwnSetsModule> Load() {
     const QStringList candidates = SetsModuleCandidates(ProgramFolder());
-    const LoadedModule module = LoadFirstModule(candidates, SetsModuleEntryName, {}, [](const QString& path, const QString& why) {
+    const auto module = LoadFirstModuleOf<OwnSetsModule>(candidates, {}, [](const QString& path, const QString& why) {
         qCWarning(lcSets) << "the own-sets module" << path << "could not be loaded:" << why;
     });
-    if (module.fnEntry)
-        if (const SetsModuleFunctions* functions = reinterpret_cast<SetsModuleEntry>(module.fnEntry)())
-            return {functions, module.pLibrary};
-    qCWarning(lcSets) << "no own-sets module could be loaded; looked for" << candidates;
-    return {};
+    if (!module.pModule) qCWarning(lcSets) << "no own-sets module could be loaded; looked for" << candidates;
+    return module;
 }
 
 } // namespace
 
-const SetsModuleFunctions* LoadSetsModule() {
-    static const SetsModule module = Load();
-    return module.Functions;
+OwnSetsModule* LoadSetsModule() {
+    static const TypedModule<OwnSetsModule> module = Load();
+    return module.pModule;
 }

@@ -18,6 +18,8 @@ struct ModuleCase {
     // The module file the program is told to use; empty to let it look where it looks.
     std::function<QString(const QString& folder)> named;
     bool loads;
+    // A line the game leaves under twindle.sound about the module it refused, when it refuses one.
+    QString refusal = {};
 };
 
 void PrintTo(const ModuleCase& c, std::ostream* os) { *os << c.what; }
@@ -53,6 +55,9 @@ TEST_P(SoundModuleTest, TheProgramPlaysThroughItOrRunsOnSilently) {
     // Silence without a module is no error to the player, only a line under twindle.sound.
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
     EXPECT_EQ(errors.contains("twindle.sound: no sound module could be loaded"), !GetParam().loads) << errors.toStdString();
+    if (!GetParam().refusal.isEmpty()) {
+        EXPECT_TRUE(errors.contains(GetParam().refusal)) << "no line says why the module was refused: " << errors.toStdString();
+    }
     if (!GetParam().loads) {
         EXPECT_EQ(module.captured(1), "none") << "a module that cannot play was taken for the sound module";
     } else if (!named.isEmpty()) {
@@ -80,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false},
         ModuleCase{"a library without the player factory",
-                   [](const QString&) { return QStringLiteral(EMPTY_MODULE_PATH); }, false}),
+                   [](const QString&) { return QStringLiteral(EMPTY_MODULE_PATH); }, false},
+        ModuleCase{"a sound module of another version",
+                   [](const QString&) { return QStringLiteral(OTHER_VERSION_MODULE_PATH); }, false,
+                   QStringLiteral("is org.twindle.SoundOutput/0, the game needs org.twindle.SoundOutput/1")}),
     [](const ::testing::TestParamInfo<ModuleCase>& info) { return TestName(info.param.what); });
 
 TEST(SoundModuleSearch, LooksBesideTheProgramThenInTheInstallThenInTheBuildThenInTheConfiguredPrefix) {
