@@ -38,11 +38,13 @@ struct LoadedModule {
 LoadedModule LoadFirstModule(const QStringList& candidates, const char* interfaceId, QLibrary::LoadHints hints = {},
                              const std::function<void(const QString& path, const QString& why)>& cannotUse = {});
 
-// The same, typed: the module's interface, declared with Q_DECLARE_INTERFACE.
+// The same, typed: the module's interface, declared with Q_DECLARE_INTERFACE. Keep it for the
+// whole process, as it keeps the loader reachable.
 template <class Interface>
 struct TypedModule {
     QString strPath;
     Interface* pModule = nullptr;
+    QPluginLoader* pLoader = nullptr;
 };
 
 template <class Interface>
@@ -50,5 +52,5 @@ TypedModule<Interface> LoadFirstModuleOf(const QStringList& candidates, QLibrary
                                          const std::function<void(const QString& path, const QString& why)>& cannotUse = {}) {
     const LoadedModule module = LoadFirstModule(candidates, qobject_interface_iid<Interface*>(), hints, cannotUse);
     Interface* typed = qobject_cast<Interface*>(module.pInstance);
-    return typed ? TypedModule<Interface>{module.strPath, typed} : TypedModule<Interface>{};
+    return typed ? TypedModule<Interface>{module.strPath, typed, module.pLoader} : TypedModule<Interface>{};
 }

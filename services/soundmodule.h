@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/modulesearch.h"
 #include "services/sinkplayer.h"
 
 #include <QString>
@@ -7,10 +8,7 @@
 
 // The sound module as this process loaded it: its file and what it makes, or an empty path and
 // none when it could be neither found nor loaded (or is of another version), and the game stays silent.
-struct SoundModule {
-    QString strPath;
-    SoundOutputModule* pModule = nullptr;
-};
+using SoundModule = TypedModule<SoundOutputModule>;
 
 // Where the module is looked for, in order: beside the program, where an install puts it (from the
 // program's folder, then from the configured prefix), and where the build made it. The environment
