@@ -2,6 +2,7 @@
 // the small sound program in a process of its own, without a sound server, and reads which module
 // it loaded; a module that is missing or broken leaves the game silent and nothing waits.
 #include "services/soundmodule.h"
+#include "services/speechmodule.h"
 #include "tests/common/testname.h"
 
 #include <QFile>
@@ -103,6 +104,21 @@ TEST(SoundModuleSearch, LooksBesideTheProgramThenInTheInstallThenInTheBuildThenI
         << "not next where an install beside the program puts it";
     EXPECT_EQ(candidates[2], QFileInfo(SOUND_MODULE_PATH).absoluteFilePath())
         << "not next where the build put it, so a build could play through an older installed module";
+}
+
+// A module is taken for what it says it is: the sound module asked for as the game's own voice is
+// refused with both names in the reason, and none of it is even mapped into the process.
+TEST(ModuleKinds, AModuleOfAnotherKindIsRefusedBeforeItIsLoaded) {
+    QStringList reasons;
+    const auto voice = LoadFirstModuleOf<OwnVoiceModule>(
+        {QStringLiteral(SOUND_MODULE_PATH)}, {}, [&](const QString&, const QString& why) { reasons << why; });
+    EXPECT_EQ(voice.pModule, nullptr) << "the sound module was taken for a voice";
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_EQ(reasons[0], "it is org.twindle.SoundOutput/1, the game needs org.twindle.OwnVoice/1");
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains(QFileInfo(SOUND_MODULE_PATH).fileName().toUtf8()))
+        << "the refused module was loaded into the game";
 }
 
 } // namespace
