@@ -24,10 +24,12 @@ struct IconRow {
     const ChoiceRow* Choice;
 };
 const IconRow IconRows[] = {
-    {"imgImage", 0, ImageSetChoice(1)},     {"imgImage", 1, ImageSetChoice(2)},  {"imgImage", 2, ImageSetChoice(3)},
-    {"imgImage", 3, ImageSetChoice(4)},     {"imgImage", 4, ImageSetChoice(5)},  {"imgLevel", 0, LevelChoice(1)},
-    {"imgLevel", 1, LevelChoice(2)},        {"imgSound", 0, &SoundChoice(true)}, {"imgSound", 1, &SoundChoice(false)},
-    {"imgStrategy", 0, StrategyChoice(1)},  {"imgStrategy", 1, StrategyChoice(2)}, {"imgPreview", 7, nullptr},
+    {"imgImage", 0, &ChoiceOf(ImageSet::Alphabet)},    {"imgImage", 1, &ChoiceOf(ImageSet::Math)},
+    {"imgImage", 2, &ChoiceOf(ImageSet::Patterns)},    {"imgImage", 3, &ChoiceOf(ImageSet::Pictures)},
+    {"imgImage", 4, &ChoiceOf(ImageSet::Sounds)},      {"imgLevel", 0, &ChoiceOf(GameLevel::One)},
+    {"imgLevel", 1, &ChoiceOf(GameLevel::Two)},        {"imgSound", 0, &SoundChoice(true)},
+    {"imgSound", 1, &SoundChoice(false)},              {"imgStrategy", 0, &ChoiceOf(MatchStrategy::Direct)},
+    {"imgStrategy", 1, &ChoiceOf(MatchStrategy::Type)}, {"imgPreview", 7, nullptr},
 };
 
 } // namespace

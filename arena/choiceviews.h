@@ -7,8 +7,8 @@
 // board, in twips.
 struct ChoiceView {
     int16_t Code;
-    int16_t Icon;  // -1: no icon, and the marker of its group is hidden while it is chosen
-    int Top;       // a level's first tile; 0 for the other groups
+    int16_t Icon; // -1: no icon, and the marker of its group is hidden while it is chosen
+    int Top;      // a level's first tile; 0 for the other groups
     int Left;
 };
 

@@ -176,17 +176,17 @@ void frmArena::BuildControls() {
         {&frmArena::imgChosen, "imgChosen", 1, {3330, 800, 600, 600}, "imgChosen", nullptr, 0},
         {&frmArena::imgChosen, "imgChosen", 0, {765, 800, 600, 600}, "imgChosen", nullptr, 0},
         {&frmArena::imgPreview, "imgPreview", 7, {7530, 135, 600, 600}, "imgPreview7", nullptr, 1},
-        {&frmArena::imgStrategy, "imgStrategy", 1, {6720, 135, 600, 600}, nullptr, StrategyChoice(2), 1},
-        {&frmArena::imgStrategy, "imgStrategy", 0, {6135, 135, 600, 600}, nullptr, StrategyChoice(1), 1},
-        {&frmArena::imgImage, "imgImage", 4, {2520, 135, 600, 600}, nullptr, ImageSetChoice(5), 1},
-        {&frmArena::imgImage, "imgImage", 3, {1935, 135, 600, 600}, nullptr, ImageSetChoice(4), 1},
-        {&frmArena::imgImage, "imgImage", 2, {1350, 135, 600, 600}, nullptr, ImageSetChoice(3), 1},
-        {&frmArena::imgImage, "imgImage", 1, {765, 135, 600, 600}, nullptr, ImageSetChoice(2), 1},
+        {&frmArena::imgStrategy, "imgStrategy", 1, {6720, 135, 600, 600}, nullptr, &ChoiceOf(MatchStrategy::Type), 1},
+        {&frmArena::imgStrategy, "imgStrategy", 0, {6135, 135, 600, 600}, nullptr, &ChoiceOf(MatchStrategy::Direct), 1},
+        {&frmArena::imgImage, "imgImage", 4, {2520, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Sounds), 1},
+        {&frmArena::imgImage, "imgImage", 3, {1935, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Pictures), 1},
+        {&frmArena::imgImage, "imgImage", 2, {1350, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Patterns), 1},
+        {&frmArena::imgImage, "imgImage", 1, {765, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Math), 1},
         {&frmArena::imgSound, "imgSound", 1, {5310, 135, 600, 600}, nullptr, &SoundChoice(false), 1},
         {&frmArena::imgSound, "imgSound", 0, {4725, 135, 600, 600}, nullptr, &SoundChoice(true), 1},
-        {&frmArena::imgLevel, "imgLevel", 1, {3915, 135, 600, 600}, nullptr, LevelChoice(2), 1},
-        {&frmArena::imgLevel, "imgLevel", 0, {3330, 135, 600, 600}, nullptr, LevelChoice(1), 1},
-        {&frmArena::imgImage, "imgImage", 0, {180, 135, 600, 600}, nullptr, ImageSetChoice(1), 1},
+        {&frmArena::imgLevel, "imgLevel", 1, {3915, 135, 600, 600}, nullptr, &ChoiceOf(GameLevel::Two), 1},
+        {&frmArena::imgLevel, "imgLevel", 0, {3330, 135, 600, 600}, nullptr, &ChoiceOf(GameLevel::One), 1},
+        {&frmArena::imgImage, "imgImage", 0, {180, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Alphabet), 1},
     };
     // The four markers of the chosen icons share one picture, read once.
     QString previousName;
@@ -262,11 +262,14 @@ void frmArena::BuildControls() {
     shpSpeed->SetBorderColor(Plum);
 
     static const LabelRow status[] = {
-        {&frmArena::lblSound, "lblSound", {2835, 6465, 1005, 225}, "Sound On", Yellow, Plum, nullptr, 0, false, true},
-        {&frmArena::lblImage, "lblImage", {900, 6465, 795, 225}, "Pictures", Yellow, Plum, nullptr, 0, false, true},
-        {&frmArena::lblStrategy, "lblStrategy", {3870, 6465, 495, 225}, "Direct", Yellow, Plum, nullptr, 0, false, true},
-        {&frmArena::lblShowScore, "lblShowScore", {1770, 6465, 1020, 225}, "Scoring", Yellow, Plum, nullptr, 0, false,
-         true},
+        {&frmArena::lblSound, "lblSound", {2835, 6465, 1005, 225}, SoundChoice(true).Label, Yellow, Plum, nullptr, 0,
+         false, true},
+        {&frmArena::lblImage, "lblImage", {900, 6465, 795, 225}, ChoiceOf(ImageSet::Pictures).Label, Yellow, Plum,
+         nullptr, 0, false, true},
+        {&frmArena::lblStrategy, "lblStrategy", {3870, 6465, 495, 225}, ChoiceOf(MatchStrategy::Direct).Label, Yellow,
+         Plum, nullptr, 0, false, true},
+        {&frmArena::lblShowScore, "lblShowScore", {1770, 6465, 1020, 225}, ScoringChoice(true).Label, Yellow, Plum,
+         nullptr, 0, false, true},
     };
     for (const LabelRow& row : status) makeLabel(row);
 

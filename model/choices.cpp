@@ -35,26 +35,48 @@ constexpr ChoiceRow ScoringStates[] = {
     {32, 1, nullptr, "Show Score", "Scoring", "Scoring", nullptr, nullptr, false},
 };
 
-template <size_t N>
-const ChoiceRow* ByValue(const ChoiceRow (&rows)[N], int16_t value) {
+template <size_t N> const ChoiceRow* ByValue(const ChoiceRow (&rows)[N], int16_t value) {
     return value >= 1 && size_t(value) <= N ? &rows[value - 1] : nullptr;
 }
 
 } // namespace
 
-const ChoiceRow* ImageSetChoice(int16_t image) { return ByValue(ImageSets, image); }
-const ChoiceRow* LevelChoice(int16_t level) { return ByValue(Levels, level); }
-const ChoiceRow* StrategyChoice(int16_t strategy) { return ByValue(Strategies, strategy); }
-const ChoiceRow& SoundChoice(bool on) { return SoundStates[on ? 1 : 0]; }
-const ChoiceRow& ScoringChoice(bool on) { return ScoringStates[on ? 1 : 0]; }
+const ChoiceRow* ImageSetChoice(int16_t image) {
+    return ByValue(ImageSets, image);
+}
+const ChoiceRow* LevelChoice(int16_t level) {
+    return ByValue(Levels, level);
+}
+const ChoiceRow* StrategyChoice(int16_t strategy) {
+    return ByValue(Strategies, strategy);
+}
+const ChoiceRow& ChoiceOf(ImageSet image) {
+    return *ImageSetChoice(Code(image));
+}
+const ChoiceRow& ChoiceOf(GameLevel level) {
+    return *LevelChoice(Code(level));
+}
+const ChoiceRow& ChoiceOf(MatchStrategy strategy) {
+    return *StrategyChoice(Code(strategy));
+}
+const ChoiceRow& SoundChoice(bool on) {
+    return SoundStates[on ? 1 : 0];
+}
+const ChoiceRow& ScoringChoice(bool on) {
+    return ScoringStates[on ? 1 : 0];
+}
 
 const ChoiceRow* ChoiceOfCode(int16_t code) {
     const auto value = static_cast<int16_t>(code % 10);
     switch (code - value) {
-    case ImageTens: return ImageSetChoice(value);
-    case LevelTens: return LevelChoice(value);
-    case StrategyTens: return StrategyChoice(value);
-    default: return nullptr;
+    case ImageTens:
+        return ImageSetChoice(value);
+    case LevelTens:
+        return LevelChoice(value);
+    case StrategyTens:
+        return StrategyChoice(value);
+    default:
+        return nullptr;
     }
 }
 

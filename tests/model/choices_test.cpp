@@ -29,7 +29,8 @@ TEST(Choices, EachChoiceIsFoundByItsNumberAndByItsMenuCodeAsTheSameRow) {
             EXPECT_EQ(ChoiceOfCode(row->Code), row);
             EXPECT_TRUE(row->Caption && *row->Caption) << "a menu item with no caption";
             EXPECT_TRUE(row->Spoken && *row->Spoken) << "a choice the voice cannot name";
-            EXPECT_EQ(row->Accessible == nullptr, row->Icon == nullptr) << "an icon the screen reader cannot name";
+            EXPECT_EQ(row->Accessible == nullptr, row->Icon == nullptr)
+                << "an icon the screen reader cannot name";
         }
         SCOPED_TRACE(std::string("a damaged ") + g.Name);
         for (const int16_t damaged : {int16_t(0), int16_t(g.Count + 1), int16_t(-1), int16_t(9)}) {
