@@ -267,7 +267,8 @@ TEST(ChoiceViews, EveryChoiceOfTheCatalogueHasItsPlaceAndAnIconExactlyWhenTheCat
     for (int16_t code = 0; code < 100; ++code) {
         const ChoiceRow* choice = ChoiceOfCode(code);
         const ChoiceView* view = ChoiceViewOf(code);
-        SCOPED_TRACE("choice " + std::string(choice ? choice->Caption : "none") + " (menu code " + std::to_string(code) + ")");
+        SCOPED_TRACE("choice " + std::string(choice ? choice->Caption : "none") + " (menu code " +
+                     std::to_string(code) + ")");
         EXPECT_EQ(choice == nullptr, view == nullptr);
         if (choice && view) EXPECT_EQ(choice->Icon != nullptr, view->Icon >= 0);
     }
