@@ -1,7 +1,5 @@
 #include "model/choices.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int16_t ImageTens = 10;
@@ -80,8 +78,8 @@ const ChoiceRow* ChoiceOfCode(int16_t code) {
     }
 }
 
-const ChoiceRow* ImageSetByKey(const char* key) {
+const ChoiceRow* ImageSetByKey(std::string_view key) {
     for (const ChoiceRow& row : ImageSets)
-        if (key && std::strcmp(row.Key, key) == 0) return &row;
+        if (row.Key == key) return &row;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "model/codes.h"
 
 #include <cstdint>
+#include <string_view>
 
 // Every choice the player makes, one row each: the image sets, the levels, the strategies, and the
 // two states of Play Sound and of Show Score. A choice is stored by its number or by its key, never
@@ -35,4 +36,4 @@ const ChoiceRow& ScoringChoice(bool on);
 // The row of an image set, level or strategy by its menu code; nullptr for any other code.
 const ChoiceRow* ChoiceOfCode(int16_t code);
 // The built-in image set a record's key names; nullptr for any other key.
-const ChoiceRow* ImageSetByKey(const char* key);
+const ChoiceRow* ImageSetByKey(std::string_view key);

@@ -32,7 +32,8 @@ QString LevelTitle(int level) {
 
 // The record files a built-in set under its key; the window shows the set's menu caption.
 QString SetName(const QString& name, bool own) {
-    const ChoiceRow* set = own ? nullptr : ImageSetByKey(name.toLatin1().constData());
+    const QByteArray key = name.toUtf8();
+    const ChoiceRow* set = own ? nullptr : ImageSetByKey({key.constData(), size_t(key.size())});
     return set ? QString::fromLatin1(set->Caption) : name;
 }
 
@@ -123,7 +124,9 @@ void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& le
 
 std::optional<double> Seconds(const GameRecord& g) { return g.seconds; }
 
-QString SetLabel(const QString& name, bool own) { return own ? QStringLiteral("%1 (own set)").arg(name) : SetName(name, own); }
+QString SetLabel(const QString& name, bool own) {
+    return own ? QStringLiteral("%1 (own set)").arg(name) : SetName(name, false);
+}
 
 } // namespace
 

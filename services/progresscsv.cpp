@@ -57,10 +57,11 @@ QStringList ProgressRecord::CsvHeader() {
 }
 
 QStringList ProgressRecord::CsvFields(const GameRecord& g) {
+    const QByteArray key = g.imageSet.toUtf8();
     return {
         g.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
         g.player,
-        BuiltInCaption(g.ownSet ? nullptr : ImageSetByKey(g.imageSet.toLatin1().constData()), g.imageSet),
+        BuiltInCaption(g.ownSet ? nullptr : ImageSetByKey({key.constData(), size_t(key.size())}), g.imageSet),
         g.ownSet ? QStringLiteral("Yes") : QStringLiteral("No"),
         BuiltInCaption(LevelChoice(Narrow(g.level)), QString::number(g.level)),
         BuiltInCaption(StrategyChoice(Narrow(g.strategy)), QString::number(g.strategy)),

@@ -58,7 +58,7 @@ TEST(Choices, TheBuiltInSetsKeepTheKeysTheRecordFilesThemUnder) {
     EXPECT_EQ(ImageSetByKey("Sound"), nullptr) << "the status line's word for Sounds is no key";
     EXPECT_EQ(ImageSetByKey("sounds"), nullptr);
     EXPECT_EQ(ImageSetByKey(""), nullptr);
-    EXPECT_EQ(ImageSetByKey(nullptr), nullptr);
+    EXPECT_EQ(ImageSetByKey(std::string_view("Math\0x", 6)), nullptr) << "a key with more after it";
 }
 
 TEST(Choices, TheSoundsSetIsCalledSoundOnTheStatusLineAndSoundsInTheMenu) {
