@@ -7,6 +7,7 @@
 #include "arena/controls/speedbar.h"
 #include "arena/frmarena.h"
 #include "assets/picturenames.h"
+#include "model/choices.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,19 +16,20 @@
 
 namespace {
 
-// The icons of the choice panel in the order Tab reaches them, with what each is called.
+// The icons of the choice panel in the order Tab reaches them, with the choice each stands for
+// (the catalogue names it); the preview icon chooses nothing.
 struct IconRow {
     const char* Array;
     int16_t Index;
-    const char* Name;
+    const ChoiceRow* Choice;
 };
-constexpr IconRow IconRows[] = {
-    {"imgImage", 0, "Alphabet"},          {"imgImage", 1, "Math"},
-    {"imgImage", 2, "Patterns"},          {"imgImage", 3, "Pictures"},
-    {"imgImage", 4, "Sounds"},            {"imgLevel", 0, "Level One"},
-    {"imgLevel", 1, "Level Two"},         {"imgSound", 0, "Sound on"},
-    {"imgSound", 1, "Sound off"},         {"imgStrategy", 0, "Direct Match"},
-    {"imgStrategy", 1, "Type Match"},     {"imgPreview", 7, "Preview tiles"},
+const IconRow IconRows[] = {
+    {"imgImage", 0, &ChoiceOf(ImageSet::Alphabet)},    {"imgImage", 1, &ChoiceOf(ImageSet::Math)},
+    {"imgImage", 2, &ChoiceOf(ImageSet::Patterns)},    {"imgImage", 3, &ChoiceOf(ImageSet::Pictures)},
+    {"imgImage", 4, &ChoiceOf(ImageSet::Sounds)},      {"imgLevel", 0, &ChoiceOf(GameLevel::One)},
+    {"imgLevel", 1, &ChoiceOf(GameLevel::Two)},        {"imgSound", 0, &SoundChoice(true)},
+    {"imgSound", 1, &SoundChoice(false)},              {"imgStrategy", 0, &ChoiceOf(MatchStrategy::Direct)},
+    {"imgStrategy", 1, &ChoiceOf(MatchStrategy::Type)}, {"imgPreview", 7, nullptr},
 };
 
 } // namespace
@@ -128,15 +130,15 @@ ScreenReaderView::Facts ScreenReaderView::FactsOf(const QWidget* control) const 
     for (qsizetype i = 0; i < icons.size(); ++i) {
         if (!control || icons[i] != control) continue;
         const IconRow& row = IconRows[i];
-        facts.Name = QString::fromLatin1(row.Name);
+        facts.Name = row.Choice ? QString::fromLatin1(row.Choice->Accessible) : QStringLiteral("Preview tiles");
         facts.Pressable = true;
         const QLatin1String array(row.Array);
         bool chosen = false;
-        if (array == QLatin1String("imgImage")) chosen = !arena->OwnDeckInUse() && game.Image == row.Index + 1;
-        else if (array == QLatin1String("imgLevel")) chosen = game.Level == row.Index + 1;
-        else if (array == QLatin1String("imgSound")) chosen = game.Sound == (row.Index == 0);
-        else if (array == QLatin1String("imgStrategy")) chosen = game.Strategy == row.Index + 1;
-        const bool preview = array == QLatin1String("imgPreview");
+        if (array == QLatin1String("imgImage")) chosen = !arena->OwnDeckInUse() && game.Image == row.Choice->Value;
+        else if (array == QLatin1String("imgLevel")) chosen = game.Level == row.Choice->Value;
+        else if (array == QLatin1String("imgSound")) chosen = int16_t(game.Sound ? 1 : 0) == row.Choice->Value;
+        else if (array == QLatin1String("imgStrategy")) chosen = game.Strategy == row.Choice->Value;
+        const bool preview = !row.Choice;
         facts.Role = preview ? QAccessible::Button : QAccessible::RadioButton;
         facts.Checkable = !preview;
         facts.Checked = chosen;

@@ -4,6 +4,7 @@
 #include "arena/controls/fonts.h"
 #include "arena/frameextents.h"
 #include "arena/frmhelp.h"
+#include "model/choices.h"
 #include "services/sound.h"
 
 #include <QAction>
@@ -30,8 +31,8 @@ struct ImageRow {
     const char* Name;
     int16_t Index;
     TwipsRect Place;
-    const char* Picture;
-    bool Catalogue;   // the picture is a catalogue bitmap rather than a window picture
+    const char* Picture; // nullptr: the icon of the choice in Choice, from the catalogue
+    const ChoiceRow* Choice;
     int16_t Border;
 };
 
@@ -170,22 +171,22 @@ void frmArena::BuildControls() {
     connect(tmrPreview, &TimerControl::Tick, this, &frmArena::tmrPreview_Timer);
 
     static const ImageRow images[] = {
-        {&frmArena::imgChosen, "imgChosen", 3, {6135, 800, 600, 600}, "imgChosen", false, 0},
-        {&frmArena::imgChosen, "imgChosen", 2, {4725, 800, 600, 600}, "imgChosen", false, 0},
-        {&frmArena::imgChosen, "imgChosen", 1, {3330, 800, 600, 600}, "imgChosen", false, 0},
-        {&frmArena::imgChosen, "imgChosen", 0, {765, 800, 600, 600}, "imgChosen", false, 0},
-        {&frmArena::imgPreview, "imgPreview", 7, {7530, 135, 600, 600}, "imgPreview7", false, 1},
-        {&frmArena::imgStrategy, "imgStrategy", 1, {6720, 135, 600, 600}, "imgStrategy1", false, 1},
-        {&frmArena::imgStrategy, "imgStrategy", 0, {6135, 135, 600, 600}, "imgStrategy0", false, 1},
-        {&frmArena::imgImage, "imgImage", 4, {2520, 135, 600, 600}, "Sound", true, 1},
-        {&frmArena::imgImage, "imgImage", 3, {1935, 135, 600, 600}, "pic8", true, 1},
-        {&frmArena::imgImage, "imgImage", 2, {1350, 135, 600, 600}, "pic205", true, 1},
-        {&frmArena::imgImage, "imgImage", 1, {765, 135, 600, 600}, "pic301", true, 1},
-        {&frmArena::imgSound, "imgSound", 1, {5310, 135, 600, 600}, "imgSound1", false, 1},
-        {&frmArena::imgSound, "imgSound", 0, {4725, 135, 600, 600}, "imgSound0", false, 1},
-        {&frmArena::imgLevel, "imgLevel", 1, {3915, 135, 600, 600}, "imgLevel1", false, 1},
-        {&frmArena::imgLevel, "imgLevel", 0, {3330, 135, 600, 600}, "imgLevel0", false, 1},
-        {&frmArena::imgImage, "imgImage", 0, {180, 135, 600, 600}, "pic101", true, 1},
+        {&frmArena::imgChosen, "imgChosen", 3, {6135, 800, 600, 600}, "imgChosen", nullptr, 0},
+        {&frmArena::imgChosen, "imgChosen", 2, {4725, 800, 600, 600}, "imgChosen", nullptr, 0},
+        {&frmArena::imgChosen, "imgChosen", 1, {3330, 800, 600, 600}, "imgChosen", nullptr, 0},
+        {&frmArena::imgChosen, "imgChosen", 0, {765, 800, 600, 600}, "imgChosen", nullptr, 0},
+        {&frmArena::imgPreview, "imgPreview", 7, {7530, 135, 600, 600}, "imgPreview7", nullptr, 1},
+        {&frmArena::imgStrategy, "imgStrategy", 1, {6720, 135, 600, 600}, nullptr, &ChoiceOf(MatchStrategy::Type), 1},
+        {&frmArena::imgStrategy, "imgStrategy", 0, {6135, 135, 600, 600}, nullptr, &ChoiceOf(MatchStrategy::Direct), 1},
+        {&frmArena::imgImage, "imgImage", 4, {2520, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Sounds), 1},
+        {&frmArena::imgImage, "imgImage", 3, {1935, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Pictures), 1},
+        {&frmArena::imgImage, "imgImage", 2, {1350, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Patterns), 1},
+        {&frmArena::imgImage, "imgImage", 1, {765, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Math), 1},
+        {&frmArena::imgSound, "imgSound", 1, {5310, 135, 600, 600}, nullptr, &SoundChoice(false), 1},
+        {&frmArena::imgSound, "imgSound", 0, {4725, 135, 600, 600}, nullptr, &SoundChoice(true), 1},
+        {&frmArena::imgLevel, "imgLevel", 1, {3915, 135, 600, 600}, nullptr, &ChoiceOf(GameLevel::Two), 1},
+        {&frmArena::imgLevel, "imgLevel", 0, {3330, 135, 600, 600}, nullptr, &ChoiceOf(GameLevel::One), 1},
+        {&frmArena::imgImage, "imgImage", 0, {180, 135, 600, 600}, nullptr, &ChoiceOf(ImageSet::Alphabet), 1},
     };
     // The four markers of the chosen icons share one picture, read once.
     QString previousName;
@@ -193,9 +194,9 @@ void frmArena::BuildControls() {
     for (const ImageRow& row : images) {
         auto* img = new ImageControl(client, QString::fromLatin1(row.Name), row.Index);
         img->SetTwips(row.Place);
-        const QString picture = QString::fromLatin1(row.Picture);
+        const QString picture = QString::fromLatin1(row.Choice ? row.Choice->Icon : row.Picture);
         if (picture != previousName) {
-            previous = row.Catalogue ? LoadAssetPicture(picture) : LoadWindowPicture(picture);
+            previous = row.Choice && row.Choice->CatalogueIcon ? LoadAssetPicture(picture) : LoadWindowPicture(picture);
             previousName = picture;
         }
         img->SetPicture(previous);
@@ -261,11 +262,14 @@ void frmArena::BuildControls() {
     shpSpeed->SetBorderColor(Plum);
 
     static const LabelRow status[] = {
-        {&frmArena::lblSound, "lblSound", {2835, 6465, 1005, 225}, "Sound On", Yellow, Plum, nullptr, 0, false, true},
-        {&frmArena::lblImage, "lblImage", {900, 6465, 795, 225}, "Pictures", Yellow, Plum, nullptr, 0, false, true},
-        {&frmArena::lblStrategy, "lblStrategy", {3870, 6465, 495, 225}, "Direct", Yellow, Plum, nullptr, 0, false, true},
-        {&frmArena::lblShowScore, "lblShowScore", {1770, 6465, 1020, 225}, "Scoring", Yellow, Plum, nullptr, 0, false,
-         true},
+        {&frmArena::lblSound, "lblSound", {2835, 6465, 1005, 225}, SoundChoice(true).Label, Yellow, Plum, nullptr, 0,
+         false, true},
+        {&frmArena::lblImage, "lblImage", {900, 6465, 795, 225}, ChoiceOf(ImageSet::Pictures).Label, Yellow, Plum,
+         nullptr, 0, false, true},
+        {&frmArena::lblStrategy, "lblStrategy", {3870, 6465, 495, 225}, ChoiceOf(MatchStrategy::Direct).Label, Yellow,
+         Plum, nullptr, 0, false, true},
+        {&frmArena::lblShowScore, "lblShowScore", {1770, 6465, 1020, 225}, ScoringChoice(true).Label, Yellow, Plum,
+         nullptr, 0, false, true},
     };
     for (const LabelRow& row : status) makeLabel(row);
 
@@ -294,7 +298,7 @@ void frmArena::StackControls() {
 void frmArena::BuildMenus() {
     struct MenuRow {
         int16_t Menu;   // the number of the menu on the bar
-        const char* Caption;
+        const char* Caption; // nullptr: the choice's own caption, from the catalogue
         const char* Name;
         int16_t Number;
         QKeySequence Shortcut;
@@ -313,21 +317,21 @@ void frmArena::BuildMenus() {
     const MenuRow items[] = {
         {0, "New Game", "mnuGameNew", 1, QKeySequence(Qt::CTRL | Qt::Key_N), false, &frmArena::mnuGameNew_Click},
         {0, "Quit Playing", "mnuGameQuit", 2, QKeySequence(Qt::CTRL | Qt::Key_Q), false, &frmArena::mnuGameQuit_Click},
-        {10, "Alphabet", "mnuImgAlpha", 11, {}, false, &frmArena::mnuImgAlpha_Click},
-        {10, "Math", "mnuImgMath", 12, {}, false, &frmArena::mnuImgMath_Click},
-        {10, "Patterns", "mnuImgPatt", 13, {}, false, &frmArena::mnuImgPatt_Click},
-        {10, "Pictures", "mnuImgPict", 14, {}, true, &frmArena::mnuImgPict_Click},
-        {10, "Sounds", "mnuImgSnd", 15, {}, false, &frmArena::mnuImgSnd_Click},
-        {20, "One", "mnuLevel1", 21, {}, true, &frmArena::mnuLevel1_Click},
-        {20, "Two", "mnuLevel2", 22, {}, false, &frmArena::mnuLevel2_Click},
-        {20, "Three", "mnuLevel3", 23, {}, false, &frmArena::mnuLevel3_Click},
+        {10, nullptr, "mnuImgAlpha", 11, {}, false, &frmArena::mnuImgAlpha_Click},
+        {10, nullptr, "mnuImgMath", 12, {}, false, &frmArena::mnuImgMath_Click},
+        {10, nullptr, "mnuImgPatt", 13, {}, false, &frmArena::mnuImgPatt_Click},
+        {10, nullptr, "mnuImgPict", 14, {}, true, &frmArena::mnuImgPict_Click},
+        {10, nullptr, "mnuImgSnd", 15, {}, false, &frmArena::mnuImgSnd_Click},
+        {20, nullptr, "mnuLevel1", 21, {}, true, &frmArena::mnuLevel1_Click},
+        {20, nullptr, "mnuLevel2", 22, {}, false, &frmArena::mnuLevel2_Click},
+        {20, nullptr, "mnuLevel3", 23, {}, false, &frmArena::mnuLevel3_Click},
         {30, "Preview Tiles", "mnuOptPreview", 31, QKeySequence(Qt::CTRL | Qt::Key_P), false,
          &frmArena::mnuOptPreview_Click},
-        {30, "Show Score", "mnuOptShwScr", 32, {}, true, &frmArena::mnuOptShwScr_Click},
-        {30, "Play Sound", "mnuOptSound", 33, {}, true, &frmArena::mnuOptSound_Click},
+        {30, ScoringChoice(true).Caption, "mnuOptShwScr", 32, {}, true, &frmArena::mnuOptShwScr_Click},
+        {30, SoundChoice(true).Caption, "mnuOptSound", 33, {}, true, &frmArena::mnuOptSound_Click},
         {30, "Switch Scanning", "mnuOptScan", 34, {}, false, &frmArena::mnuOptScan_Click},
-        {40, "Direct Match", "mnuStratDirect", 41, {}, true, &frmArena::mnuStratDirect_Click},
-        {40, "Type Match", "mnuStratType", 42, {}, false, &frmArena::mnuStratType_Click},
+        {40, nullptr, "mnuStratDirect", 41, {}, true, &frmArena::mnuStratDirect_Click},
+        {40, nullptr, "mnuStratType", 42, {}, false, &frmArena::mnuStratType_Click},
         {50, "Overview", "mnuHelpOverview", 51, {}, false, nullptr},
         {50, "Game Images", "mnuHelpImage", 52, {}, false, nullptr},
         {50, "Game Levels", "mnuHelpLevel", 53, {}, false, nullptr},
@@ -362,7 +366,7 @@ void frmArena::BuildMenus() {
         mnuMenus[b.Number] = menu;
         for (const MenuRow& row : items) {
             if (row.Menu != b.Number) continue;
-            QAction* a = menu->addAction(QString::fromLatin1(row.Caption));
+            QAction* a = menu->addAction(QString::fromLatin1(row.Caption ? row.Caption : ChoiceOfCode(row.Number)->Caption));
             a->setObjectName(QString::fromLatin1(row.Name));
             a->setShortcut(row.Shortcut);
             const bool choice = row.Number >= 11 && row.Number <= 42 && row.Number != 31;

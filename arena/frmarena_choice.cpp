@@ -1,5 +1,7 @@
 #include "arena/frmarena.h"
 
+#include "arena/choiceviews.h"
+#include "model/choices.h"
 #include "model/rules.h"
 
 #include <QAction>
@@ -13,20 +15,6 @@ constexpr int16_t StrategyTens = 40;
 constexpr int16_t ScoringCode = 32;
 constexpr int16_t SoundCode = 33;
 
-// What ShowChoice shows for each strategy.
-struct StrategyRow {
-    MatchStrategy Strategy;
-    const char* Caption; // of lblStrategy
-    int16_t Icon;        // the imgStrategy icon the marker moves under
-};
-constexpr StrategyRow Strategies[] = {{MatchStrategy::Direct, "Direct", 0}, {MatchStrategy::Type, "Type", 1}};
-
-const StrategyRow* StrategyOf(int16_t value) {
-    for (const StrategyRow& r : Strategies)
-        if (value == r.Strategy) return &r;
-    return nullptr;
-}
-
 int16_t ChoiceOf(int16_t tens, int16_t value) { return static_cast<int16_t>(tens + value); }
 
 } // namespace
@@ -39,32 +27,32 @@ void frmArena::SetChecks(std::initializer_list<int16_t> group, int16_t chosen) {
 void frmArena::ShowChoice(int16_t code) {
     const int16_t value = static_cast<int16_t>(code % 10);
     const int16_t tens = static_cast<int16_t>(code - value);
-    if (tens == ImageTens && ImageSetOf(value).Known) {
+    const ChoiceRow* choice = ChoiceOfCode(code);
+    const ChoiceView* view = ChoiceViewOf(code);
+    if (choice && view && tens == ImageTens) {
         SetChecks({11, 12, 13, 14, 15}, code);
-        const ImageSetRow& set = ImageSetOf(value);
-        Q_ASSERT(imgImage(set.Icon));
-        lblImage->SetCaption(QString::fromLatin1(set.Caption));
-        imgChosen(0)->SetLeft(imgImage(set.Icon)->Left());
-    } else if (tens == LevelTens && LevelOf(value).Known) {
+        Q_ASSERT(imgImage(view->Icon));
+        lblImage->SetCaption(QString::fromLatin1(choice->Label));
+        imgChosen(0)->SetLeft(imgImage(view->Icon)->Left());
+    } else if (choice && view && tens == LevelTens) {
         SetChecks({21, 22, 23}, code);
-        const LevelRow& level = LevelOf(value);
-        if (level.MarkerIcon < 0) {
+        if (view->Icon < 0) {
             imgChosen(1)->hide();
         } else {
-            imgChosen(1)->SetLeft(imgLevel(level.MarkerIcon)->Left());
+            imgChosen(1)->SetLeft(imgLevel(view->Icon)->Left());
             imgChosen(1)->show();
         }
     } else if (code == ScoringCode) {
         MenuItem(ScoringCode)->setChecked(ThisGame.ShowScore);
-        lblShowScore->SetCaption(ThisGame.ShowScore ? QStringLiteral("Scoring") : QStringLiteral("Not Scoring"));
+        lblShowScore->SetCaption(QString::fromLatin1(ScoringChoice(ThisGame.ShowScore).Label));
     } else if (code == SoundCode) {
         MenuItem(SoundCode)->setChecked(ThisGame.Sound);
-        lblSound->SetCaption(ThisGame.Sound ? QStringLiteral("Sound On") : QStringLiteral("Silent"));
-        imgChosen(2)->SetLeft(imgSound(ThisGame.Sound ? 0 : 1)->Left());
-    } else if (const StrategyRow* r = tens == StrategyTens ? StrategyOf(value) : nullptr) {
+        lblSound->SetCaption(QString::fromLatin1(SoundChoice(ThisGame.Sound).Label));
+        imgChosen(2)->SetLeft(imgSound(SoundIcon(ThisGame.Sound))->Left());
+    } else if (choice && view && tens == StrategyTens) {
         SetChecks({41, 42}, code);
-        lblStrategy->SetCaption(QString::fromLatin1(r->Caption));
-        imgChosen(3)->SetLeft(imgStrategy(r->Icon)->Left());
+        lblStrategy->SetCaption(QString::fromLatin1(choice->Label));
+        imgChosen(3)->SetLeft(imgStrategy(view->Icon)->Left());
     }
     emit ChoiceChanged(code);
 }

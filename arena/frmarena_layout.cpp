@@ -1,5 +1,6 @@
 #include "arena/frmarena.h"
 
+#include "arena/choiceviews.h"
 #include "model/rules.h"
 #include "services/sound.h"
 
@@ -50,7 +51,8 @@ void frmArena::InitImages(int16_t intLevel) {
     } else {
         for (int32_t i = top; i >= 2; --i) imgTile.Unload(static_cast<int16_t>(i));
 
-        const LevelRow& place = LevelOf(intLevel);
+        const TilePlace place = FirstTilePlace(intLevel);
+        const int32_t rowLength = LevelOf(intLevel).RowLength;
         ImageControl* first = TileImage(0);
         first->SetTwips({place.Left, place.Top, TileSize, TileSize});
         ResetTile(first, faceDown);
@@ -61,7 +63,7 @@ void frmArena::InitImages(int16_t intLevel) {
         for (int32_t i = 2; i <= n - 1; ++i) {
             ImageControl* tile = LoadTile(static_cast<int16_t>(i));
             const ImageControl* before = TileImage(i - 1);
-            if (i % place.RowLength == 0)
+            if (i % rowLength == 0)
                 tile->SetTwips({place.Left, before->Top() + TilePitch, tile->Width(), tile->Height()});
             else
                 tile->SetTwips({before->Left() + TilePitch, before->Top(), tile->Width(), tile->Height()});

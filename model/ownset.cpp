@@ -1,5 +1,6 @@
 #include "model/ownset.h"
 
+#include "model/choices.h"
 #include "model/codes.h"
 #include "model/rules.h"
 
@@ -17,12 +18,10 @@ size_t ScaledIndex(size_t count, double r) {
     return std::min(static_cast<size_t>(x), count - 1);
 }
 
+// Any level outside the table is dealt as the top one, and named so.
 QString LevelName(int16_t intLevel) {
-    switch (intLevel) {
-    case Code(GameLevel::One): return QStringLiteral("Level One");
-    case Code(GameLevel::Two): return QStringLiteral("Level Two");
-    default: return QStringLiteral("Level Three");
-    }
+    const ChoiceRow* level = LevelChoice(intLevel);
+    return QString::fromLatin1((level ? *level : ChoiceOf(GameLevel::Three)).Spoken);
 }
 
 } // namespace

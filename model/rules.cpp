@@ -7,24 +7,24 @@
 namespace {
 
 constexpr std::array<LevelRow, 3> Levels{{
-    {true, 6, 12, 0, 79, false, 2600, 1970, 4, 0},
-    {true, 8, 16, 1, 87, true, 1870, 1970, 4, 1},
-    {true, 10, 20, 2, 95, true, 1860, 1450, 5, -1},
+    {true, 6, 12, 0, 79, false, 4},
+    {true, 8, 16, 1, 87, true, 4},
+    {true, 10, 20, 2, 95, true, 5},
 }};
 // Any other level: a full deal of the top level, no tile of it on the board beyond the two
-// designed tile controls, which stand at the top left corner; scoring is allowed.
-constexpr LevelRow OtherLevel{false, 10, 0, 2, 95, true, 0, 0, 5, -1};
+// designed tile controls; scoring is allowed.
+constexpr LevelRow OtherLevel{false, 10, 0, 2, 95, true, 5};
 
 const std::array<ImageSetRow, 5> ImageSets{{
-    {true, &Tiles::InitAlphabet, "Alphabet", 0, false, PreviewSound::WithOption, SilentWhen::Never},
-    {true, &Tiles::InitMath, "Math", 1, false, PreviewSound::WithOption, SilentWhen::Never},
-    {true, &Tiles::InitPatterns, "Patterns", 2, false, PreviewSound::WithOptionAtLevelOne,
+    {true, &Tiles::InitAlphabet, false, PreviewSound::WithOption, SilentWhen::Never},
+    {true, &Tiles::InitMath, false, PreviewSound::WithOption, SilentWhen::Never},
+    {true, &Tiles::InitPatterns, false, PreviewSound::WithOptionAtLevelOne,
      SilentWhen::AtLevelsTwoAndThree},
-    {true, &Tiles::InitPictures, "Pictures", 3, false, PreviewSound::Never, SilentWhen::Always},
+    {true, &Tiles::InitPictures, false, PreviewSound::Never, SilentWhen::Always},
     // Every Sounds tile looks alike: it is told apart by ear, with the sound option on or off.
-    {true, &Tiles::InitSound, "Sound", 4, true, PreviewSound::Always, SilentWhen::Never},
+    {true, &Tiles::InitSound, true, PreviewSound::Always, SilentWhen::Never},
 }};
-const ImageSetRow OtherImageSet{false, nullptr, nullptr, -1, false, PreviewSound::Never, SilentWhen::Never};
+const ImageSetRow OtherImageSet{false, nullptr, false, PreviewSound::Never, SilentWhen::Never};
 
 } // namespace
 

@@ -15,10 +15,7 @@ struct LevelRow {
     int RangeColumn;     // which of an image set's three draw ranges the deal uses
     int16_t ScoreBase;   // the score's time term starts from it
     bool Scored;         // Show Score may be on
-    int Top;             // the first tile's place on the board, in twips
-    int Left;
     int32_t RowLength;   // tiles in a row of the board
-    int16_t MarkerIcon;  // the imgLevel icon the level marker stands under; -1 hides the marker
 };
 const LevelRow& LevelOf(int16_t level);
 
@@ -27,12 +24,10 @@ enum class PreviewSound { Never, WithOption, WithOptionAtLevelOne, Always };
 enum class SilentWhen { Never, Always, AtLevelsTwoAndThree }; // the no-sounds notice
 
 // What the game needs to know about an image set, one row per image-set code, and a row for any
-// other code, which deals nothing.
+// other code, which deals nothing. Its names stand in the catalogue of choices (model/choices.h).
 struct ImageSetRow {
     bool Known;
     void (Tiles::*Init)(int16_t intLevel, int16_t intStrategy); // the deal; nullptr deals nothing
-    const char* Caption;          // of lblImage
-    int16_t Icon;                 // the imgImage icon the image-set marker stands under
     bool RevealAlwaysSounds;      // a reveal sounds whatever the sound option says
     PreviewSound Preview;
     SilentWhen Silent;

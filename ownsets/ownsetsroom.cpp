@@ -1,7 +1,7 @@
 #include "ownsets/ownsetsroom.h"
 
 #include "arena/frmarena.h"
-#include "model/rules.h"
+#include "model/choices.h"
 #include "ownsets/folderdeck.h"
 #include "services/settings.h"
 #include "sets/setfolder.h"
@@ -24,6 +24,12 @@
 #include <QTimer>
 
 namespace {
+
+// The built-in set the game falls back to, as the status line names it.
+QString ImageSetLabel(int16_t image) {
+    const ChoiceRow* set = ImageSetChoice(image);
+    return set ? QString::fromLatin1(set->Label) : QString();
+}
 
 constexpr char SettingKey[] = "OwnSet";
 constexpr char Suffix[] = ".twindle";
@@ -254,14 +260,14 @@ void OwnSetsRoom::Restored(const QString& folder, bool there, const LoadedSet& l
     QString notice;
     if (!there) {
         notice = QStringLiteral("The own set \"%1\" is no longer there: the game plays the %2 set.")
-                     .arg(folder, QString::fromLatin1(ImageSetOf(arena->ThisGame.Image).Caption));
+                     .arg(folder, ImageSetLabel(arena->ThisGame.Image));
     } else {
         if (loaded.Set) {
             Play(folder, loaded);
             return;
         }
         notice = QStringLiteral("The own set \"%1\" cannot be played: %2 The game plays the %3 set.")
-                     .arg(folder, loaded.Error, QString::fromLatin1(ImageSetOf(arena->ThisGame.Image).Caption));
+                     .arg(folder, loaded.Error, ImageSetLabel(arena->ThisGame.Image));
     }
     qCInfo(lcSets) << notice;
     arena->ShowNotice(notice);

@@ -2,6 +2,7 @@
 
 #include "arena/frmarena.h"
 #include "arena/owndeck.h"
+#include "model/choices.h"
 #include "model/codes.h"
 #include "model/score.h"
 #include "progress/progresssource.h"
@@ -25,9 +26,6 @@
 #include <thread>
 
 namespace {
-
-// The built-in image sets as the record and the Images menu name them, by image-set code.
-constexpr std::array<const char*, 5> BuiltInSets{"Alphabet", "Math", "Patterns", "Pictures", "Sounds"};
 
 constexpr int SecondsPerDay = 24 * 3600;
 
@@ -133,7 +131,8 @@ void ProgressRoom::SetSetNameSource(std::function<QString()> source) { setName =
 void ProgressRoom::SetClock(std::function<QDateTime()> clock) { now = std::move(clock); }
 
 QString ProgressRoom::BuiltInSetName(int16_t image) {
-    return image >= 1 && image <= int16_t(BuiltInSets.size()) ? QString::fromLatin1(BuiltInSets[size_t(image - 1)]) : QString();
+    const ChoiceRow* set = ImageSetChoice(image);
+    return set ? QString::fromLatin1(set->Key) : QString();
 }
 
 bool ProgressRoom::eventFilter(QObject* watched, QEvent* e) {

@@ -83,7 +83,7 @@ public:
     // How long after the board's first frame the record is opened; a game that ends sooner opens it.
     static constexpr std::chrono::milliseconds OpenAfterFirstFrame{250};
 
-    // The built-in image set's name of an image-set code, empty for none.
+    // The key the record files a built-in image set under, by its code; empty for none.
     static QString BuiltInSetName(int16_t image);
 
 protected:

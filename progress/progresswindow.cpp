@@ -1,5 +1,6 @@
 #include "progress/progresswindow.h"
 
+#include "model/choices.h"
 #include "progress/gamestablemodel.h"
 
 #include <QBoxLayout>
@@ -24,10 +25,16 @@
 
 namespace {
 
-const char* const LevelTitles[] = {"", "Level One", "Level Two", "Level Three"};
-
 QString LevelTitle(int level) {
-    return level >= 1 && level <= 3 ? QString::fromLatin1(LevelTitles[level]) : QStringLiteral("Level %1").arg(level);
+    const ChoiceRow* row = level >= INT16_MIN && level <= INT16_MAX ? LevelChoice(int16_t(level)) : nullptr;
+    return row ? QString::fromLatin1(row->Spoken) : QStringLiteral("Level %1").arg(level);
+}
+
+// The record files a built-in set under its key; the window shows the set's menu caption.
+QString SetName(const QString& name, bool own) {
+    const QByteArray key = name.toUtf8();
+    const ChoiceRow* set = own ? nullptr : ImageSetByKey({key.constData(), size_t(key.size())});
+    return set ? QString::fromLatin1(set->Caption) : name;
 }
 
 // None for a player who cleared no pair: her tiles show in the table, and the chart leaves the game out.
@@ -117,7 +124,9 @@ void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& le
 
 std::optional<double> Seconds(const GameRecord& g) { return g.seconds; }
 
-QString SetLabel(const QString& name, bool own) { return own ? QStringLiteral("%1 (own set)").arg(name) : name; }
+QString SetLabel(const QString& name, bool own) {
+    return own ? QStringLiteral("%1 (own set)").arg(name) : SetName(name, false);
+}
 
 } // namespace
 
@@ -255,7 +264,7 @@ void ProgressWindow::ShowGames() {
         const auto& first = *charted.front();
         const auto& last = *charted.back();
         QString line = QStringLiteral("%1, %2: %3 %4")
-                           .arg(set.value(0).toString(), LevelTitle(level))
+                           .arg(SetName(set.value(0).toString(), set.value(1).toBool()), LevelTitle(level))
                            .arg(charted.size())
                            .arg(charted.size() == 1 ? QStringLiteral("game") : QStringLiteral("games"));
         // Tiles per pair over the games charted for it, those where the player cleared a pair.

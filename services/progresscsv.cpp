@@ -2,8 +2,11 @@
 // window's module carries these and nothing of the database.
 #include "services/progressrecord.h"
 
+#include "model/choices.h"
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -30,9 +33,14 @@ QString CsvField(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-const char* const LevelNames[] = {"", "One", "Two", "Three"};
-const char* const StrategyNames[] = {"", "Direct Match", "Type Match"};
 const char* const StrengthNames[] = {"", "Weak", "Medium", "Strong"};
+
+// A choice the catalogue knows is written as its menu shows it; any other as it was stored.
+QString BuiltInCaption(const ChoiceRow* choice, const QString& stored) {
+    return choice ? QString::fromLatin1(choice->Caption) : stored;
+}
+
+int16_t Narrow(int code) { return code >= INT16_MIN && code <= INT16_MAX ? int16_t(code) : int16_t(0); }
 
 template <size_t N> QString Named(const char* const (&names)[N], int code) {
     return code > 0 && size_t(code) < N ? QString::fromLatin1(names[code]) : QString::number(code);
@@ -49,13 +57,14 @@ QStringList ProgressRecord::CsvHeader() {
 }
 
 QStringList ProgressRecord::CsvFields(const GameRecord& g) {
+    const QByteArray key = g.imageSet.toUtf8();
     return {
         g.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
         g.player,
-        g.imageSet,
+        BuiltInCaption(g.ownSet ? nullptr : ImageSetByKey({key.constData(), size_t(key.size())}), g.imageSet),
         g.ownSet ? QStringLiteral("Yes") : QStringLiteral("No"),
-        Named(LevelNames, g.level),
-        Named(StrategyNames, g.strategy),
+        BuiltInCaption(LevelChoice(Narrow(g.level)), QString::number(g.level)),
+        BuiltInCaption(StrategyChoice(Narrow(g.strategy)), QString::number(g.strategy)),
         g.scored ? QStringLiteral("Yes") : QStringLiteral("No"),
         QString::number(g.pairs),
         QString::number(g.tilesTurned),

@@ -17,7 +17,7 @@
 struct GameRecord {
     QDateTime ended;           // when the game ended, kept in UTC to the millisecond
     QString player;            // the player's name, "Player" for one seat under its default name
-    QString imageSet;          // a built-in set's name or an own set's
+    QString imageSet;          // a built-in set's key (the catalogue of choices) or an own set's name
     bool ownSet = false;       // an own set, so that one named like a built-in set stays apart
     int level = 1;
     int strategy = 1;

@@ -4,8 +4,8 @@
 #include "arena/frmhelp.h"
 #include "arena/owndeck.h"
 #include "arena/controls/labelcontrol.h"
+#include "model/choices.h"
 #include "model/ownset.h"
-#include "model/rules.h"
 #include "services/settings.h"
 #include "services/speech.h"
 #include "speaking/screenreaderwatch.h"
@@ -35,14 +35,6 @@ constexpr VerdictWords Verdicts[] = {{Verdict::BestYet, "Best yet!"},
                                      {Verdict::Wow, "Wow!"},
                                      {Verdict::GotEm, "Got 'em!"},
                                      {Verdict::GoodPlay, "Good play!"}};
-
-// The names of the choices the player picks by their menu codes, as the icons show them.
-struct ChoiceWords {
-    int16_t Code;
-    const char* Said;
-};
-constexpr ChoiceWords Choices[] = {{21, "Level One"},   {22, "Level Two"},   {23, "Level Three"},
-                                   {41, "Direct Match"}, {42, "Type Match"}};
 
 // Starts the speech engine once the window's first frame is drawn, so that the first text does
 // not wait for it and the window does not wait for the engine.
@@ -143,16 +135,10 @@ QString SpeakingRoom::FirstSentence(const QString& help) {
 }
 
 QString SpeakingRoom::ChoiceName(int16_t code) const {
-    const int16_t value = static_cast<int16_t>(code % 10);
-    if (code - value == 10) {
-        const ImageSetRow& set = ImageSetOf(value);
-        return set.Known ? QString::fromLatin1(set.Caption) : QString();
-    }
-    if (code == ScoringCode) return arena->ThisGame.ShowScore ? QStringLiteral("Scoring") : QStringLiteral("Not Scoring");
-    if (code == SoundCode) return arena->ThisGame.Sound ? QStringLiteral("Sound On") : QStringLiteral("Silent");
-    for (const ChoiceWords& w : Choices)
-        if (w.Code == code) return QString::fromLatin1(w.Said);
-    return {};
+    if (code == ScoringCode) return QString::fromLatin1(ScoringChoice(arena->ThisGame.ShowScore).Spoken);
+    if (code == SoundCode) return QString::fromLatin1(SoundChoice(arena->ThisGame.Sound).Spoken);
+    const ChoiceRow* choice = ChoiceOfCode(code);
+    return choice ? QString::fromLatin1(choice->Spoken) : QString();
 }
 
 // Only the first choice of an action is the player's: a level that turns scoring off shows both,

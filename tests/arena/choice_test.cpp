@@ -1,4 +1,6 @@
 // The choice panel: menus and icons, check marks, status labels, markers, notices, the speed bar.
+#include "arena/choiceviews.h"
+#include "model/choices.h"
 #include "tests/common/arena_harness.h"
 
 #include <QAction>
@@ -253,6 +255,26 @@ TEST_F(SpeedBarClicks, DraggingTheThumbChangesThePauseOnlyWhenItIsReleased) {
     EXPECT_LT(h.A().ThisGame.Speed, 500) << "dragging right did not shorten the pause";
     EXPECT_GE(h.A().ThisGame.Speed, 100);
     EXPECT_EQ(h.A().ThisGame.Speed, bar->Value());
+}
+
+} // namespace
+
+namespace {
+
+// The window's places and the catalogue's names are two tables under one code: a choice added to
+// one and not the other would show a nameless icon or none at all.
+TEST(ChoiceViews, EveryChoiceOfTheCatalogueHasItsPlaceAndAnIconExactlyWhenTheCatalogueNamesOne) {
+    for (int16_t code = 0; code < 100; ++code) {
+        const ChoiceRow* choice = ChoiceOfCode(code);
+        const ChoiceView* view = ChoiceViewOf(code);
+        SCOPED_TRACE("choice " + std::string(choice ? choice->Caption : "none") + " (menu code " +
+                     std::to_string(code) + ")");
+        EXPECT_EQ(choice == nullptr, view == nullptr);
+        if (choice && view) EXPECT_EQ(choice->Icon != nullptr, view->Icon >= 0);
+    }
+    for (const bool on : {false, true}) EXPECT_NE(SoundIcon(on), SoundIcon(!on));
+    EXPECT_EQ(FirstTilePlace(0).Top, 0) << "a damaged level's tiles start at the top left corner";
+    EXPECT_EQ(FirstTilePlace(4).Left, 0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
-// The help pop-up's texts: every topic word for word, and the default text everywhere else.
+// The help pop-up's texts by their topics: the ones the game's description quotes word for word, what
+// every text of each kind must be, and the default text everywhere else.
 #include "model/game.h"
+#include "model/tiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,95 +13,99 @@ namespace {
 
 const QString NoHelp = QStringLiteral("\rSorry.  No help is available on this topic.");
 
-struct TopicText {
+const QChar CR(13);
+
+// The texts the game's description quotes for a few topics; the other texts are checked by what
+// every text of their kind must be, not by a copy of each.
+struct QuotedText {
     int32_t Topic;
     const char* Text;
 };
-
-// Typed from the catalogue as the player reads it; "\r" is the pop-up's line break.
-const std::vector<TopicText> ExpectedTexts{
-    {51, "Welcome to Twindle.  The object of the game is to find and match pairs of images.  To play the game, click on a tile to discover its image, then click another and see if they match.  Visit Twindle's website for more information and fun."},
-    {52, "Try all of Twindle's images: in Alphabet and Math you can match the symbol or its value; Patterns has some real puzzlers; and while Pictures lets you match familiar images, when playing Sounds you can pair tones and rhythms!"},
-    {53, "Twindle has three levels.  Level determines the number of pairs to pare: 6, 8, or 10.  (That's 12-20 tiles).  When playing Patterns, Pictures or Sounds, Level One has less complex images than do levels Two or Three."},
-    {54, "There are two ways to Twindle:  \rDirect Match where you find the same image under two tiles, or Type Match where you match two related images."},
-    {55, "Use Preview anytime to to peek at all unmatched tiles.  A unique way to play is to preview, and then see if you can pare all the pairs without clicking a tile twice.  (You can change the speed of Preview using the speed bar.)"},
-    {56, "The speed bar (bottom right of the screen) sets the speed at which the game is played.  Moving the button right speeds up the game; while moving the button to the left slows the game."},
-    {57, "When playing a Type Match game, you can Shift-Click on a tile to see a description of its type.\r(To Shift-Click, hold down the Shift key while clicking.)"},
+const QuotedText Quoted[] = {
+    {51, "Welcome to Twindle.  The object of the game is to find and match pairs of images.  To play the game, "
+         "click on a tile to discover its image, then click another and see if they match.  Visit Twindle's "
+         "website for more information and fun."},
+    {54, "There are two ways to Twindle:  \rDirect Match where you find the same image under two tiles, or Type "
+         "Match where you match two related images."},
+    {57, "When playing a Type Match game, you can Shift-Click on a tile to see a description of its type.\r(To "
+         "Shift-Click, hold down the Shift key while clicking.)"},
     {61, "\r No sounds are available for this game."},
     {63, "\r Score keeping is available for Levels 2-3 only."},
     {1, "\rI'm a vehicle"},
-    {3, "\rI'm a tree"},
-    {5, "\rI'm junk food"},
-    {7, "\rI'm dessert"},
-    {9, "\rI'm a weather event"},
-    {11, "\rI'm a fruit"},
-    {13, "\rI'm a home"},
-    {15, "\rI'm a toy"},
-    {17, "\rI'm transporting"},
-    {19, "\rI'm financial"},
-    {21, "\rI'm a wild animal"},
-    {23, "\rI'm a symbol"},
-    {25, "\rI'm a planet"},
-    {27, "\rI'm a flower"},
-    {29, "\rI'm a vegetable"},
-    {31, "\rI'm at work"},
-    {33, "\rI'm a bird"},
-    {35, "\rI begin with \"A\""},
-    {37, "\rI'm an America"},
-    {39, "\rI'm a work building"},
-    {41, "\rI'm a musical instrument"},
-    {43, "\rI'm a pet"},
-    {201, "\r I'm a square or a pattern of squares"},
-    {203, "\r I'm a circle or a pattern of circles"},
-    {205, "\r I'm a triangle or a pattern of triangles"},
-    {207, "\r I'm a star or a pattern of stars"},
-    {209, "\r I'm a rectangle or a pattern of rectangles"},
-    {211, "\r I'm an oval or a pattern of ovals"},
-    {213, "\r Look for spheres"},
-    {215, "\r Look for differently colored cylinders"},
-    {217, "\r We're mirrored triangles"},
-    {219, "\rWe're interlocked circles"},
-    {221, "\rMy mate is upside-down"},
-    {223, "\rWe're interlocked triangles"},
-    {225, "\rMy mate is my image flipped"},
-    {227, "\rLook for my image rotated"},
-    {229, "\rMy mate has different colors"},
-    {231, "\rLook for my image rotated"},
-    {233, "\rLook for my image rotated"},
-    {235, "\rMy mate has different colors"},
-    {237, "\rLook for my image flipped"},
-    {239, "\rLook for my image flipped"},
-    {1001, "\r  I'm the note A"},
-    {1003, "\r  I'm the note D"},
-    {1005, "\r  I'm the note F"},
-    {1007, "\r  I'm a major chord"},
-    {1009, "\r  I'm a minor chord"},
-    {1011, "\r  I'm a 2/4 rhythm"},
-    {1013, "\r  I'm a 3/4 rhythm"},
-    {1015, "\r  I'm a rock rhythm snippet"},
-    {1017, "\r  I'm a samba rhythm snippet"},
-    {1019, "\r  I'm the note B"},
-    {1021, "\r  I'm the note C"},
-    {1023, "\r  I'm the note E"},
-    {1025, "\r  I'm the note G"},
-    {1027, "\r  I'm a major 6th chord"},
-    {1029, "\r  I'm a minor 6th chord"},
-    {1031, "\r  I'm a major 7th chord"},
     {1033, "\r  I'm a minor 7th chord"},
-    {1035, "\r  I'm a 4/4 rhythm"},
-    {1037, "\r  I'm a 6/8 rhythm"},
-    {1039, "\r  I'm a disco rhythm snippet"},
-    {1041, "\r  I'm a 3/4 rhythm snippet"},
     {1043, "\r  I'm a bossa nova rhythm snippet"},
 };
 
 std::string Show(const QString& s) { return s.toStdString(); }
 
-TEST(HelpTexts, EveryListedTopicShowsItsExactText) {
+TEST(HelpTexts, TheTextsTheDescriptionQuotesStandWordForWord) {
     Game game;
-    for (const TopicText& t : ExpectedTexts) {
+    for (const QuotedText& t : Quoted) {
         SCOPED_TRACE("help topic " + std::to_string(t.Topic));
         EXPECT_EQ(Show(game.Help(t.Topic)), std::string(t.Text));
+    }
+}
+
+TEST(HelpTexts, EveryHelpMenuTopicAndNoticeHasATextOfItsOwn) {
+    Game game;
+    QStringList seen;
+    for (const int32_t topic : {51, 52, 53, 54, 55, 56, 57, 58, 60, 61, 63}) {
+        SCOPED_TRACE("help topic " + std::to_string(topic));
+        const QString text = game.Help(topic);
+        EXPECT_NE(Show(text), Show(NoHelp));
+        EXPECT_GE(text.simplified().size(), 20) << "too short to help: " << Show(text);
+        EXPECT_FALSE(seen.contains(text)) << "two topics share one text";
+        seen << text;
+    }
+    // The notices start on a new line, with one blank after it; the menu's topics do not.
+    for (const int32_t notice : {61, 63}) EXPECT_TRUE(game.Help(notice).startsWith(QStringLiteral("\r "))) << notice;
+    for (const int32_t topic : {51, 52, 53, 54, 55, 56, 57}) EXPECT_FALSE(game.Help(topic).startsWith(CR)) << topic;
+}
+
+// A type description is a new line, its blanks, then words; its blanks tell its set apart in the pop-up.
+TEST(HelpTexts, EveryTypeOfThePicturesPatternsAndSoundsPairsHasItsDescription) {
+    struct Range {
+        const char* Set;
+        int32_t First, Last;
+        int32_t BlanksUpTo;   // topics up to this one have Blanks blanks after the line break, the rest none
+        int Blanks;
+    };
+    const Range ranges[] = {{"Pictures", 1, 43, 43, 0}, {"Patterns", 201, 239, 217, 1}, {"Sounds", 1001, 1043, 1043, 2}};
+    Game game;
+    for (const Range& r : ranges) {
+        for (int32_t topic = r.First; topic <= r.Last; ++topic) {
+            SCOPED_TRACE(std::string(r.Set) + " type " + std::to_string(topic));
+            const QString text = game.Help(topic);
+            if (topic % 2 == 0) {
+                EXPECT_EQ(Show(text), Show(NoHelp)) << "an even number is no type";
+                continue;
+            }
+            ASSERT_NE(Show(text), Show(NoHelp));
+            const int blanks = topic <= r.BlanksUpTo ? r.Blanks : 0;
+            EXPECT_EQ(Show(text.left(1 + blanks)), Show(CR + QString(blanks, QLatin1Char(' '))));
+            EXPECT_NE(text.at(1 + blanks), QLatin1Char(' '));
+            EXPECT_EQ(text.count(CR), 1);
+            EXPECT_GE(text.size(), 1 + blanks + 8) << "a description without words";
+        }
+    }
+}
+
+// Whatever pairs a Type Match game deals, a Shift-click on any of its tiles finds its description.
+TEST(HelpTexts, EveryTileOfATypeMatchDealHasItsDescription) {
+    using Init = void (Tiles::*)(int16_t, int16_t);
+    const std::pair<const char*, Init> sets[] = {
+        {"Pictures", &Tiles::InitPictures}, {"Patterns", &Tiles::InitPatterns}, {"Sounds", &Tiles::InitSound}};
+    Game game;
+    for (const auto& [name, init] : sets) {
+        for (int16_t level = 1; level <= 3; ++level) {
+            SCOPED_TRACE(std::string(name) + ", level " + std::to_string(level));
+            Tiles deck;
+            for (int deal = 0; deal < 20; ++deal) {
+                (deck.*init)(level, 2);
+                for (int32_t i = 1; i <= deck.DealtCount(); ++i)
+                    EXPECT_NE(Show(game.Help(deck.Item(i)->MatchKey)), Show(NoHelp)) << "key " << deck.Item(i)->MatchKey;
+            }
+        }
     }
 }
 

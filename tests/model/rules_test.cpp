@@ -26,14 +26,13 @@ struct LevelCase {
     int16_t Tiles;
     int16_t ScoreBase;
     bool Scored;
-    int Top, Left;
 };
 
 TEST(LevelRows, EachLevelHasItsPairsTilesScoreAndBoard) {
     const LevelCase cases[] = {
-        {1, 6, 12, 79, false, 2600, 1970}, {2, 8, 16, 87, true, 1870, 1970}, {3, 10, 20, 95, true, 1860, 1450},
+        {1, 6, 12, 79, false}, {2, 8, 16, 87, true}, {3, 10, 20, 95, true},
         // Damaged settings: the top level's deal and score, no places on the board, scoring allowed.
-        {0, 10, 0, 95, true, 0, 0},        {4, 10, 0, 95, true, 0, 0},        {-1, 10, 0, 95, true, 0, 0},
+        {0, 10, 0, 95, true},  {4, 10, 0, 95, true},  {-1, 10, 0, 95, true},
     };
     for (const LevelCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.Level));
@@ -44,31 +43,24 @@ TEST(LevelRows, EachLevelHasItsPairsTilesScoreAndBoard) {
         EXPECT_EQ(Tiles().Count(c.Level), c.Tiles);
         EXPECT_EQ(row.ScoreBase, c.ScoreBase);
         EXPECT_EQ(row.Scored, c.Scored);
-        EXPECT_EQ(row.Top, c.Top);
-        EXPECT_EQ(row.Left, c.Left);
     }
     EXPECT_EQ(LevelOf(1).RowLength, 4);
     EXPECT_EQ(LevelOf(2).RowLength, 4);
     EXPECT_EQ(LevelOf(3).RowLength, 5);
 }
 
-TEST(ImageSetRows, EachImageSetHasItsDealCaptionAndIcon) {
+TEST(ImageSetRows, EachImageSetHasItsDeal) {
     struct Case {
         int16_t Image;
         void (Tiles::*Init)(int16_t, int16_t);
-        const char* Caption;
-        int16_t Icon;
     };
-    const Case cases[] = {{1, &Tiles::InitAlphabet, "Alphabet", 0}, {2, &Tiles::InitMath, "Math", 1},
-                          {3, &Tiles::InitPatterns, "Patterns", 2}, {4, &Tiles::InitPictures, "Pictures", 3},
-                          {5, &Tiles::InitSound, "Sound", 4}};
+    const Case cases[] = {{1, &Tiles::InitAlphabet}, {2, &Tiles::InitMath}, {3, &Tiles::InitPatterns},
+                          {4, &Tiles::InitPictures}, {5, &Tiles::InitSound}};
     for (const Case& c : cases) {
         SCOPED_TRACE("image set " + std::to_string(c.Image));
         const ImageSetRow& row = ImageSetOf(c.Image);
         EXPECT_TRUE(row.Known);
         EXPECT_TRUE(row.Init == c.Init);
-        EXPECT_STREQ(row.Caption, c.Caption);
-        EXPECT_EQ(row.Icon, c.Icon);
         EXPECT_EQ(row.RevealAlwaysSounds, c.Image == 5);
     }
     for (const int16_t damaged : {0, 6, 9, -4}) {
