@@ -6,11 +6,11 @@
 #include "arena/controls/labelcontrol.h"
 #include "arena/controls/picturebox.h"
 #include "arena/controls/speedbar.h"
-#include "arena/frmarena.h"
+#include "arena/roomhost.h"
 
 namespace {
 
-const frmArena* ArenaOf(const QWidget* w) { return qobject_cast<const frmArena*>(w->window()); }
+const RoomHost* ArenaOf(const QWidget* w) { return qobject_cast<const RoomHost*>(w->window()); }
 
 using Facts = ScreenReaderView::Facts;
 
@@ -85,7 +85,7 @@ QString AccessibleSpeedBar::text(QAccessible::Text t) const {
 }
 
 QVariant AccessibleSpeedBar::currentValue() const {
-    if (const frmArena* arena = ArenaOf(widget())) return int(arena->ThisGame.Speed);
+    if (const RoomHost* arena = ArenaOf(widget())) return int(arena->GameInPlay().Speed);
     return int(static_cast<const SpeedBar*>(widget())->Value());
 }
 

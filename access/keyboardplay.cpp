@@ -3,7 +3,7 @@
 #include "arena/controls/focusring.h"
 #include "arena/controls/imagecontrol.h"
 #include "arena/controls/picturebox.h"
-#include "arena/frmarena.h"
+#include "arena/roomhost.h"
 #include "model/rules.h"
 
 #include <QApplication>
@@ -15,20 +15,11 @@
 
 #include <algorithm>
 
-namespace {
-
-// The icons of the choice panel, in the order Tab reaches them after the board.
-constexpr const char* IconNames[] = {"imgImage(0)", "imgImage(1)",    "imgImage(2)",    "imgImage(3)",
-                                     "imgImage(4)", "imgLevel(0)",    "imgLevel(1)",    "imgSound(0)",
-                                     "imgSound(1)", "imgStrategy(0)", "imgStrategy(1)", "imgPreview(7)"};
-
-} // namespace
-
-KeyboardPlay::KeyboardPlay(frmArena* a) : QObject(a), arena(a) {
+KeyboardPlay::KeyboardPlay(RoomHost* a) : QObject(a), arena(a) {
     setObjectName(QStringLiteral("KeyboardPlay"));
     QWidget* client = arena->centralWidget();
     ringFocus = new FocusRing(client);
-    for (const char* name : IconNames) icons << arena->findChild<ImageControl*>(QString::fromLatin1(name));
+    for (ImageControl* icon : arena->ChoiceIcons()) icons << icon;
 
     // The board holds the focus: a click on the yellow ground or on an icon leaves it where it
     // was, and the icons are reached by Tab.
@@ -55,12 +46,12 @@ KeyboardPlay::KeyboardPlay(frmArena* a) : QObject(a), arena(a) {
 
     // The board takes the focus on its first tile at every deal, and at game over the dancing
     // picture takes it in the board's place.
-    connect(arena, &frmArena::Dealt, this, &KeyboardPlay::GameDealt);
-    connect(arena, &frmArena::Judged, this, [this] {
-        if (arena->ThisGame.Status == GameStatus::GameOver) FocusBoard();
+    connect(arena, &RoomHost::Dealt, this, &KeyboardPlay::GameDealt);
+    connect(arena, &RoomHost::Judged, this, [this] {
+        if (arena->GameInPlay().Status == GameStatus::GameOver) FocusBoard();
     });
     // The speed bar never keeps the focus: a new speed leaves it on the board.
-    connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
+    connect(arena, &RoomHost::ChoiceChanged, this, [this](int16_t code) {
         if (code == 0) FocusBoard();
     });
     GameDealt(); // the window deals its first game before anything is attached
@@ -82,7 +73,7 @@ void KeyboardPlay::FollowFocus(QObject* now) {
 
 // The board is one stop: its focused tile while a game is played, the dancing picture at game over.
 QWidget* KeyboardPlay::BoardStop() const {
-    if (arena->ThisGame.Status == GameStatus::GameOver) return arena->FunPears();
+    if (arena->GameInPlay().Status == GameStatus::GameOver) return arena->FunPears();
     ImageControl* tile = arena->TileImage(lngFocusTile);
     return tile ? tile : arena->TileImage(0);
 }
@@ -98,7 +89,7 @@ void KeyboardPlay::FocusTile(int32_t index) {
 }
 
 void KeyboardPlay::FocusBoard() {
-    if (arena->ThisGame.Status == GameStatus::GameOver)
+    if (arena->GameInPlay().Status == GameStatus::GameOver)
         arena->FunPears()->setFocus(Qt::OtherFocusReason);
     else
         FocusTile(lngFocusTile);
@@ -114,7 +105,7 @@ void KeyboardPlay::GameDealt() {
 
 // Arrows move exactly one column or row over the board's own grid and stop at its edges.
 void KeyboardPlay::MoveOnBoard(int key) {
-    const Game& game = arena->ThisGame;
+    const Game& game = arena->GameInPlay();
     const int32_t n = std::min<int32_t>(arena->ThisBoard().TileCount(), game.Tiles.Count(game.Level));
     if (n <= 0) return;
     const int32_t row = std::max<int32_t>(1, LevelOf(game.Level).RowLength);
@@ -135,8 +126,8 @@ void KeyboardPlay::MoveOnBoard(int key) {
 void KeyboardPlay::TurnTile(int32_t index, Qt::KeyboardModifiers shift) {
     if (index < INT16_MIN || index > INT16_MAX || !arena->TileImage(index)) return;
     const auto i = static_cast<int16_t>(index);
-    arena->imgTile_MouseDown(i, Qt::LeftButton, shift);
-    arena->imgTile_MouseUp(i, Qt::LeftButton, shift);
+    arena->PressTile(i, Qt::LeftButton, shift);
+    arena->ReleaseTile(i, Qt::LeftButton, shift);
 }
 
 void KeyboardPlay::ShowRingAlways(bool on) {

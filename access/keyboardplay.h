@@ -10,7 +10,7 @@
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
-class frmArena;
+class RoomHost;
 
 // Play without a mouse: the focus over the board and the choice panel, the arrows, Tab, Space and
 // Enter, F10 and Alt, and the focus ring. Every key reaches the game through the window's public
@@ -18,7 +18,7 @@ class frmArena;
 class KeyboardPlay : public QObject {
     Q_OBJECT
 public:
-    explicit KeyboardPlay(frmArena* arena);
+    explicit KeyboardPlay(RoomHost* arena);
 
     // The board's focused tile, 0-based, kept while the focus is on the choice panel.
     int32_t FocusedTile() const;
@@ -46,7 +46,7 @@ private:
     void UpdateRing();
     void GameDealt();
 
-    frmArena* arena;
+    RoomHost* arena;
     FocusRing* ringFocus = nullptr;
     QList<QWidget*> icons;          // the choice panel's, in the order Tab reaches them
     std::function<bool(QWidget*, const QMouseEvent&)> switchClaim;

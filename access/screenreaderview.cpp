@@ -5,7 +5,7 @@
 #include "arena/controls/labelcontrol.h"
 #include "arena/controls/picturebox.h"
 #include "arena/controls/speedbar.h"
-#include "arena/frmarena.h"
+#include "arena/roomhost.h"
 #include "assets/picturenames.h"
 #include "model/choices.h"
 
@@ -34,33 +34,33 @@ const IconRow IconRows[] = {
 
 } // namespace
 
-ScreenReaderView::ScreenReaderView(frmArena* a, const KeyboardPlay& k) : QObject(a), arena(a), keys(k) {
+ScreenReaderView::ScreenReaderView(RoomHost* a, const KeyboardPlay& k) : QObject(a), arena(a), keys(k) {
     setObjectName(QStringLiteral("ScreenReaderView"));
-    for (const IconRow& row : IconRows)
-        icons << arena->findChild<ImageControl*>(QStringLiteral("%1(%2)").arg(QLatin1String(row.Array)).arg(row.Index));
-    connect(arena, &frmArena::Settling, this, &ScreenReaderView::ForgetOutcome);
-    connect(arena, &frmArena::Dealt, this, [this] {
+    for (ImageControl* icon : arena->ChoiceIcons()) icons << icon;
+    Q_ASSERT(icons.size() == qsizetype(std::size(IconRows)));
+    connect(arena, &RoomHost::Settling, this, &ScreenReaderView::ForgetOutcome);
+    connect(arena, &RoomHost::Dealt, this, [this] {
         lngPreviewShown = -1;
         QueueSpeakChanges();
         SpeakChanges();
     });
     // A face turned up is heard at once, before the pause; the rest of a judgement is heard when
     // the judgement is complete, so that the focused tile's name changes once, outcome and all.
-    connect(arena, &frmArena::Turned, this, [this](int32_t index) {
+    connect(arena, &RoomHost::Turned, this, [this](int32_t index) {
         if (index == lngPreviewShown) lngPreviewShown = -1; // its face is up now, not the preview's
         SpeakChanges();
     });
-    connect(arena, &frmArena::Judged, this, &ScreenReaderView::TellOutcome);
-    connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
+    connect(arena, &RoomHost::Judged, this, &ScreenReaderView::TellOutcome);
+    connect(arena, &RoomHost::ChoiceChanged, this, [this](int16_t code) {
         if (code != 0) SpeakChanges();
     });
-    connect(arena, &frmArena::PreviewShown, this, [this](int32_t index) {
+    connect(arena, &RoomHost::PreviewShown, this, [this](int32_t index) {
         lngPreviewShown = index;
         QueueSpeakChanges();
     });
     // A reader's action that arrives while the pause runs waits for the judgement's end, as a click does.
-    connect(arena, &frmArena::PauseBegan, this, [this] { blnPausing = true; });
-    connect(arena, &frmArena::PauseEnded, this, [this] {
+    connect(arena, &RoomHost::PauseBegan, this, [this] { blnPausing = true; });
+    connect(arena, &RoomHost::PauseEnded, this, [this] {
         blnPausing = false;
         if (!pendingPresses.isEmpty()) QueuePressPending();
     });
@@ -80,8 +80,8 @@ ScreenReaderView::ScreenReaderView(frmArena* a, const KeyboardPlay& k) : QObject
 ScreenReaderView::~ScreenReaderView() { disconnect(focusWatch); }
 
 ScreenReaderView* ScreenReaderView::Of(const QWidget* control) {
-    const auto* window = qobject_cast<const frmArena*>(control ? control->window() : nullptr);
-    return window ? window->findChild<ScreenReaderView*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    const auto* window = qobject_cast<const RoomHost*>(control ? control->window() : nullptr);
+    return window ? window->RoomOf<ScreenReaderView>() : nullptr;
 }
 
 int32_t ScreenReaderView::TileIndexOf(const QObject* o) const {
@@ -92,9 +92,9 @@ int32_t ScreenReaderView::TileIndexOf(const QObject* o) const {
 
 // A Sounds tile shows the same face as every other: it is named by what is seen, never by what it plays.
 QString ScreenReaderView::TileFaceName(int32_t index) const {
-    const Tile* dealt = arena->ThisGame.Tiles.Item(index + 1);
+    const Tile* dealt = arena->GameInPlay().Tiles.Item(index + 1);
     if (const OwnDeck* own = arena->OwnDeckInUse()) return dealt ? own->SpokenName(*dealt) : QString();
-    if (arena->ThisGame.Image == ImageSet::Sounds) return QStringLiteral("sound tile");
+    if (arena->GameInPlay().Image == ImageSet::Sounds) return QStringLiteral("sound tile");
     return dealt ? PictureSpokenName(dealt->PictureName) : QString();
 }
 
@@ -126,7 +126,7 @@ ScreenReaderView::Facts ScreenReaderView::FactsOf(const QWidget* control) const 
         return facts;
     }
     // The icons of the choice panel, each with the choice it stands for and whether it is the chosen one.
-    const Game& game = arena->ThisGame;
+    const Game& game = arena->GameInPlay();
     for (qsizetype i = 0; i < icons.size(); ++i) {
         if (!control || icons[i] != control) continue;
         const IconRow& row = IconRows[i];
@@ -148,12 +148,9 @@ ScreenReaderView::Facts ScreenReaderView::FactsOf(const QWidget* control) const 
         facts.Role = QAccessible::Button;
         facts.Name = QStringLiteral("Play again");
         // The verdict and the scores of the game just ended, for the player who lands here.
-        const auto label = [this](const char* name) {
-            return arena->findChild<LabelControl*>(QString::fromLatin1(name));
-        };
-        QStringList said{label("lblWinner")->DrawnText()};
-        for (const char* score : {"lblScoreThis", "lblScoreHigh", "lblScoreLast"})
-            if (const LabelControl* l = label(score); l->isVisibleTo(arena->centralWidget())) said << l->DrawnText();
+        QStringList said{arena->ShownLabel(RoomHost::Shown::Verdict)->DrawnText()};
+        for (const RoomHost::Shown score : {RoomHost::Shown::ScoreThis, RoomHost::Shown::ScoreHigh, RoomHost::Shown::ScoreLast})
+            if (const LabelControl* l = arena->ShownLabel(score); l->isVisibleTo(arena->centralWidget())) said << l->DrawnText();
         facts.Description = said.join(QStringLiteral(". "));
         facts.Pressable = arena->FunPears()->isEnabled();
         return facts;

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class KeyboardPlay;
-class frmArena;
+class RoomHost;
 class QWidget;
 
 // What a screen reader learns of the window: each control's role, name, description and checked
@@ -23,7 +23,7 @@ class ScreenReaderView : public QObject {
     Q_OBJECT
 public:
     // The outcome of a judgement is said by the board's focused tile, as keyboard play keeps it.
-    ScreenReaderView(frmArena* arena, const KeyboardPlay& keys);
+    ScreenReaderView(RoomHost* arena, const KeyboardPlay& keys);
     ~ScreenReaderView() override;
 
     // The view attached to the window a control belongs to, if any.
@@ -57,7 +57,7 @@ private:
     void QueuePressPending();
     void PressPending();
 
-    frmArena* arena;
+    RoomHost* arena;
     const KeyboardPlay& keys;
     QMetaObject::Connection focusWatch;
     QList<QWidget*> icons;         // the choice panel's, in the order Tab reaches them

@@ -2,7 +2,8 @@
 
 #include "access/keyboardplay.h"
 #include "arena/controls/timercontrol.h"
-#include "arena/frmarena.h"
+#include "arena/frmhelp.h"
+#include "arena/roomhost.h"
 #include "services/settings.h"
 
 #include <QAction>
@@ -12,29 +13,23 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
-
-constexpr int16_t ScanItem = 34; // Options > Switch Scanning
-
-} // namespace
-
-SwitchScan::SwitchScan(frmArena* a, KeyboardPlay& k) : QObject(a), arena(a), keys(k) {
+SwitchScan::SwitchScan(RoomHost* a, KeyboardPlay& k) : QObject(a), arena(a), keys(k) {
     setObjectName(QStringLiteral("SwitchScan"));
     tmrScan = new TimerControl(this, QStringLiteral("tmrScan"), 1000);
     connect(tmrScan, &TimerControl::Tick, this, &SwitchScan::tmrScan_Timer);
     keys.ClaimClicks([this](QWidget* target, const QMouseEvent& click) { return SwitchPressed(target, click); });
 
     // The menu item's check mark is the choice: the scan follows it however it is toggled.
-    QAction* item = arena->MenuItem(ScanItem);
+    QAction* item = arena->ScanningItem();
     connect(item, &QAction::toggled, this, [this](bool on) {
         if (on != blnScanning) SetScanning(on);
     });
-    connect(arena, &frmArena::Dealt, this, [this] {
+    connect(arena, &RoomHost::Dealt, this, [this] {
         if (blnScanning) RestartScan();
     });
-    connect(arena, &frmArena::Judged, this, &SwitchScan::FollowJudgement);
+    connect(arena, &RoomHost::Judged, this, &SwitchScan::FollowJudgement);
     connect(
-        arena, &frmArena::SavingSettings, this,
+        arena, &RoomHost::SavingSettings, this,
         [this](std::vector<std::pair<QString, QString>>& values) {
             values.emplace_back(QStringLiteral("Scanning"), blnScanning ? QStringLiteral("True") : QStringLiteral("False"));
         },
@@ -56,19 +51,19 @@ void SwitchScan::SetScanning(bool on) {
 
 // While scanning, a click anywhere on the board is the switch: it turns the focused tile.
 bool SwitchScan::SwitchPressed(QWidget* target, const QMouseEvent& click) {
-    if (!blnScanning || keys.TileIndexOf(target) < 0 || arena->ThisGame.Status != GameStatus::InPlay) return false;
+    if (!blnScanning || keys.TileIndexOf(target) < 0 || arena->GameInPlay().Status != GameStatus::InPlay) return false;
     const Qt::KeyboardModifiers shift = click.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const auto i = static_cast<int16_t>(keys.FocusedTile());
     if (click.type() == QEvent::MouseButtonPress)
-        arena->imgTile_MouseDown(i, click.button(), shift);
+        arena->PressTile(i, click.button(), shift);
     else
-        arena->imgTile_MouseUp(i, click.button(), shift);
+        arena->ReleaseTile(i, click.button(), shift);
     return true;
 }
 
 // After a judgement the scan goes on from the next face-down tile, a whole step from then.
 void SwitchScan::FollowJudgement() {
-    if (!blnScanning || arena->ThisGame.Status == GameStatus::GameOver) return;
+    if (!blnScanning || arena->GameInPlay().Status == GameStatus::GameOver) return;
     const int32_t next = NextFaceDown(keys.FocusedTile());
     if (next >= 0) keys.FocusTile(next);
     RestartScan();
@@ -77,8 +72,8 @@ void SwitchScan::FollowJudgement() {
 // The scan goes on from the next face-down tile after the focused one, a whole step from now.
 void SwitchScan::RestartScan() {
     tmrScan->SetEnabled(false);
-    tmrScan->SetInterval(std::max<int>(1000, arena->ThisGame.Speed));
-    if (arena->ThisGame.Status == GameStatus::InPlay && arena->ThisBoard().State(keys.FocusedTile()) != TileState::FaceDown) {
+    tmrScan->SetInterval(std::max<int>(1000, arena->GameInPlay().Speed));
+    if (arena->GameInPlay().Status == GameStatus::InPlay && arena->ThisBoard().State(keys.FocusedTile()) != TileState::FaceDown) {
         const int32_t next = NextFaceDown(keys.FocusedTile());
         if (next >= 0) keys.FocusTile(next);
     }
@@ -87,7 +82,7 @@ void SwitchScan::RestartScan() {
 
 int32_t SwitchScan::NextFaceDown(int32_t after) const {
     const Board& board = arena->ThisBoard();
-    const int32_t n = std::min<int32_t>(board.TileCount(), arena->ThisGame.Tiles.Count(arena->ThisGame.Level));
+    const int32_t n = std::min<int32_t>(board.TileCount(), arena->GameInPlay().Tiles.Count(arena->GameInPlay().Level));
     for (int32_t step = 1; step <= n; ++step) {
         const int32_t i = ((after + step) % n + n) % n;
         if (board.State(i) == TileState::FaceDown && i + 1 != board.Play().lngFirstPick) return i;
@@ -98,8 +93,8 @@ int32_t SwitchScan::NextFaceDown(int32_t after) const {
 // One step of the scan: the ring moves on to the next face-down tile. It waits while a menu or
 // the pop-up is open, while the player is on the choice panel, and at game over.
 void SwitchScan::tmrScan_Timer() {
-    tmrScan->SetInterval(std::max<int>(1000, arena->ThisGame.Speed));
-    if (!blnScanning || arena->ThisGame.Status != GameStatus::InPlay) return;
+    tmrScan->SetInterval(std::max<int>(1000, arena->GameInPlay().Speed));
+    if (!blnScanning || arena->GameInPlay().Status != GameStatus::InPlay) return;
     const frmHelp* help = arena->HelpWindow();
     if (QApplication::activePopupWidget() || (help && help->isVisible())) return;
     if (arena->focusWidget() && keys.TileIndexOf(arena->focusWidget()) < 0) return;

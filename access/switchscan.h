@@ -8,7 +8,7 @@ class KeyboardPlay;
 class QMouseEvent;
 class QWidget;
 class TimerControl;
-class frmArena;
+class RoomHost;
 
 // Switch scanning: with Options > Switch Scanning checked, the focus steps by itself over the
 // face-down tiles, one step per second or per judging pause when that is longer, and one switch
@@ -18,7 +18,7 @@ class frmArena;
 class SwitchScan : public QObject {
     Q_OBJECT
 public:
-    SwitchScan(frmArena* arena, KeyboardPlay& keys);
+    SwitchScan(RoomHost* arena, KeyboardPlay& keys);
 
     bool Scanning() const { return blnScanning; }
     const TimerControl* ScanTimer() const { return tmrScan; }
@@ -32,7 +32,7 @@ private:
     int32_t NextFaceDown(int32_t after) const;
     bool SwitchPressed(QWidget* target, const QMouseEvent& click);
 
-    frmArena* arena;
+    RoomHost* arena;
     KeyboardPlay& keys;
     TimerControl* tmrScan = nullptr;
     bool blnScanning = false;

@@ -92,7 +92,7 @@ private:
 } // namespace
 
 frmArena::frmArena(ArenaSeams s, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : RoomHost(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       seams(std::move(s)),
       board(ThisGame, seams.TimeOfDay) {
@@ -145,8 +145,9 @@ void frmArena::BuildControls() {
     picFunPears->SetTwips({1335, 1800, 1080, 1080});
     picFunPears->SetBackColor(0xC0C0C0);
     // Hidden until the game is over, which shows its picture afresh: it is read once the in-play
-    // screen is up, unless the window has closed by then.
+    // screen is up, unless the window has closed by then. The rooms hear of that first frame first.
     new FirstPaintWatcher(client, [this] {
+        emit FirstFrameShown();
         if (!blnClosed && picFunPears->Picture().isNull())
             picFunPears->SetPicture(LoadAssetPicture(QStringLiteral("funpear1")));
     });

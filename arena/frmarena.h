@@ -13,6 +13,7 @@
 #include "arena/frmhelp.h"
 #include "arena/owndeck.h"
 #include "model/game.h"
+#include "arena/roomhost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -43,7 +44,7 @@ struct ArenaSeams {
 };
 
 // The main window and the whole game screen.
-class frmArena : public QMainWindow {
+class frmArena : public RoomHost {
     Q_OBJECT
 public:
     explicit frmArena(ArenaSeams seams, QWidget* parent = nullptr);
@@ -52,7 +53,7 @@ public:
     Game ThisGame;
 
     // Game menu and the game's own commands.
-    void NewGame();
+    void NewGame() override;
     void InitImages(int16_t intLevel);
     void ReadyArena(int16_t intStatus);
     void ShowChoice(int16_t code);
@@ -91,11 +92,11 @@ public:
     // Deals a player's own set in place of the built-in image set from the next game on, which
     // starts at once; nullptr goes back to the built-in set chosen last. A level or strategy the set
     // cannot be played at is changed to one it can, with a notice saying why.
-    void UseOwnDeck(std::shared_ptr<const OwnDeck> deck);
+    void UseOwnDeck(std::shared_ptr<const OwnDeck> deck) override;
     // The own set being dealt; nullptr while a built-in image set is.
-    const OwnDeck* OwnDeckInUse() const { return ownDeck.get(); }
+    const OwnDeck* OwnDeckInUse() const override { return ownDeck.get(); }
     // Shows a notice in the help pop-up, as the game's own notices are shown.
-    void ShowNotice(const QString& text);
+    void ShowNotice(const QString& text) override;
 
     // Saves the five choices unless the window's close has: for a program that ends without the
     // close (the display went away). Reads the game's state only, touching no widget.
@@ -105,61 +106,60 @@ public:
     static QPoint HelpPlacement(int top, int left, int height, int width);
 
     // Read-only views for tests and tools.
-    const Board& ThisBoard() const { return board; }
-    ImageControl* TileImage(int32_t index) const;
-    const ControlArray<ImageControl>& TileControls() const { return imgTile; }
+    const Board& ThisBoard() const override { return board; }
+    ImageControl* TileImage(int32_t index) const override;
+    const ControlArray<ImageControl>& TileControls() const override { return imgTile; }
     QAction* MenuItem(int16_t number) const;
     // A menu of the bar by its number (0 Game, 10 Images, 20 Level, 30 Options, 40 Strategy, 50 Help).
     QMenu* Menu(int16_t number) const;
     // The settings file the window reads at its start and writes at its close.
-    const QString& SettingsPath() const { return seams.SettingsPath; }
+    const QString& SettingsPath() const override { return seams.SettingsPath; }
     // The time of day by the window's clock, in seconds since midnight, as the score takes it.
-    int32_t TimeOfDay() const { return seams.TimeOfDay ? seams.TimeOfDay() : 0; }
-    frmHelp* HelpWindow() const { return frmHelpWindow.data(); }
+    int32_t TimeOfDay() const override { return seams.TimeOfDay ? seams.TimeOfDay() : 0; }
+    frmHelp* HelpWindow() const override { return frmHelpWindow.data(); }
     // The window's outer rectangle, frame and title bar included, in pixels.
     QRect OuterRect() const;
     // The screen the window is centred on, less the desktop's panels: where its dialogs must fit.
-    QRect ScreenArea() const;
+    QRect ScreenArea() const override;
     // How the design area is drawn: whole, or scaled down where the screen cannot hold it.
-    const DesignMap& Map() const { return client->Map(); }
-    PictureBox* FunPears() const { return picFunPears; }
-    SpeedBar* SpeedControl() const { return hsbSpeed; }
+    const DesignMap& Map() const override { return client->Map(); }
+    PictureBox* FunPears() const override { return picFunPears; }
+    SpeedBar* SpeedControl() const override { return hsbSpeed; }
 
     // A click on a control of the board or the choice panel, after the focus has moved to it.
-    void ActOn(QWidget* control);
+    void ActOn(QWidget* control) override;
     // The window has closed: queued input is no longer played.
-    bool Closed() const { return blnClosed; }
+    bool Closed() const override { return blnClosed; }
 
     // While held, the tile handlers ignore every press, so that a player's mouse, keys, switch and
     // screen reader reach nothing: another hand is playing, and lets its own presses through.
     // What the player does during a pause of that hand is dropped too, not kept for after it.
-    void HoldPlayersInput(bool held) {
+    void HoldPlayersInput(bool held) override {
         blnInputHeld = held;
         if (seams.DropPlayersInput) seams.DropPlayersInput(held);
     }
-    bool PlayersInputHeld() const { return blnInputHeld; }
+    bool PlayersInputHeld() const override { return blnInputHeld; }
     // Whether a game's end keeps and shows the single player's scores; off, the verdict is shown
     // without scores and the high score stays as it was.
-    void SetScoreKept(bool kept) { blnScoreKept = kept; }
+    void SetScoreKept(bool kept) override { blnScoreKept = kept; }
     // The window is sized again for its menu bar, the design area and any tool bar around it.
-    void Refit();
+    void Refit() override;
 
-signals:
-    // What happens in a game, for the parts of the program that follow it without being the form.
-    void Dealt();                                                     // a new board is dealt, all face down
-    void Turned(int32_t index);                                       // a tile was turned face up
-    void Judged(JudgeOutcome outcome, int32_t first, int32_t second); // a pair was judged (first pick first)
-    void GameEnded(const Judgement& result);                          // the last pair is cleared, the verdict shown
-    void ChoiceChanged(int16_t code);                                 // a choice is shown (its menu code), or the speed (0)
-    void HelpOpened();
-    void HelpClosed();
-    void PauseBegan();                                                // the pause before a pair is judged
-    void PauseEnded();
-    void Settling();                                                  // a deal or a judged pair is about to move the focus
-    void PreviewShown(int32_t index);                                 // the preview sweep shows that tile's face (-1: none)
-    // The settings are being saved: keys appended here go into the same update of the file, after
-    // the window's own, in the order the parts of the program were attached.
-    void SavingSettings(std::vector<std::pair<QString, QString>>& values);
+    // The rooms' view of the window (arena/roomhost.h).
+    void AddMenuItem(MenuPlace place, QAction* item) override;
+    QMenu* AddSubmenu(MenuPlace place, const QString& caption) override;
+    QMenu* MenuHolding(MenuPlace place) const override;
+    QAction* LevelItem(GameLevel level) const override;
+    QAction* ScanningItem() const override;
+    const Game& GameInPlay() const override { return ThisGame; }
+    QList<ImageControl*> ChoiceIcons() const override;
+    const LabelControl* ShownLabel(Shown which) const override;
+    void PressTile(int16_t index, Qt::MouseButton button, Qt::KeyboardModifiers shift) override {
+        imgTile_MouseDown(index, button, shift);
+    }
+    void ReleaseTile(int16_t index, Qt::MouseButton button, Qt::KeyboardModifiers shift) override {
+        imgTile_MouseUp(index, button, shift);
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

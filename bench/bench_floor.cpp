@@ -1,12 +1,12 @@
 // The floor of start-up: a bare Qt Widgets window with the game's menu bar and a client area of
 // the game's size, which closes itself right after its first paint.
-#include "bench/firstpaint.h"
-
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +25,23 @@ const Bar Menus[] = {
               "Type Matching", "About"}},
 };
 
+// Closes the window at the turn after the first paint of the widget it watches, as the game's
+// start-up benchmark closes the game at its first frame, so that both measure the same span.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* window) : win(window) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !seen) {
+            seen = true;
+            QTimer::singleShot(0, win, [w = win] { w->close(); });
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QWidget* win;
+    bool seen = false;
+};
 
 } // namespace
 

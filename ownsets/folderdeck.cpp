@@ -1,6 +1,6 @@
 #include "ownsets/folderdeck.h"
 
-#include "arena/frmarena.h"
+#include "arena/roomhost.h"
 #include "assets/catalogue.h"
 #include "services/regularfile.h"
 #include "sets/cards.h"
@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 
-FolderDeck::FolderDeck(OwnSet s, QString path, const frmArena* a)
+FolderDeck::FolderDeck(OwnSet s, QString path, const RoomHost* a)
     : set(std::move(s)), folderPath(std::move(path)), arena(a) {}
 
 const OwnPair* FolderDeck::PairOf(const Tile& tile) const {

@@ -6,13 +6,13 @@
 #include <QImage>
 #include <QString>
 
-class frmArena;
+class RoomHost;
 
 // An installed own set, loaded and checked, dealt from its folder: pictures at the stored tile size
 // for the window's scale, words drawn on the tile, sound cards with the sound tile's face.
 class FolderDeck : public OwnDeck {
 public:
-    FolderDeck(OwnSet set, QString folderPath, const frmArena* arena);
+    FolderDeck(OwnSet set, QString folderPath, const RoomHost* arena);
 
     const OwnSet& Set() const override { return set; }
     QImage Face(const Tile& tile) const override;
@@ -29,7 +29,7 @@ private:
 
     OwnSet set;
     QString folderPath;
-    const frmArena* arena;
+    const RoomHost* arena;
     mutable QHash<QString, QImage> faces; // by picture name and size: each card is read or drawn once
 };
 

@@ -1,7 +1,8 @@
 #include "ownsets/ownsetsroom.h"
 
-#include "arena/frmarena.h"
+#include "arena/roomhost.h"
 #include "model/choices.h"
+#include "model/rules.h"
 #include "ownsets/folderdeck.h"
 #include "services/settings.h"
 #include "sets/setfolder.h"
@@ -33,7 +34,7 @@ QString ImageSetLabel(int16_t image) {
 
 constexpr char SettingKey[] = "OwnSet";
 constexpr char Suffix[] = ".twindle";
-constexpr int16_t LevelItems[] = {21, 22, 23};
+constexpr GameLevel LevelItems[] = {GameLevel::One, GameLevel::Two, GameLevel::Three};
 
 // The one .twindle file a drag carries, or empty.
 QString DroppedSet(const QMimeData* data) {
@@ -62,7 +63,7 @@ struct KeptSet {
 
 } // namespace
 
-OwnSetsRoom::OwnSetsRoom(frmArena* a) : QObject(a), arena(a) {
+OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
     setObjectName(QStringLiteral("OwnSetsRoom"));
     AskImportFile = [this] {
         return QFileDialog::getOpenFileName(arena, QStringLiteral("Import Set"), QDir::homePath(),
@@ -76,9 +77,8 @@ OwnSetsRoom::OwnSetsRoom(frmArena* a) : QObject(a), arena(a) {
         return QMessageBox::question(arena, QStringLiteral("Remove Set"), question) == QMessageBox::Yes;
     };
 
-    mnuOwn = arena->Menu(10)->addMenu(QStringLiteral("Own Sets"));
+    mnuOwn = arena->AddSubmenu(RoomHost::MenuPlace::ImageSets, QStringLiteral("Own Sets"));
     mnuOwn->setObjectName(QStringLiteral("mnuImgOwn"));
-    mnuOwn->setFont(arena->Menu(10)->font());
     sepCommands = mnuOwn->addSeparator();
     struct CommandRow {
         const char* Caption;
@@ -105,13 +105,13 @@ OwnSetsRoom::OwnSetsRoom(frmArena* a) : QObject(a), arena(a) {
 
     RunApart<bool>(this, [root = Root()] { RemoveLeftoverStaging(root); return true; }, [](bool) {});
     // The sets are listed when the player first opens the menus, so that start-up reads no manifest.
-    connect(arena->Menu(10), &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
+    connect(arena->MenuHolding(RoomHost::MenuPlace::ImageSets), &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
     connect(mnuOwn, &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
-    connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
+    connect(arena, &RoomHost::ChoiceChanged, this, [this](int16_t code) {
         if (code > 10 && code < 20 && !arena->OwnDeckInUse() && !strChosen.isEmpty()) LeftOwnSet();
         if (code > 10 && code < 20 && !arena->OwnDeckInUse()) strRestoring.clear(); // the player chose meanwhile
     });
-    connect(arena, &frmArena::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
+    connect(arena, &RoomHost::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
         // No own set in play: the key is left out, or emptied where the file still names one.
         const QString key = QString::fromLatin1(SettingKey);
         if (!strChosen.isEmpty()) values.emplace_back(key, strChosen);
@@ -203,12 +203,12 @@ bool OwnSetsRoom::Play(const QString& folder, const LoadedSet& loaded) {
 // item says how many more pairs it needs.
 void OwnSetsRoom::ShowChosen() {
     for (QAction* a : setItems) a->setChecked(a->data().toString() == strChosen);
-    for (const int16_t number : LevelItems) {
-        QAction* item = arena->MenuItem(number);
+    for (const GameLevel level : LevelItems) {
+        QAction* item = arena->LevelItem(level);
         if (!item) continue;
         if (!item->property("twindleCaption").isValid()) item->setProperty("twindleCaption", item->text());
         const QString caption = item->property("twindleCaption").toString();
-        const int32_t needed = deck && !strChosen.isEmpty() ? OwnPairsStillNeeded(deck->Set(), number - 20) : 0;
+        const int32_t needed = deck && !strChosen.isEmpty() ? OwnPairsStillNeeded(deck->Set(), Code(level)) : 0;
         item->setEnabled(needed == 0);
         item->setText(needed == 0 ? caption
                                   : QStringLiteral("%1 (%2 more %3 needed)")
@@ -260,14 +260,14 @@ void OwnSetsRoom::Restored(const QString& folder, bool there, const LoadedSet& l
     QString notice;
     if (!there) {
         notice = QStringLiteral("The own set \"%1\" is no longer there: the game plays the %2 set.")
-                     .arg(folder, ImageSetLabel(arena->ThisGame.Image));
+                     .arg(folder, ImageSetLabel(arena->GameInPlay().Image));
     } else {
         if (loaded.Set) {
             Play(folder, loaded);
             return;
         }
         notice = QStringLiteral("The own set \"%1\" cannot be played: %2 The game plays the %3 set.")
-                     .arg(folder, loaded.Error, ImageSetLabel(arena->ThisGame.Image));
+                     .arg(folder, loaded.Error, ImageSetLabel(arena->GameInPlay().Image));
     }
     qCInfo(lcSets) << notice;
     arena->ShowNotice(notice);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class frmArena;
+class RoomHost;
 class FolderDeck;
 class QAction;
 class QMenu;
@@ -23,7 +23,7 @@ struct OwnSetEntry;
 class OwnSetsRoom : public QObject {
     Q_OBJECT
 public:
-    explicit OwnSetsRoom(frmArena* arena);
+    explicit OwnSetsRoom(RoomHost* arena);
     ~OwnSetsRoom() override;
 
     // What the room asks the player, replaceable for tests: a .twindle file to import (empty: none),
@@ -81,7 +81,7 @@ private:
     void LeftOwnSet();
     QString ChosenName() const;
 
-    frmArena* arena;
+    RoomHost* arena;
     QMenu* mnuOwn = nullptr;
     QAction* sepCommands = nullptr;
     std::vector<QAction*> setItems;

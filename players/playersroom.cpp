@@ -1,6 +1,6 @@
 #include "players/playersroom.h"
 
-#include "arena/frmarena.h"
+#include "arena/roomhost.h"
 #include "model/codes.h"
 #include "model/playerssettings.h"
 #include "model/randomsource.h"
@@ -15,15 +15,14 @@
 
 #include <algorithm>
 
-PlayersRoom::PlayersRoom(frmArena* a) : QObject(a), arena(a) {
+PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
     setObjectName(QStringLiteral("roomPlayers"));
     tmrComputer.setSingleShot(true);
     connect(&tmrComputer, &QTimer::timeout, this, &PlayersRoom::ComputerStep);
 
-    if (QMenu* options = arena->Menu(30)) {
-        // Before switch scanning, which stays the menu's last item.
+    if (QMenu* options = arena->MenuHolding(RoomHost::MenuPlace::Options)) {
         auto* item = new QAction(QStringLiteral("&Players…"), options);
-        options->insertAction(arena->MenuItem(34), item);
+        arena->AddMenuItem(RoomHost::MenuPlace::Options, item);
         item->setObjectName(QStringLiteral("mnuOptPlayers"));
         connect(item, &QAction::triggered, this, &PlayersRoom::mnuOptPlayers_Click);
     }
@@ -32,28 +31,28 @@ PlayersRoom::PlayersRoom(frmArena* a) : QObject(a), arena(a) {
     const auto read = [&file](const QString& key) { return file.ReadSetting(key); };
     blnKeysInFile = read(QStringLiteral("Players")).has_value();
 
-    connect(arena, &frmArena::Dealt, this, &PlayersRoom::Dealt);
-    connect(arena, &frmArena::Turned, this, [this](int32_t index) {
-        if (const Tile* face = arena->ThisGame.Tiles.Item(index + 1); face && computer) computer->Saw(index, *face);
+    connect(arena, &RoomHost::Dealt, this, &PlayersRoom::Dealt);
+    connect(arena, &RoomHost::Turned, this, [this](int32_t index) {
+        if (const Tile* face = arena->GameInPlay().Tiles.Item(index + 1); face && computer) computer->Saw(index, *face);
     });
     // The preview shows a face to every player alike.
-    connect(arena, &frmArena::PreviewShown, this, [this](int32_t index) {
+    connect(arena, &RoomHost::PreviewShown, this, [this](int32_t index) {
         if (index < 0 || !computer) return;
-        if (const Tile* face = arena->ThisGame.Tiles.Item(index + 1)) computer->Saw(index, *face);
+        if (const Tile* face = arena->GameInPlay().Tiles.Item(index + 1)) computer->Saw(index, *face);
     });
-    connect(arena, &frmArena::Judged, this, &PlayersRoom::Judged);
+    connect(arena, &RoomHost::Judged, this, &PlayersRoom::Judged);
     // The pause before the computer's pair is judged is still its turn: a player's press waits.
-    connect(arena, &frmArena::PauseBegan, this, [this] {
+    connect(arena, &RoomHost::PauseBegan, this, [this] {
         if (blnComputerHand) arena->HoldPlayersInput(true);
     });
-    connect(arena, &frmArena::GameEnded, this, [this](const Judgement&) { Ended(); });
+    connect(arena, &RoomHost::GameEnded, this, [this](const Judgement&) { Ended(); });
     // A new choice cuts the computer's turn short; one that deals no new game lets it go on a
     // whole step later.
-    connect(arena, &frmArena::ChoiceChanged, this, [this](int16_t code) {
+    connect(arena, &RoomHost::ChoiceChanged, this, [this](int16_t code) {
         if (code == 0 || !tmrComputer.isActive()) return;
-        tmrComputer.start(std::max<int>(1, arena->ThisGame.Speed));
+        tmrComputer.start(std::max<int>(1, arena->GameInPlay().Speed));
     });
-    connect(arena, &frmArena::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
+    connect(arena, &RoomHost::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
         // A file that never had players stays as it was while one player plays.
         if (!blnKeysInFile && table == Players()) return;
         for (auto& line : PlayersSettings(table)) values.push_back(std::move(line));
@@ -66,8 +65,8 @@ PlayersRoom::PlayersRoom(frmArena* a) : QObject(a), arena(a) {
 
 PlayersRoom::~PlayersRoom() = default;
 
-PlayersRoom* PlayersRoom::Of(const frmArena* arena) {
-    return arena ? arena->findChild<PlayersRoom*>(QStringLiteral("roomPlayers"), Qt::FindDirectChildrenOnly) : nullptr;
+PlayersRoom* PlayersRoom::Of(const RoomHost* arena) {
+    return arena ? arena->RoomOf<PlayersRoom>() : nullptr;
 }
 
 // The strip is made when a table of two or more first sits down: one player never pays for it.
@@ -124,7 +123,7 @@ void PlayersRoom::mnuOptPlayers_Click() {
 
 bool PlayersRoom::ComputersTurn() const {
     return computer && table.ComputerPlace() == turns.Current() && !turns.Over() && !arena->Closed() &&
-           arena->ThisGame.Status == Code(GameStatus::InPlay);
+           arena->GameInPlay().Status == Code(GameStatus::InPlay);
 }
 
 std::vector<int> PlayersRoom::AllPairs() const {
@@ -160,7 +159,7 @@ void PlayersRoom::BeginTurn(bool announce) {
     if (announce) emit TurnAnnounced(PlayersStrip::TurnText(table.At(turns.Current())));
     if (ComputersTurn()) {
         arena->HoldPlayersInput(true);
-        tmrComputer.start(std::max<int>(1, arena->ThisGame.Speed));
+        tmrComputer.start(std::max<int>(1, arena->GameInPlay().Speed));
     }
 }
 
@@ -179,7 +178,7 @@ void PlayersRoom::ComputerStep() {
     // While a dialog is open over the window (the players being changed, a set imported) the
     // computer waits, as the people at the screen do, and looks again a step later.
     if (QApplication::activeModalWidget()) {
-        tmrComputer.start(std::max<int>(1, arena->ThisGame.Speed));
+        tmrComputer.start(std::max<int>(1, arena->GameInPlay().Speed));
         return;
     }
     const int32_t pick = computer->Choose(TableOf(arena->ThisBoard()));
@@ -187,11 +186,11 @@ void PlayersRoom::ComputerStep() {
     const auto index = static_cast<int16_t>(pick);
     blnComputerHand = true;
     arena->HoldPlayersInput(false);
-    arena->imgTile_MouseDown(index, Qt::LeftButton, Qt::NoModifier);
+    arena->PressTile(index, Qt::LeftButton, Qt::NoModifier);
     arena->HoldPlayersInput(false);
-    arena->imgTile_MouseUp(index, Qt::LeftButton, Qt::NoModifier);
+    arena->ReleaseTile(index, Qt::LeftButton, Qt::NoModifier);
     blnComputerHand = false;
     if (!ComputersTurn()) return;
     arena->HoldPlayersInput(true);
-    if (!tmrComputer.isActive()) tmrComputer.start(std::max<int>(1, arena->ThisGame.Speed));
+    if (!tmrComputer.isActive()) tmrComputer.start(std::max<int>(1, arena->GameInPlay().Speed));
 }

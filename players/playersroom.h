@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-class frmArena;
+class RoomHost;
 #include "players/playersdialog.h"
 class PlayersStrip;
 class QToolBar;
@@ -26,11 +26,11 @@ class QToolBar;
 class PlayersRoom : public QObject {
     Q_OBJECT
 public:
-    explicit PlayersRoom(frmArena* arena);
+    explicit PlayersRoom(RoomHost* arena);
     ~PlayersRoom() override;
 
     // The room attached to that window, if any.
-    static PlayersRoom* Of(const frmArena* arena);
+    static PlayersRoom* Of(const RoomHost* arena);
 
     const Players& Table() const { return table; }
     const Turns& ThisTurns() const { return turns; }
@@ -63,7 +63,7 @@ private:
     void StopComputer();
     std::vector<int> AllPairs() const;
 
-    frmArena* arena;
+    RoomHost* arena;
     Players table;
     Turns turns{1};
     std::unique_ptr<ComputerPlayer> computer;

@@ -1,6 +1,6 @@
 #include "progress/progressroom.h"
 
-#include "arena/frmarena.h"
+#include "arena/roomhost.h"
 #include "arena/owndeck.h"
 #include "model/choices.h"
 #include "model/codes.h"
@@ -83,26 +83,27 @@ struct ProgressRoom::Shared {
     }
 };
 
-ProgressRoom::ProgressRoom(frmArena* arena)
+ProgressRoom::ProgressRoom(RoomHost* arena)
     : ProgressRoom(arena, Settings::ProgressPathFor(arena->SettingsPath(), QCoreApplication::applicationDirPath(),
                                                     Settings::DataHome())) {}
 
-ProgressRoom::ProgressRoom(frmArena* arena, QString recordPath)
+ProgressRoom::ProgressRoom(RoomHost* arena, QString recordPath)
     : QObject(arena), arena(arena), path(std::move(recordPath)), shared(std::make_shared<Shared>()) {
-    connect(arena, &frmArena::GameEnded, this, &ProgressRoom::GameEnded);
+    connect(arena, &RoomHost::GameEnded, this, &ProgressRoom::GameEnded);
     arena->installEventFilter(this);
-    board = arena->centralWidget();
-    if (board) board->installEventFilter(this);
 
     opening = new QTimer(this);
     opening->setSingleShot(true);
     opening->setInterval(OpenAfterFirstFrame);
     connect(opening, &QTimer::timeout, this, &ProgressRoom::BeginOpening);
+    // The board's first frame is drawn: the record is opened a moment later, so that loading the
+    // database's driver never holds the loader's lock while the window still builds its first frames.
+    connect(arena, &RoomHost::FirstFrameShown, opening, qOverload<>(&QTimer::start));
 
     item = new QAction(QStringLiteral("Progress..."), this);
     item->setObjectName(QStringLiteral("mnuGameProgress"));
     connect(item, &QAction::triggered, this, &ProgressRoom::OpenProgress);
-    if (QMenu* game = arena->Menu(0)) game->insertAction(arena->MenuItem(2), item);
+    arena->AddMenuItem(RoomHost::MenuPlace::GameCommands, item);
 }
 
 // The opening thread is waited for: a program that goes on (a test) must not have it running
@@ -136,12 +137,7 @@ QString ProgressRoom::BuiltInSetName(int16_t image) {
 }
 
 bool ProgressRoom::eventFilter(QObject* watched, QEvent* e) {
-    // The board's first frame is drawn: the record is opened a moment later, so that loading the
-    // database's driver never holds the loader's lock while the window still builds its first frames.
-    if (e->type() == QEvent::Paint && watched == board) {
-        watched->removeEventFilter(this);
-        opening->start();
-    } else if (e->type() == QEvent::Close && watched == arena) {
+    if (e->type() == QEvent::Close && watched == arena) {
         if (window) window->close();
         CloseRecord();
     }
@@ -164,9 +160,9 @@ std::vector<GameRecord> ProgressRoom::RowsOf(const Judgement& result) const {
     g.ended = now ? now() : QDateTime::currentDateTimeUtc();
     const QString own = OwnSetName();
     g.ownSet = !own.isEmpty();
-    g.imageSet = g.ownSet ? own : BuiltInSetName(arena->ThisGame.Image);
-    g.level = arena->ThisGame.Level;
-    g.strategy = arena->ThisGame.Strategy;
+    g.imageSet = g.ownSet ? own : BuiltInSetName(arena->GameInPlay().Image);
+    g.level = arena->GameInPlay().Level;
+    g.strategy = arena->GameInPlay().Strategy;
     g.scored = result.blnScored;
     g.pairs = board.TileCount() / 2;
     g.tilesTurned = int(play.intClicks);
@@ -270,7 +266,7 @@ void ProgressRoom::OpenProgress() {
         const QString own = OwnSetName();
         const std::vector<PlayerOutcome> who = players ? players() : std::vector<PlayerOutcome>{};
         const QString player = who.empty() ? QStringLiteral("Player") : who.front().Name;
-        view->Show(player, own.isEmpty() ? BuiltInSetName(arena->ThisGame.Image) : own, !own.isEmpty());
+        view->Show(player, own.isEmpty() ? BuiltInSetName(arena->GameInPlay().Image) : own, !own.isEmpty());
     }
     window->show();
     window->raise();

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-class frmArena;
+class RoomHost;
 class QDialog;
 class QAction;
 class ProgressView;
@@ -43,8 +43,8 @@ class ProgressRoom : public QObject {
 public:
     // The record's file for the window: beside Twindle.ini for a copy that keeps it in its own
     // folder, in the player's data folder otherwise.
-    explicit ProgressRoom(frmArena* arena);
-    ProgressRoom(frmArena* arena, QString recordPath);
+    explicit ProgressRoom(RoomHost* arena);
+    ProgressRoom(RoomHost* arena, QString recordPath);
     ~ProgressRoom() override;
 
     // Who played the game that has just ended; by default one player, "Player", with every pair.
@@ -95,8 +95,7 @@ private:
     void GameEnded(const Judgement& result);
     void CloseRecord();
 
-    frmArena* arena;
-    QWidget* board = nullptr;   // the window's board, whose first frame opens the record
+    RoomHost* arena;
     QString path;
     std::shared_ptr<Shared> shared;
     std::thread opener;

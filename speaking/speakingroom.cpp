@@ -1,6 +1,6 @@
 #include "speaking/speakingroom.h"
 
-#include "arena/frmarena.h"
+#include "arena/roomhost.h"
 #include "arena/frmhelp.h"
 #include "arena/owndeck.h"
 #include "arena/controls/labelcontrol.h"
@@ -11,7 +11,6 @@
 #include "speaking/screenreaderwatch.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
@@ -20,10 +19,8 @@
 
 namespace {
 
-constexpr int16_t OptionsMenu = 30;
 constexpr int16_t ScoringCode = 32;
 constexpr int16_t SoundCode = 33;
-constexpr int16_t ScanningCode = 34;
 constexpr int16_t OwnSetShown = 10; // the image group's tens alone: an own set stands in its place
 
 // The verdicts as they are said: the caption's words in a voice, not its capitals.
@@ -36,38 +33,16 @@ constexpr VerdictWords Verdicts[] = {{Verdict::BestYet, "Best yet!"},
                                      {Verdict::GotEm, "Got 'em!"},
                                      {Verdict::GoodPlay, "Good play!"}};
 
-// Starts the speech engine once the window's first frame is drawn, so that the first text does
-// not wait for it and the window does not wait for the engine.
-class FirstFrameWatch final : public QObject {
-public:
-    FirstFrameWatch(QWidget* drawn, SpeechService& speech) : QObject(drawn), rSpeech(speech) { drawn->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                rSpeech.Prepare();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    SpeechService& rSpeech;
-};
 
 } // namespace
 
-SpeakingRoom::SpeakingRoom(frmArena* arena, SpeechService& speech) : QObject(arena), arena(arena), rSpeech(speech) {
+SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(arena), arena(arena), rSpeech(speech) {
     const std::optional<QString> stored = Settings(arena->SettingsPath()).ReadSetting(QString::fromLatin1(SettingKey));
     const std::optional<bool> on = stored ? SettingToBool(*stored) : std::nullopt;
 
-    // Before Switch Scanning, which stays the last item of the menu.
-    QMenu* options = arena->Menu(OptionsMenu);
+    QMenu* options = arena->MenuHolding(RoomHost::MenuPlace::Options);
     actSay = new QAction(QStringLiteral("Say Texts Aloud"), options);
-    options->insertAction(arena->MenuItem(ScanningCode), actSay);
+    arena->AddMenuItem(RoomHost::MenuPlace::Options, actSay);
     actSay->setObjectName(QStringLiteral("mnuOptSayAloud"));
     actSay->setCheckable(true);
     actSay->setChecked(on.value_or(true));
@@ -75,26 +50,28 @@ SpeakingRoom::SpeakingRoom(frmArena* arena, SpeechService& speech) : QObject(are
         if (!checked) rSpeech.Hush();
     });
 
-    rSpeech.SetSoundOn(arena->ThisGame.Sound);
+    rSpeech.SetSoundOn(arena->GameInPlay().Sound);
     // A file that never had the key keeps its lines as they were while the voice stays on.
     blnStored = stored.has_value();
-    connect(arena, &frmArena::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
+    connect(arena, &RoomHost::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
         if (!blnStored && actSay->isChecked()) return;
         values.emplace_back(QString::fromLatin1(SettingKey), actSay->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     }, Qt::DirectConnection);
-    connect(arena, &frmArena::GameEnded, this, [this](const Judgement& result) { SayUnlessReadAlready(VerdictText(result)); });
-    connect(arena, &frmArena::ChoiceChanged, this, &SpeakingRoom::ChoiceShown);
-    connect(arena, &frmArena::HelpOpened, this, &SpeakingRoom::HelpShown);
-    connect(arena, &frmArena::Turned, this, &SpeakingRoom::CardTurned);
+    connect(arena, &RoomHost::GameEnded, this, [this](const Judgement& result) { SayUnlessReadAlready(VerdictText(result)); });
+    connect(arena, &RoomHost::ChoiceChanged, this, &SpeakingRoom::ChoiceShown);
+    connect(arena, &RoomHost::HelpOpened, this, &SpeakingRoom::HelpShown);
+    connect(arena, &RoomHost::Turned, this, &SpeakingRoom::CardTurned);
     // A new board silences what was said about the last one.
-    connect(arena, &frmArena::Dealt, this, [this] { rSpeech.Hush(); });
-    if (arena->centralWidget()) new FirstFrameWatch(arena->centralWidget(), rSpeech);
+    connect(arena, &RoomHost::Dealt, this, [this] { rSpeech.Hush(); });
+    // The speech engine starts once the window's first frame is drawn, so that the first text does
+    // not wait for it and the window does not wait for the engine.
+    connect(arena, &RoomHost::FirstFrameShown, this, [this] { rSpeech.Prepare(); }, Qt::QueuedConnection);
     pScreenReader = new ScreenReaderWatch(this);
 }
 
 bool SpeakingRoom::ScreenReaderRunning() const { return fnScreenReader ? fnScreenReader() : pScreenReader->Running(); }
 
-bool SpeakingRoom::SayingAloud() const { return actSay->isChecked() && arena->ThisGame.Sound; }
+bool SpeakingRoom::SayingAloud() const { return actSay->isChecked() && arena->GameInPlay().Sound; }
 
 void SpeakingRoom::Say(const QString& text) {
     if (SayingAloud()) rSpeech.Say(text);
@@ -105,7 +82,7 @@ void SpeakingRoom::SayTurn(const QString& text) { SayUnlessReadAlready(text); }
 void SpeakingRoom::CardTurned(int32_t index) {
     const OwnDeck* deck = arena->OwnDeckInUse();
     if (!deck) return;
-    const Tile* dealt = arena->ThisGame.Tiles.Item(index + 1);
+    const Tile* dealt = arena->GameInPlay().Tiles.Item(index + 1);
     const std::optional<OwnTile> own = dealt ? OwnTileOf(dealt->PictureName) : std::nullopt;
     const std::vector<OwnPair>& pairs = deck->Set().Pairs;
     if (!own || own->Pair < 0 || own->Pair >= int32_t(pairs.size())) return;
@@ -135,8 +112,8 @@ QString SpeakingRoom::FirstSentence(const QString& help) {
 }
 
 QString SpeakingRoom::ChoiceName(int16_t code) const {
-    if (code == ScoringCode) return QString::fromLatin1(ScoringChoice(arena->ThisGame.ShowScore).Spoken);
-    if (code == SoundCode) return QString::fromLatin1(SoundChoice(arena->ThisGame.Sound).Spoken);
+    if (code == ScoringCode) return QString::fromLatin1(ScoringChoice(arena->GameInPlay().ShowScore).Spoken);
+    if (code == SoundCode) return QString::fromLatin1(SoundChoice(arena->GameInPlay().Sound).Spoken);
     const ChoiceRow* choice = ChoiceOfCode(code);
     return choice ? QString::fromLatin1(choice->Spoken) : QString();
 }
@@ -144,11 +121,11 @@ QString SpeakingRoom::ChoiceName(int16_t code) const {
 // Only the first choice of an action is the player's: a level that turns scoring off shows both,
 // and the name said is the level's.
 void SpeakingRoom::ChoiceShown(int16_t code) {
-    if (code == SoundCode) rSpeech.SetSoundOn(arena->ThisGame.Sound);
+    if (code == SoundCode) rSpeech.SetSoundOn(arena->GameInPlay().Sound);
     // An own set shown in the image set's place is the player's choice, whatever the game changed
     // to fit it: its name comes first.
     if (code == OwnSetShown) {
-        if (const auto* label = arena->findChild<LabelControl*>(QStringLiteral("lblImage")); label && !label->Caption().isEmpty()) {
+        if (const auto* label = arena->ShownLabel(RoomHost::Shown::ImageCaption); label && !label->Caption().isEmpty()) {
             strChoice = label->Caption();
             SayAtEndOfAction();
         }

@@ -9,7 +9,7 @@
 #include <functional>
 
 class QAction;
-class frmArena;
+class RoomHost;
 class ScreenReaderWatch;
 class SpeechService;
 
@@ -26,7 +26,7 @@ public:
     // The menu number of Options > Say Texts Aloud.
     static constexpr int16_t MenuNumber = 35;
 
-    SpeakingRoom(frmArena* arena, SpeechService& speech);
+    SpeakingRoom(RoomHost* arena, SpeechService& speech);
 
     bool SayingAloud() const;
     QAction* SayItem() const { return actSay; }
@@ -58,7 +58,7 @@ private:
     void CardTurned(int32_t index);
     void SayAtEndOfAction();
 
-    frmArena* arena;
+    RoomHost* arena;
     SpeechService& rSpeech;
     QAction* actSay = nullptr;
     std::function<bool()> fnScreenReader;
