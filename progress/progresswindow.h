@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QChart;
 class QChartView;
@@ -32,7 +33,8 @@ public:
     std::function<bool(const QString& player)> ConfirmForget;  // true: forget
     std::function<QString()> ChooseCsvFile;                    // empty: cancelled
 
-    // Selects a player and an image set as the choosers do; false when not present.
+    // Selects a player and an image set as the choosers do; false when not present. Before the
+    // record's rows have come, the choice is kept and made once they come.
     Q_INVOKABLE bool Show(const QString& player, const QString& imageSet, bool ownSet);
     // Writes the table as shown; false when the file could not be written (the player is told).
     bool ExportTo(const QString& path);
@@ -49,11 +51,28 @@ public:
     QString Summary() const;
     const GamesTableModel& Table() const { return *games; }
     QString Notice() const;  // the line about a record moved aside or refused, empty when none
+    bool IsLoading() const { return loading; }  // the record's first rows have not come yet
 
 private:
     void FillPlayers();
     void FillSets();
     void ShowGames();
+    void Present(std::vector<GameRecord> games);
+    void TellState(const RecordState& state);
+
+    // The choice asked for before the rows it names came.
+    struct Choice {
+        QString player;
+        QString imageSet;
+        bool ownSet = false;
+    };
+    std::optional<Choice> wanted;
+    // The number of the latest question of each kind: an older answer is not shown.
+    int playersAsked = 0, setsAsked = 0, gamesAsked = 0;
+    bool playersRead = false;
+    bool setsRead = false;
+    bool loading = true;
+    bool forgetting = false;
 
     std::unique_ptr<ProgressSource> source;
     ProgressSource& record;

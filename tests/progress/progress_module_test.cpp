@@ -33,7 +33,8 @@ TEST(ProgressWindowModule, GameProgressOpensTheWindowFromItsModuleOverTheGameJus
     EXPECT_EQ(window->findChildren<QChartView*>().size(), 2);
     auto* table = window->findChild<QTableView*>();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->model()->rowCount(), 1);
+    // The rows come from the record's thread a moment after the window shows.
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 1, 5000);
     bool summarised = false;
     for (auto* label : window->findChildren<QLabel*>())
         summarised |= label->text().startsWith(QStringLiteral("Pictures, Level One: 1 game, tiles turned per pair from 2.0 to 2.0"));
