@@ -505,8 +505,10 @@ void ProgressRecord::SetOnWritten(std::function<void(const GameRecord&)> onWritt
 }
 
 void ProgressRecord::Record(const GameRecord& game) {
+    // A record known not to be open says so at once; one still opening takes the game in its queue.
+    const bool lost = HasOpened() && !state->open;
     ++state->pending;
-    const bool queued = state->Post([s = state, game] {
+    const bool queued = !lost && state->Post([s = state, game] {
         if (s->abandoned.load())
             ++s->dropped;
         else if (!s->open)
