@@ -21,9 +21,6 @@
 #include <QTimer>
 
 #include <array>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -54,41 +51,12 @@ QStringList ProgressRoom::WindowModuleCandidates(const QString& programFolder) {
     return ModuleCandidates(ProgressWindowPlaces, programFolder);
 }
 
-// What the room and its opening thread share: the record once open, and the games that ended
-// before it was. The opening thread keeps it alive when the room goes first.
-struct ProgressRoom::Shared {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::unique_ptr<ProgressRecord> record;
-    std::vector<GameRecord> waiting;
-    bool opening = false;
-    bool ready = false;
-    bool closed = false;   // the window has closed: the record is closed as soon as it is open
-
-    void Open(const QString& path) {
-        auto opened = std::make_unique<ProgressRecord>(path);
-        bool closeNow = false;
-        {
-            std::lock_guard lock(mutex);
-            record = std::move(opened);
-            for (const auto& g : waiting) record->Record(g);
-            waiting.clear();
-            ready = true;
-            closeNow = closed;
-        }
-        changed.notify_all();
-        // The window closed while the file was being opened: the games handed in are written
-        // here, on this thread, while the close of the record allows.
-        if (closeNow) record->Close();
-    }
-};
-
 ProgressRoom::ProgressRoom(RoomHost* arena)
     : ProgressRoom(arena, Settings::ProgressPathFor(arena->SettingsPath(), QCoreApplication::applicationDirPath(),
                                                     Settings::DataHome())) {}
 
 ProgressRoom::ProgressRoom(RoomHost* arena, QString recordPath)
-    : QObject(arena), arena(arena), path(std::move(recordPath)), shared(std::make_shared<Shared>()) {
+    : QObject(arena), arena(arena), path(std::move(recordPath)) {
     connect(arena, &RoomHost::GameEnded, this, &ProgressRoom::GameEnded);
     arena->installEventFilter(this);
 
@@ -106,12 +74,9 @@ ProgressRoom::ProgressRoom(RoomHost* arena, QString recordPath)
     arena->AddMenuItem(RoomHost::MenuPlace::GameCommands, item);
 }
 
-// The opening thread is waited for: a program that goes on (a test) must not have it running
-// over the record's file later. The game itself ends without taking the room apart.
-ProgressRoom::~ProgressRoom() {
-    CloseRecord();
-    if (opener.joinable()) opener.join();
-}
+// The game itself ends without taking the room apart; a program that goes on (a test) closes
+// the record here.
+ProgressRoom::~ProgressRoom() { CloseRecord(); }
 
 void ProgressRoom::SetPlayersSource(std::function<std::vector<PlayerOutcome>()> source) { players = std::move(source); }
 
@@ -146,11 +111,8 @@ bool ProgressRoom::eventFilter(QObject* watched, QEvent* e) {
 
 void ProgressRoom::BeginOpening() {
     opening->stop();
-    {
-        std::lock_guard lock(shared->mutex);
-        if (std::exchange(shared->opening, true)) return;
-    }
-    opener = std::thread([s = shared, p = path] { s->Open(p); });
+    // The record's own thread opens it; games handed in meanwhile are written once it is open.
+    if (!record) record = std::make_unique<ProgressRecord>(path, ProgressRecord::InBackground{});
 }
 
 std::vector<GameRecord> ProgressRoom::RowsOf(const Judgement& result) const {
@@ -189,72 +151,42 @@ std::vector<GameRecord> ProgressRoom::RowsOf(const Judgement& result) const {
 }
 
 void ProgressRoom::GameEnded(const Judgement& result) {
-    auto rows = RowsOf(result);
-    {
-        std::lock_guard lock(shared->mutex);
-        if (shared->closed) return;
-        if (!shared->ready) {
-            for (auto& r : rows) shared->waiting.push_back(std::move(r));
-        } else {
-            for (const auto& r : rows) shared->record->Record(r);
-            return;
-        }
-    }
+    if (closed) return;
     BeginOpening();
+    for (const auto& r : RowsOf(result)) record->Record(r);
 }
 
-ProgressRecord* ProgressRoom::Record() const {
-    std::lock_guard lock(shared->mutex);
-    return shared->ready ? shared->record.get() : nullptr;
-}
+ProgressRecord* ProgressRoom::Record() const { return record && record->HasOpened() ? record.get() : nullptr; }
 
 ProgressRecord& ProgressRoom::WaitUntilOpen() {
     BeginOpening();
-    std::unique_lock lock(shared->mutex);
-    shared->changed.wait(lock, [&] { return shared->ready; });
-    return *shared->record;
+    record->WaitUntilOpen();
+    return *record;
 }
 
 void ProgressRoom::CloseRecord() {
-    ProgressRecord* record = nullptr;
-    {
-        std::lock_guard lock(shared->mutex);
-        if (std::exchange(shared->closed, true)) return;
-        if (!shared->ready) {
-            if (!shared->waiting.empty())
-                qCInfo(lcProgress) << shared->waiting.size() << "games wait for the record" << path
-                                   << "to open: they are written once it is";
-            if (shared->opening) return;
-            // Never opened: the games that ended are written on a thread of their own.
-            shared->opening = true;
-        } else {
-            record = shared->record.get();
-        }
-    }
-    if (record) {
-        record->SetOnWritten({});
-        record->Close();
-    } else {
-        opener = std::thread([s = shared, p = path] { s->Open(p); });
-    }
+    if (std::exchange(closed, true) || !record) return;
+    record->SetOnWritten({});
+    record->Close();
 }
 
 void ProgressRoom::SetWindowMaker(WindowMaker maker) { makeWindow = std::move(maker); }
 
 void ProgressRoom::OpenProgress() {
     if (!window) {
-        ProgressRecord& record = WaitUntilOpen();
+        // The window is made at once and shows the record's rows when they come.
+        BeginOpening();
         view = nullptr;
         if (makeWindow) {
-            view = makeWindow(record, arena);
+            view = makeWindow(*record, arena);
         } else if (ProgressWindowModule* module = LoadWindowModule()) {
-            view = module->MakeWindow(new RecordSource(record), arena);
+            view = module->MakeWindow(new RecordSource(*record), arena);
         }
         if (!view) return;
         window = view->Dialog();
         window->setAttribute(Qt::WA_DeleteOnClose);
-        // Told on the writing thread; the window is refreshed on its own.
-        record.SetOnWritten([room = QPointer<ProgressRoom>(this)](const GameRecord&) {
+        // Told on the record's thread; the window is refreshed on its own.
+        record->SetOnWritten([room = QPointer<ProgressRoom>(this)](const GameRecord&) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [room] {

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class RoomHost;
@@ -36,8 +35,8 @@ struct PlayerOutcome {
 
 // The record of games attached to the window: each finished game is handed to the record as it
 // ends (the writing is the record's own thread's), and Game > Progress... opens the Progress window.
-// The record is opened on a thread of its own a moment after the window has drawn its first frame,
-// so that start-up does not wait for the file; games that end before it is open wait for it in the room.
+// The record is opened on its own thread a moment after the window has drawn its first frame, so
+// that start-up does not wait for the file; games that end before it is open wait in its queue.
 class ProgressRoom : public QObject {
     Q_OBJECT
 public:
@@ -64,7 +63,8 @@ public:
     // The rows of the game that has just ended, one per player.
     std::vector<GameRecord> RowsOf(const Judgement& result) const;
 
-    // The record once it is open (nullptr before); WaitUntilOpen waits for the opening thread.
+    // The record once it is open (nullptr before); WaitUntilOpen waits for the record's thread to
+    // open it (the tests; the window's thread itself never waits on the record).
     ProgressRecord* Record() const;
     ProgressRecord& WaitUntilOpen();
     const QString& RecordPath() const { return path; }
@@ -90,15 +90,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    struct Shared;
     void BeginOpening();
     void GameEnded(const Judgement& result);
     void CloseRecord();
 
     RoomHost* arena;
     QString path;
-    std::shared_ptr<Shared> shared;
-    std::thread opener;
+    std::unique_ptr<ProgressRecord> record;   // made when it starts opening
+    bool closed = false;                      // the window has closed: no more games are recorded
     std::function<std::vector<PlayerOutcome>()> players;
     std::function<QString()> setName;
     std::function<QDateTime()> now;

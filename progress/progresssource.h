@@ -6,25 +6,30 @@
 #include <QStringList>
 #include <QtPlugin>
 
-#include <optional>
+#include <functional>
 #include <utility>
 #include <vector>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 // What the Progress window asks of the record of games. The window is loaded as a module of its
-// own, so that its charts cost start-up nothing; it reaches the database only through this.
+// own, so that its charts cost start-up nothing; it reaches the database only through this. Each
+// answer comes on the window's thread, later (the record's own thread reads it) or at once from
+// a source that has it at hand, and never once `context` is gone.
 class ProgressSource {
 public:
+    template <typename T> using Answer = std::function<void(T)>;
     virtual ~ProgressSource() = default;
-    virtual bool IsOpen() const = 0;
-    virtual std::optional<QString> TakeMovedAside() = 0;
-    virtual std::optional<QString> RefusedLink() const = 0;
-    virtual QStringList Players() const = 0;
-    virtual std::vector<std::pair<QString, bool>> ImageSets(const QString& player) const = 0;
-    virtual std::vector<GameRecord> Games(const QString& player, const QString& imageSet, bool ownSet) const = 0;
-    virtual bool Forget(const QString& player) = 0;
+    // Once the record has opened; the name of a damaged file moved aside is told once.
+    virtual void State(QObject* context, Answer<RecordState> answer) = 0;
+    virtual void Players(QObject* context, Answer<QStringList> answer) = 0;
+    virtual void ImageSets(const QString& player, QObject* context, Answer<std::vector<std::pair<QString, bool>>> answer) = 0;
+    virtual void Games(const QString& player, const QString& imageSet, bool ownSet, QObject* context,
+                       Answer<std::vector<GameRecord>> answer) = 0;
+    // True when the player's games are deleted.
+    virtual void Forget(const QString& player, QObject* context, Answer<bool> answer) = 0;
 };
 
 // The Progress window as the room drives it.

@@ -139,20 +139,7 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     notice->setWordWrap(true);
     notice->setVisible(false);
     layout->addWidget(notice);
-    if (const auto aside = record.TakeMovedAside()) {
-        notice->setText(QStringLiteral("The record of games could not be read, so a new one was started. "
-                                       "The old file is kept as %1.")
-                            .arg(*aside));
-        notice->setVisible(true);
-    } else if (const auto link = record.RefusedLink()) {
-        notice->setText(QStringLiteral("The record of games is not used, because %1 is a link to another file or not "
-                                       "a plain file, so games are not recorded now. Nothing was written through it.")
-                            .arg(*link));
-        notice->setVisible(true);
-    } else if (!record.IsOpen()) {
-        notice->setText(QStringLiteral("The record of games cannot be opened, so games are not recorded now."));
-        notice->setVisible(true);
-    }
+    record.State(this, [this](const RecordState& state) { TellState(state); });
 
     auto* choosers = new QFormLayout;
     players = new QComboBox(this);
@@ -217,41 +204,87 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
 
     connect(players, &QComboBox::currentIndexChanged, this, [this] { FillSets(); });
     connect(sets, &QComboBox::currentIndexChanged, this, [this] { ShowGames(); });
+    // Until the record's rows come, the summary says so and the table stays empty.
+    summary->setText(QStringLiteral("Loading\u2026"));
+    exportButton->setEnabled(false);
+    forgetButton->setEnabled(false);
     FillPlayers();
     resize(980, 700);
 }
 
-void ProgressWindow::FillPlayers() {
-    const QString was = players->currentText();
-    {
-        const QSignalBlocker quiet(players);
-        players->clear();
-        players->addItems(record.Players());
-        const int at = players->findText(was);
-        if (at >= 0) players->setCurrentIndex(at);
+void ProgressWindow::TellState(const RecordState& state) {
+    if (const auto& aside = state.movedAside) {
+        notice->setText(QStringLiteral("The record of games could not be read, so a new one was started. "
+                                       "The old file is kept as %1.")
+                            .arg(*aside));
+        notice->setVisible(true);
+    } else if (const auto& link = state.refusedLink) {
+        notice->setText(QStringLiteral("The record of games is not used, because %1 is a link to another file or not "
+                                       "a plain file, so games are not recorded now. Nothing was written through it.")
+                            .arg(*link));
+        notice->setVisible(true);
+    } else if (!state.open) {
+        notice->setText(QStringLiteral("The record of games cannot be opened, so games are not recorded now."));
+        notice->setVisible(true);
     }
-    FillSets();
+}
+
+void ProgressWindow::FillPlayers() {
+    const int asked = ++playersAsked;
+    record.Players(this, [this, asked](const QStringList& list) {
+        if (asked != playersAsked) return;   // a newer question is on its way
+        playersRead = true;
+        const QString was = wanted ? wanted->player : players->currentText();
+        {
+            const QSignalBlocker quiet(players);
+            players->clear();
+            players->addItems(list);
+            const int at = players->findText(was);
+            if (at >= 0) players->setCurrentIndex(at);
+        }
+        if (wanted && players->currentText() != wanted->player) wanted.reset();
+        FillSets();
+    });
 }
 
 void ProgressWindow::FillSets() {
-    const QVariant was = sets->currentData();
-    {
-        const QSignalBlocker quiet(sets);
-        sets->clear();
-        if (players->currentIndex() >= 0)
-            for (const auto& [name, own] : record.ImageSets(players->currentText()))
-                sets->addItem(SetLabel(name, own), QVariantList{name, own});
-        const int at = sets->findData(was);
-        if (at >= 0) sets->setCurrentIndex(at);
-    }
-    ShowGames();
+    const int asked = ++setsAsked;
+    const auto fill = [this, asked](const std::vector<std::pair<QString, bool>>& list) {
+        if (asked != setsAsked) return;
+        const QVariant was = wanted ? QVariant(QVariantList{wanted->imageSet, wanted->ownSet}) : sets->currentData();
+        wanted.reset();
+        {
+            const QSignalBlocker quiet(sets);
+            sets->clear();
+            for (const auto& [name, own] : list) sets->addItem(SetLabel(name, own), QVariantList{name, own});
+            const int at = sets->findData(was);
+            if (at >= 0) sets->setCurrentIndex(at);
+        }
+        setsRead = true;
+        ShowGames();
+    };
+    setsRead = false;
+    if (players->currentIndex() < 0)
+        fill({});
+    else
+        record.ImageSets(players->currentText(), this, fill);
 }
 
 void ProgressWindow::ShowGames() {
+    const int asked = ++gamesAsked;
     const QVariantList set = sets->currentData().toList();
-    std::vector<GameRecord> list;
     if (players->currentIndex() >= 0 && set.size() == 2)
-        list = record.Games(players->currentText(), set[0].toString(), set[1].toBool());
+        record.Games(players->currentText(), set[0].toString(), set[1].toBool(), this,
+                     [this, asked](std::vector<GameRecord> list) {
+                         if (asked == gamesAsked) Present(std::move(list));
+                     });
+    else
+        Present({});
+}
+
+void ProgressWindow::Present(std::vector<GameRecord> list) {
+    loading = false;
+    const QVariantList set = sets->currentData().toList();
     games->SetGames(std::move(list));
     const auto levels = ByLevel(games->Games());
     Plot(TurnsChart(), levels, &TurnsPerPair, QStringLiteral("Tiles per pair"), "%.1f", 2.0);
@@ -283,13 +316,22 @@ void ProgressWindow::ShowGames() {
     turnsView->setAccessibleDescription(summary->text());
     secondsView->setAccessibleDescription(summary->text());
     exportButton->setEnabled(!games->Games().empty());
-    forgetButton->setEnabled(players->currentIndex() >= 0);
+    forgetButton->setEnabled(players->currentIndex() >= 0 && !forgetting);
 }
 
 bool ProgressWindow::Show(const QString& player, const QString& imageSet, bool ownSet) {
+    // Before the rows have come, the choice is kept for them.
+    if (!playersRead) {
+        wanted = Choice{player, imageSet, ownSet};
+        return true;
+    }
     const int p = players->findText(player);
     if (p < 0) return false;
-    players->setCurrentIndex(p);
+    if (p != players->currentIndex() || !setsRead) {
+        wanted = Choice{player, imageSet, ownSet};
+        players->setCurrentIndex(p);
+        if (!setsRead) return true;
+    }
     const int s = sets->findData(QVariantList{imageSet, ownSet});
     if (s < 0) return false;
     sets->setCurrentIndex(s);
@@ -312,15 +354,20 @@ void ProgressWindow::ExportCsv() {
 
 void ProgressWindow::ForgetThisPlayer() {
     const QString player = players->currentText();
-    if (players->currentIndex() < 0 || !ConfirmForget(player)) return;
-    if (!record.Forget(player))
-        QMessageBox::warning(this, QStringLiteral("Forget This Player"),
-                             QStringLiteral("The games of %1 could not be deleted. Please try again.").arg(player));
-    {
-        const QSignalBlocker quiet(players);
-        players->setCurrentIndex(-1);
-    }
-    FillPlayers();
+    if (players->currentIndex() < 0 || forgetting || !ConfirmForget(player)) return;
+    forgetting = true;
+    forgetButton->setEnabled(false);
+    record.Forget(player, this, [this, player](bool ok) {
+        forgetting = false;
+        if (!ok)
+            QMessageBox::warning(this, QStringLiteral("Forget This Player"),
+                                 QStringLiteral("The games of %1 could not be deleted. Please try again.").arg(player));
+        {
+            const QSignalBlocker quiet(players);
+            players->setCurrentIndex(-1);
+        }
+        FillPlayers();
+    });
 }
 
 void ProgressWindow::Refresh() { FillPlayers(); }

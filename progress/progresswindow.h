@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QChart;
 class QChartView;
@@ -33,7 +34,8 @@ public:
     std::function<QString()> ChooseCsvFile;                    // empty: cancelled
 
     QDialog* Dialog() override { return this; }
-    // Selects a player and an image set as the choosers do; false when not present.
+    // Selects a player and an image set as the choosers do; false when not present. Before the
+    // record's rows have come, the choice is kept and made once they come.
     bool Show(const QString& player, const QString& imageSet, bool ownSet) override;
     // Writes the table as shown; false when the file could not be written (the player is told).
     bool ExportTo(const QString& path);
@@ -50,11 +52,28 @@ public:
     QString Summary() const;
     const GamesTableModel& Table() const { return *games; }
     QString Notice() const;  // the line about a record moved aside or refused, empty when none
+    bool IsLoading() const { return loading; }  // the record's first rows have not come yet
 
 private:
     void FillPlayers();
     void FillSets();
     void ShowGames();
+    void Present(std::vector<GameRecord> games);
+    void TellState(const RecordState& state);
+
+    // The choice asked for before the rows it names came.
+    struct Choice {
+        QString player;
+        QString imageSet;
+        bool ownSet = false;
+    };
+    std::optional<Choice> wanted;
+    // The number of the latest question of each kind: an older answer is not shown.
+    int playersAsked = 0, setsAsked = 0, gamesAsked = 0;
+    bool playersRead = false;
+    bool setsRead = false;
+    bool loading = true;
+    bool forgetting = false;
 
     std::unique_ptr<ProgressSource> source;
     ProgressSource& record;

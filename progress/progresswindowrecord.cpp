@@ -4,4 +4,4 @@
 #include "progress/recordsource.h"
 
 ProgressWindow::ProgressWindow(ProgressRecord& record, QWidget* parent)
-    : ProgressWindow(std::make_unique<RecordSource>(record), parent) {}
+    : ProgressWindow(std::make_unique<WaitingRecordSource>(record), parent) {}

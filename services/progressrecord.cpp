@@ -12,12 +12,13 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QThread>
+
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <fcntl.h>
 #include <future>
-#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -285,28 +286,77 @@ bool MakeIfMissing(const QString& file) {
 struct ProgressRecord::State {
     QString path;
     QString file;              // the path with its folder's links resolved, as SQLite names it
-    int recordId = 0;          // the record's id, written with every change (see Write)
-    std::atomic<bool> open{false};
-    std::optional<QString> movedAside;
+    // Set on the record's thread while it opens; read elsewhere only once `opened` is ready.
+    int recordId = 0;
+    bool open = false;
     std::optional<QString> refusedLink;
+    std::promise<void> openedPromise;
+    std::shared_future<void> opened = openedPromise.get_future().share();
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::function<void(const QSqlDatabase&)>> tasks;
-    int pending = 0;           // handed in and not yet written or lost
-    bool stopping = false;
-    bool abandoned = false;    // the close's wait ran out: drop what is still queued
-    bool writerDone = false;
-    bool connected = false;    // the writer's connection is made
+    // The record's thread alone touches these.
+    std::optional<QString> movedAside;
+    std::unique_ptr<Connection> connection;
     std::function<void(const GameRecord&)> onWritten;
-    std::thread writer;
+    int dropped = 0;           // games still queued when the close's wait ran out
 
-    void Write(const QSqlDatabase& db, const GameRecord& g);
-    void Run();
+    std::atomic<int> pending{0};       // games handed in and not yet written or lost
+    std::atomic<bool> closed{false};   // no more is asked of the record
+    std::atomic<bool> abandoned{false}; // the close's wait ran out: drop what is still queued
+    QThread* thread = nullptr;
+    QObject* context = nullptr;        // lives on the record's thread; jobs run in its event loop
+
+    void Open();
+    void Write(const GameRecord& g);
+    bool ForgetNow(const QString& player);
+    std::vector<GameRecord> ReadGames(const QString& player, const QString& imageSet, bool ownSet) const;
+    QStringList ReadPlayers() const;
+    std::vector<std::pair<QString, bool>> ReadImageSets(const QString& player) const;
+
+    // Runs job on the record's thread after everything asked before it; false once closed.
+    template <typename Job> bool Post(Job&& job) {
+        if (closed.load()) return false;
+        QMetaObject::invokeMethod(context, std::forward<Job>(job), Qt::QueuedConnection);
+        return true;
+    }
 };
 
-void ProgressRecord::State::Write(const QSqlDatabase& db, const GameRecord& g) {
-    QSqlDatabase conn = db;
+namespace {
+
+// Runs work on the record's thread and waits for its result, at most `most`; fallback otherwise.
+template <typename T, typename Work>
+T Wait(const std::shared_ptr<ProgressRecord::State>& s, Work work, T fallback,
+       std::chrono::milliseconds most = std::chrono::hours(24)) {
+    Q_ASSERT(QThread::currentThread() != s->thread);
+    auto promise = std::make_shared<std::promise<T>>();
+    auto future = promise->get_future();
+    if (!s->Post([s, promise, work]() mutable { promise->set_value(work(*s)); })) return fallback;
+    if (future.wait_for(most) != std::future_status::ready) return fallback;
+    return future.get();
+}
+
+// Runs work on the record's thread and hands its result to answer on the asking thread, through
+// an object of that thread made for the one answer.
+template <typename T, typename Work>
+void Ask(const std::shared_ptr<ProgressRecord::State>& s, Work work, T fallback, QObject* context,
+         std::function<void(T)> answer) {
+    auto* reply = new QObject;
+    const QPointer<QObject> guard(context);
+    const auto deliver = [reply, guard, answer](T result) {
+        QMetaObject::invokeMethod(
+            reply,
+            [reply, guard, answer, result = std::move(result)] {
+                reply->deleteLater();
+                if (guard) answer(result);
+            },
+            Qt::QueuedConnection);
+    };
+    if (!s->Post([s, work, deliver]() mutable { deliver(work(*s)); })) deliver(std::move(fallback));
+}
+
+} // namespace
+
+void ProgressRecord::State::Write(const GameRecord& g) {
+    QSqlDatabase conn = connection->Db();
     const auto lost = [&](const QSqlError& e) {
         qCInfo(lcProgress).noquote() << "game of" << g.player << "ended" << TimeText(g.ended)
                                         << "not recorded in" << path << ":" << e.text();
@@ -336,64 +386,34 @@ void ProgressRecord::State::Write(const QSqlDatabase& db, const GameRecord& g) {
         conn.rollback();
         return lost(e);
     }
-    std::function<void(const GameRecord&)> told;
-    {
-        std::lock_guard lock(mutex);
-        told = onWritten;
-    }
-    if (told) told(g);
+    if (onWritten) onWritten(g);
 }
 
-void ProgressRecord::State::Run() {
-    {
-        Connection connection(file);
-        {
-            std::lock_guard lock(mutex);
-            connected = true;
-        }
-        changed.notify_all();
-        for (;;) {
-            std::function<void(const QSqlDatabase&)> task;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return !tasks.empty() || stopping; });
-                if (tasks.empty()) break;
-                if (abandoned) {
-                    qCInfo(lcProgress) << tasks.size() << "games not recorded in" << path
-                                          << ": the game closed before they were written";
-                    pending -= int(tasks.size());
-                    tasks.clear();
-                    break;
-                }
-                task = std::move(tasks.front());
-                tasks.pop_front();
-            }
-            task(connection.Db());
-            {
-                std::lock_guard lock(mutex);
-                --pending;
-            }
-            changed.notify_all();
-        }
+bool ProgressRecord::State::ForgetNow(const QString& player) {
+    if (!open) return false;
+    QSqlDatabase conn = connection->Db();
+    QSqlQuery q(conn);
+    const bool begun = conn.transaction() && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(recordId));
+    q.prepare(QStringLiteral("DELETE FROM games WHERE player = ?"));
+    q.addBindValue(player);
+    const bool ok = begun && q.exec() && conn.commit();
+    if (!ok) {
+        qCInfo(lcProgress).noquote() << "the games of" << player << "were not forgotten in" << path << ":"
+                                        << q.lastError().text() << conn.lastError().text();
+        conn.rollback();
     }
-    {
-        std::lock_guard lock(mutex);
-        writerDone = true;
-    }
-    changed.notify_all();
+    return ok;
 }
 
-ProgressRecord::ProgressRecord(QString path) : state(std::make_shared<State>()) {
-    state->path = std::move(path);
-    const QString& given = state->path;
+void ProgressRecord::State::Open() {
+    const QString& given = path;
     QDir().mkpath(QFileInfo(given).absolutePath());
     const QString folder = QFileInfo(QFileInfo(given).absolutePath()).canonicalFilePath();
-    state->file = folder.isEmpty() ? QFileInfo(given).absoluteFilePath() : folder + QLatin1Char('/') + QFileInfo(given).fileName();
-    const QString& file = state->file;
+    file = folder.isEmpty() ? QFileInfo(given).absoluteFilePath() : folder + QLatin1Char('/') + QFileInfo(given).fileName();
     const auto refuse = [&](const QString& link) {
         qCInfo(lcProgress).noquote() << "the record" << given << "is not used:" << link
                                         << "is a link or not a plain file, and nothing is written through it";
-        state->refusedLink = link;
+        refusedLink = link;
     };
     // Two copies of the game opening a new record at once wait for each other this long at most.
     const auto until = std::chrono::steady_clock::now() + 2 * BusyTimeout;
@@ -404,7 +424,7 @@ ProgressRecord::ProgressRecord(QString path) : state(std::make_shared<State>()) 
         if (auto f = Check(file, until)) return f;
         Connection c(file);
         if (!c.opened) return Failure{c.error, QStringLiteral("open")};
-        return Retrying(until, [&] { return Prepare(c.Db(), state->recordId); });
+        return Retrying(until, [&] { return Prepare(c.Db(), recordId); });
     };
     if (const auto link = FirstLink(given)) {
         refuse(*link);
@@ -421,7 +441,7 @@ ProgressRecord::ProgressRecord(QString path) : state(std::make_shared<State>()) 
                 if (QFileInfo::exists(given + QLatin1String(tail))) QFile::rename(given + QLatin1String(tail), aside + QLatin1String(tail));
             qCInfo(lcProgress).noquote() << "the record" << given << "was damaged (" << failure->error.text()
                                             << ") and is kept as" << aside << "; a new one is started";
-            state->movedAside = aside;
+            movedAside = aside;
             if (const auto link = FirstLink(given)) {
                 refuse(*link);
                 return;
@@ -438,137 +458,180 @@ ProgressRecord::ProgressRecord(QString path) : state(std::make_shared<State>()) 
                                         << failure->error.text();
         return;
     }
-    state->open = true;
-    state->writer = std::thread([s = state] { s->Run(); });
-    // Open means ready to write: the writer's connection is made before the record is handed out.
-    std::unique_lock lock(state->mutex);
-    state->changed.wait(lock, [&] { return state->connected; });
+    // Open means ready to write: the connection that writes and reads is made before.
+    connection = std::make_unique<Connection>(file);
+    open = true;
+}
+
+ProgressRecord::ProgressRecord(QString path) : ProgressRecord(std::move(path), InBackground{}) { WaitUntilOpen(); }
+
+ProgressRecord::ProgressRecord(QString path, InBackground) : state(std::make_shared<State>()) {
+    state->path = std::move(path);
+    state->thread = new QThread;
+    state->thread->setObjectName(QStringLiteral("Twindle record"));
+    state->context = new QObject;
+    state->context->moveToThread(state->thread);
+    state->thread->start();
+    state->Post([s = state] {
+        s->Open();
+        s->openedPromise.set_value();
+    });
 }
 
 ProgressRecord::~ProgressRecord() { Close(); }
 
-bool ProgressRecord::IsOpen() const { return state->open; }
+bool ProgressRecord::HasOpened() const { return state->opened.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
-std::optional<QString> ProgressRecord::TakeMovedAside() {
-    std::lock_guard lock(state->mutex);
-    return std::exchange(state->movedAside, std::nullopt);
+void ProgressRecord::WaitUntilOpen() const { state->opened.wait(); }
+
+bool ProgressRecord::IsOpen() const {
+    WaitUntilOpen();
+    return state->open;
 }
 
-std::optional<QString> ProgressRecord::RefusedLink() const { return state->refusedLink; }
+std::optional<QString> ProgressRecord::TakeMovedAside() {
+    return Wait<std::optional<QString>>(state, [](State& s) { return std::exchange(s.movedAside, std::nullopt); }, std::nullopt);
+}
+
+std::optional<QString> ProgressRecord::RefusedLink() const {
+    WaitUntilOpen();
+    return state->refusedLink;
+}
 
 const QString& ProgressRecord::Path() const { return state->path; }
 
 void ProgressRecord::SetOnWritten(std::function<void(const GameRecord&)> onWritten) {
-    std::lock_guard lock(state->mutex);
-    state->onWritten = std::move(onWritten);
+    state->Post([s = state, onWritten = std::move(onWritten)] { s->onWritten = onWritten; });
 }
 
 void ProgressRecord::Record(const GameRecord& game) {
-    {
-        std::lock_guard lock(state->mutex);
-        if (state->open && !state->stopping) {
-            state->tasks.push_back([s = state.get(), game](const QSqlDatabase& db) { s->Write(db, game); });
-            ++state->pending;
-            state->changed.notify_all();
-            return;
-        }
-    }
+    // A record known not to be open says so at once; one still opening takes the game in its queue.
+    const bool lost = HasOpened() && !state->open;
+    ++state->pending;
+    const bool queued = !lost && state->Post([s = state, game] {
+        if (s->abandoned.load())
+            ++s->dropped;
+        else if (!s->open)
+            qCInfo(lcProgress).noquote() << "game of" << game.player << "not recorded: the record" << s->path << "is not open";
+        else
+            s->Write(game);
+        --s->pending;
+    });
+    if (queued) return;
+    --state->pending;
     qCInfo(lcProgress).noquote() << "game of" << game.player << "not recorded: the record" << state->path << "is not open";
 }
 
 bool ProgressRecord::WaitForWrites(std::chrono::milliseconds wait) const {
-    std::unique_lock lock(state->mutex);
-    return state->changed.wait_for(lock, wait, [&] { return state->pending == 0; });
+    if (state->pending.load() == 0) return true;
+    if (state->closed.load()) return false;
+    return Wait<bool>(state, [](State&) { return true; }, false, wait);
 }
 
 void ProgressRecord::Close() {
-    std::unique_lock lock(state->mutex);
-    if (!state->writer.joinable()) return;
-    state->stopping = true;
-    state->changed.notify_all();
-    if (state->changed.wait_for(lock, CloseWait, [&] { return state->writerDone; })) {
-        lock.unlock();
-        state->writer.join();
+    if (!state->thread || state->closed.exchange(true)) return;
+    QThread* thread = std::exchange(state->thread, nullptr);
+    QObject* context = std::exchange(state->context, nullptr);
+    QMetaObject::invokeMethod(
+        context,
+        [s = state] {
+            if (s->dropped > 0)
+                qCInfo(lcProgress) << s->dropped << "games not recorded in" << s->path
+                                   << ": the game closed before they were written";
+            s->connection.reset();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    if (thread->wait(QDeadlineTimer(CloseWait))) {
+        delete context;
+        delete thread;
         return;
     }
-    // The writer keeps the state alive while it finishes the game in hand.
+    // The thread keeps the state alive while it finishes the game in hand, drops the rest and ends
+    // on its own; a program that ends first takes it along.
     state->abandoned = true;
-    state->changed.notify_all();
-    state->writer.detach();
+    QObject::connect(thread, &QThread::finished, thread, [context] { delete context; }, Qt::DirectConnection);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
 }
 
 bool ProgressRecord::Forget(const QString& player) {
-    auto done = std::make_shared<std::promise<bool>>();
-    auto answer = done->get_future();
-    {
-        std::lock_guard lock(state->mutex);
-        if (!state->open || state->stopping) return false;
-        state->tasks.push_back([done, player, path = state->path, id = state->recordId](const QSqlDatabase& db) {
-            QSqlDatabase conn = db;
-            QSqlQuery q(conn);
-            const bool begun = conn.transaction() && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(id));
-            q.prepare(QStringLiteral("DELETE FROM games WHERE player = ?"));
-            q.addBindValue(player);
-            const bool ok = begun && q.exec() && conn.commit();
-            if (!ok) {
-                qCInfo(lcProgress).noquote() << "the games of" << player << "were not forgotten in" << path << ":"
-                                                << q.lastError().text() << conn.lastError().text();
-                conn.rollback();
-            }
-            done->set_value(ok);
-        });
-        ++state->pending;
-    }
-    state->changed.notify_all();
-    if (answer.wait_for(BusyTimeout * 2) != std::future_status::ready) return false;
-    return answer.get();
+    return Wait<bool>(state, [player](State& s) { return s.ForgetNow(player); }, false, BusyTimeout * 2);
 }
 
-std::vector<GameRecord> ProgressRecord::Games(const QString& player, const QString& imageSet, bool ownSet) const {
+std::vector<GameRecord> ProgressRecord::State::ReadGames(const QString& player, const QString& imageSet, bool ownSet) const {
     std::vector<GameRecord> games;
-    if (!state->open) return games;
-    Connection c(state->file);
-    {
-        QSqlQuery q(c.Db());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT %1 FROM games WHERE player = ? AND image_set = ? AND own_set = ? "
-                                 "ORDER BY ended_at DESC")
-                      .arg(QLatin1String(Columns)));
-        q.addBindValue(player);
-        q.addBindValue(imageSet);
-        q.addBindValue(int(ownSet));
-        if (!q.exec()) qCInfo(lcProgress).noquote() << "the games of" << player << "cannot be read:" << q.lastError().text();
-        while (q.next()) games.push_back(FromRow(q));
-    }
+    if (!open) return games;
+    QSqlQuery q(connection->Db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM games WHERE player = ? AND image_set = ? AND own_set = ? "
+                             "ORDER BY ended_at DESC")
+                  .arg(QLatin1String(Columns)));
+    q.addBindValue(player);
+    q.addBindValue(imageSet);
+    q.addBindValue(int(ownSet));
+    if (!q.exec()) qCInfo(lcProgress).noquote() << "the games of" << player << "cannot be read:" << q.lastError().text();
+    while (q.next()) games.push_back(FromRow(q));
     return games;
 }
 
-QStringList ProgressRecord::Players() const {
+QStringList ProgressRecord::State::ReadPlayers() const {
     QStringList players;
-    if (!state->open) return players;
-    Connection c(state->file);
-    {
-        QSqlQuery q(c.Db());
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT DISTINCT player FROM games ORDER BY player")))
-            qCInfo(lcProgress).noquote() << "the players cannot be read:" << q.lastError().text();
-        while (q.next()) players << q.value(0).toString();
-    }
+    if (!open) return players;
+    QSqlQuery q(connection->Db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT DISTINCT player FROM games ORDER BY player")))
+        qCInfo(lcProgress).noquote() << "the players cannot be read:" << q.lastError().text();
+    while (q.next()) players << q.value(0).toString();
     return players;
 }
 
-std::vector<std::pair<QString, bool>> ProgressRecord::ImageSets(const QString& player) const {
+std::vector<std::pair<QString, bool>> ProgressRecord::State::ReadImageSets(const QString& player) const {
     std::vector<std::pair<QString, bool>> sets;
-    if (!state->open) return sets;
-    Connection c(state->file);
-    {
-        QSqlQuery q(c.Db());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT DISTINCT image_set, own_set FROM games%1 ORDER BY image_set, own_set")
-                      .arg(player.isEmpty() ? QString() : QStringLiteral(" WHERE player = ?")));
-        if (!player.isEmpty()) q.addBindValue(player);
-        if (!q.exec()) qCInfo(lcProgress).noquote() << "the image sets cannot be read:" << q.lastError().text();
-        while (q.next()) sets.emplace_back(q.value(0).toString(), q.value(1).toInt() != 0);
-    }
+    if (!open) return sets;
+    QSqlQuery q(connection->Db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT DISTINCT image_set, own_set FROM games%1 ORDER BY image_set, own_set")
+                  .arg(player.isEmpty() ? QString() : QStringLiteral(" WHERE player = ?")));
+    if (!player.isEmpty()) q.addBindValue(player);
+    if (!q.exec()) qCInfo(lcProgress).noquote() << "the image sets cannot be read:" << q.lastError().text();
+    while (q.next()) sets.emplace_back(q.value(0).toString(), q.value(1).toInt() != 0);
     return sets;
+}
+
+std::vector<GameRecord> ProgressRecord::Games(const QString& player, const QString& imageSet, bool ownSet) const {
+    return Wait<std::vector<GameRecord>>(state, [=](State& s) { return s.ReadGames(player, imageSet, ownSet); }, {});
+}
+
+QStringList ProgressRecord::Players() const {
+    return Wait<QStringList>(state, [](State& s) { return s.ReadPlayers(); }, {});
+}
+
+std::vector<std::pair<QString, bool>> ProgressRecord::ImageSets(const QString& player) const {
+    return Wait<std::vector<std::pair<QString, bool>>>(state, [player](State& s) { return s.ReadImageSets(player); }, {});
+}
+
+void ProgressRecord::AskState(QObject* context, Answer<RecordState> answer) {
+    Ask<RecordState>(
+        state, [](State& s) { return RecordState{s.open, std::exchange(s.movedAside, std::nullopt), s.refusedLink}; },
+        RecordState{}, context, std::move(answer));
+}
+
+void ProgressRecord::AskPlayers(QObject* context, Answer<QStringList> answer) const {
+    Ask<QStringList>(state, [](State& s) { return s.ReadPlayers(); }, {}, context, std::move(answer));
+}
+
+void ProgressRecord::AskImageSets(const QString& player, QObject* context,
+                                  Answer<std::vector<std::pair<QString, bool>>> answer) const {
+    Ask<std::vector<std::pair<QString, bool>>>(state, [player](State& s) { return s.ReadImageSets(player); }, {}, context,
+                                               std::move(answer));
+}
+
+void ProgressRecord::AskGames(const QString& player, const QString& imageSet, bool ownSet, QObject* context,
+                              Answer<std::vector<GameRecord>> answer) const {
+    Ask<std::vector<GameRecord>>(state, [=](State& s) { return s.ReadGames(player, imageSet, ownSet); }, {}, context,
+                                 std::move(answer));
+}
+
+void ProgressRecord::AskForget(const QString& player, QObject* context, Answer<bool> answer) {
+    Ask<bool>(state, [player](State& s) { return s.ForgetNow(player); }, false, context, std::move(answer));
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -32,21 +34,37 @@ struct GameRecord {
     bool operator==(const GameRecord&) const = default;
 };
 
+// What the record says of itself once it has opened: whether games are recorded, the name the
+// damaged file was moved to (told once), the link refused in place of the record.
+struct RecordState {
+    bool open = false;
+    std::optional<QString> movedAside;
+    std::optional<QString> refusedLink;
+};
+
 // The record of every finished game, in an SQLite file. Opening it checks and, where needed,
 // upgrades the file; a file that is damaged or no database is moved aside and a new one started.
-// Record() hands a game to a writing thread of the record's own and returns at once; each game is
-// one transaction. Reading runs on the caller's thread over a connection of its own, beside the
-// writer (the file is in WAL mode, so readers and the writer of another copy do not block).
+// One thread of the record's own owns its connection and does everything in the order asked:
+// opening, writing (each game one transaction), reading and forgetting. Record() returns at once;
+// the Ask... calls answer later on the asking thread, so that the window's thread never waits;
+// the plain calls wait for their answer (the tests, the benchmark, a copy without a window).
 class ProgressRecord {
 public:
+    // Opens the record before returning.
     explicit ProgressRecord(QString path);
+    // Starts opening the record and returns at once; games handed in are written once it is open.
+    struct InBackground {};
+    ProgressRecord(QString path, InBackground);
     // Waits for the rows handed in at most CloseWait; see Close().
     ~ProgressRecord();
     ProgressRecord(const ProgressRecord&) = delete;
     ProgressRecord& operator=(const ProgressRecord&) = delete;
 
+    // Whether the opening has ended, without waiting; WaitUntilOpen waits for it.
+    bool HasOpened() const;
+    void WaitUntilOpen() const;
     // False when the file could not be opened nor started anew (a read-only folder, say): games
-    // handed in are then lost, each with a line under twindle.progress.
+    // handed in are then lost, each with a line under twindle.progress. Waits for the opening.
     bool IsOpen() const;
     // The name the damaged file was moved to, once: the window tells the player, the next call
     // answers nothing.
@@ -58,14 +76,24 @@ public:
     void Record(const GameRecord& game);
     // Waits until every game handed in so far is written or lost, at most `wait`; true when done.
     bool WaitForWrites(std::chrono::milliseconds wait) const;
-    // Called on the writing thread after each game is committed (tests and the window's refresh).
+    // Called on the record's thread after each game is committed (tests and the window's refresh).
     void SetOnWritten(std::function<void(const GameRecord&)> onWritten);
-    // Stops the writer: rows handed in are written while CloseWait lasts; a row still queued when
-    // it ends is dropped (with a line), and one in the middle of its transaction rolls back when
-    // the program ends, so that quitting is never held up by the record for more than a moment.
+    // Stops the record's thread: rows handed in are written while CloseWait lasts; a row still
+    // queued when it ends is dropped (with a line), and one in the middle of its transaction rolls
+    // back when the program ends, so that quitting is never held up by the record for more than a moment.
     void Close();
     static constexpr std::chrono::milliseconds CloseWait{500};
     static constexpr std::chrono::milliseconds BusyTimeout{5000};
+
+    // The answers of the Ask... calls come on the asking thread's event loop, in the order asked,
+    // and never once `context` is gone; a closed record answers as one that is not open.
+    template <typename T> using Answer = std::function<void(T)>;
+    void AskState(QObject* context, Answer<RecordState> answer);  // takes the moved-aside name
+    void AskPlayers(QObject* context, Answer<QStringList> answer) const;
+    void AskImageSets(const QString& player, QObject* context, Answer<std::vector<std::pair<QString, bool>>> answer) const;
+    void AskGames(const QString& player, const QString& imageSet, bool ownSet, QObject* context,
+                  Answer<std::vector<GameRecord>> answer) const;
+    void AskForget(const QString& player, QObject* context, Answer<bool> answer);
 
     // The games of one player and one image set, newest first.
     std::vector<GameRecord> Games(const QString& player, const QString& imageSet, bool ownSet) const;
@@ -87,7 +115,9 @@ public:
     static QStringList CsvHeader();
     static QStringList CsvFields(const GameRecord& game);
 
-private:
+    // What the record's thread keeps; its jobs hold it, so that it outlives a close that did not wait.
     struct State;
+
+private:
     std::shared_ptr<State> state;
 };

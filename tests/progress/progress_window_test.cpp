@@ -2,19 +2,26 @@
 // the table, the exported file and forgetting a player.
 #include "progress/gamestablemodel.h"
 #include "progress/progresswindow.h"
+#include "progress/recordsource.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTimeZone>
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -239,6 +246,143 @@ TEST(ProgressWindowNotice, ARecordThatIsALinkIsNamedAndGamesAreSaidNotToBeRecord
     EXPECT_TRUE(window.Notice().contains(path)) << window.Notice().toStdString();
     EXPECT_TRUE(window.Notice().contains("link")) << window.Notice().toStdString();
     EXPECT_TRUE(window.Notice().contains("not recorded")) << window.Notice().toStdString();
+}
+
+// The longest time the window's thread went without running a 10 ms timer, measured on that
+// thread from the meter's making: how long the window stood still for the player.
+class StallMeter {
+public:
+    StallMeter() {
+        ticks.setInterval(10);
+        ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticks, &QTimer::timeout, [this] { longest = std::max(longest, since.restart()); });
+        since.start();
+        ticks.start();
+    }
+    qint64 LongestMs() const { return std::max(longest, since.elapsed()); }
+
+private:
+    QTimer ticks;
+    QElapsedTimer since;
+    qint64 longest = 0;
+};
+
+constexpr qint64 LongestStallMs = 50;
+
+// A record written and closed, that another copy of the game then holds locked for a while.
+class HeldRecord {
+public:
+    explicit HeldRecord(const QString& path) : name(QStringLiteral("holder")) {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        holder.setDatabaseName(path);
+        held = holder.open() && QSqlQuery(holder).exec(QStringLiteral("PRAGMA journal_mode=DELETE")) &&
+               QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    void Release() {
+        QSqlQuery(QSqlDatabase::database(name)).exec(QStringLiteral("ROLLBACK"));
+        QSqlDatabase::database(name).close();
+    }
+    ~HeldRecord() {
+        Release();
+        QSqlDatabase::removeDatabase(name);
+    }
+    bool held = false;
+
+private:
+    QString name;
+};
+
+// Opened while the record is still opening (another copy holds the file), the window shows that
+// it is loading and goes on answering; the player's rows show once the record has them.
+TEST(ProgressWindowLoading, TheWindowOpenedWhileTheRecordOpensSaysLoadingAndShowsTheRowsOnceTheyCome) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    {
+        ProgressRecord written(path);
+        written.Record(Game(0, "Ana", 1, 6, 19, 80));
+        written.Record(Game(1, "Ana", 1, 6, 16, 61));
+        ASSERT_TRUE(written.WaitForWrites(std::chrono::seconds(20)));
+    }
+    HeldRecord holder(path);
+    ASSERT_TRUE(holder.held);
+
+    StallMeter meter;
+    ProgressRecord record(path, ProgressRecord::InBackground{});
+    ProgressWindow window(std::make_unique<RecordSource>(record));
+    window.show();
+    window.Show("Ana", "Alphabet", false);
+    QTest::qWait(300);
+    ASSERT_FALSE(record.HasOpened()) << "the record opened although another copy held it";
+    EXPECT_TRUE(window.IsLoading());
+    EXPECT_EQ(window.Summary(), QStringLiteral("Loading\u2026"));
+    EXPECT_EQ(window.Table().rowCount(), 0);
+    EXPECT_LT(meter.LongestMs(), LongestStallMs) << "the window stood still while the record opened";
+
+    holder.Release();
+    QTRY_COMPARE_WITH_TIMEOUT(window.Table().rowCount(), 2, 15000);
+    EXPECT_FALSE(window.IsLoading());
+    EXPECT_EQ(window.Summary(), "Alphabet, Level One: 2 games, tiles turned per pair from 3.2 to 2.7, seconds from 80 to 61");
+    EXPECT_EQ(window.Notice(), "");
+    EXPECT_LT(meter.LongestMs(), LongestStallMs) << "the window stood still while its rows came";
+}
+
+// Forgetting a player with a long record deletes every one of her games on the record's thread,
+// also while another copy of the game holds the record for a moment: the window goes on answering
+// meanwhile, and then shows the players that are left.
+TEST(ProgressWindowLoading, ForgettingAPlayerOfTenThousandGamesNeverHoldsTheWindowUp) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "another copy holds the record for a moment" : "the record is free");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("progress.sqlite");
+        {
+            ProgressRecord written(path);
+            GameRecord math = Game(0, "Ben", 3, 10, 28, 99);
+            math.imageSet = "Math";
+            written.Record(math);
+            ASSERT_TRUE(written.WaitForWrites(std::chrono::seconds(20)));
+        }
+        const QString other = QStringLiteral("other copy");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        {
+            ASSERT_TRUE(db.transaction());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO games (ended_at, player, image_set, own_set, level, strategy, "
+                                                 "scored, pairs, tiles_turned, seconds) VALUES (?, 'Ana', 'Alphabet', 0, 1, 1, "
+                                                 "0, 6, 14, 40)")));
+            for (int i = 0; i < 10000; ++i) {
+                q.addBindValue(Start.addSecs(60 * i).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
+                ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            }
+            ASSERT_TRUE(db.commit());
+        }
+
+        ProgressRecord record(path, ProgressRecord::InBackground{});
+        ProgressWindow window(std::make_unique<RecordSource>(record));
+        window.show();
+        window.Show("Ana", "Alphabet", false);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Table().rowCount(), 10000, 15000);
+        window.ConfirmForget = [](const QString&) { return true; };
+        auto* players = window.findChildren<QComboBox*>().at(0);
+        ASSERT_EQ(players->currentText(), "Ana");
+        if (held) {
+            // The other copy lets go of the record a moment later, on the window's own thread.
+            ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QTimer::singleShot(300, [&db] { QSqlQuery(db).exec(QStringLiteral("ROLLBACK")); });
+        }
+
+        StallMeter meter;
+        window.ForgetThisPlayer();
+        QTRY_COMPARE_WITH_TIMEOUT(players->count(), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Table().rowCount(), 1, 15000);
+        EXPECT_LT(meter.LongestMs(), LongestStallMs) << "the window stood still while the games were deleted";
+        EXPECT_EQ(players->currentText(), "Ben");
+        EXPECT_EQ(record.Players(), QStringList{"Ben"});
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(other);
+    }
 }
 
 } // namespace
