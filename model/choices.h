@@ -12,7 +12,7 @@
 struct ChoiceRow {
     int16_t Code;    // the menu code: its group's tens plus Value (32 and 33 for the two options)
     int16_t Value;   // the number the settings file and the record store (1 or 0 for an option)
-    const char* Key; // the name the record files a built-in image set under; nullptr where a number is stored
+    const char* Key; // the name the record files a built-in image set under, apart from every caption; nullptr where a number is stored
     const char* Caption;    // the menu item that chooses it
     const char* Label;      // what the status line shows while it is chosen; nullptr where none shows it
     const char* Spoken;     // what the voice says when it is chosen

@@ -40,22 +40,6 @@ int16_t ScoreGame(const ScoreInputs& in) {
     return score;
 }
 
-const VerdictStyle& StyleOf(Verdict v) {
-    static constexpr std::array<VerdictStyle, 4> Styles{{
-        {"Best Yet", 0xD02F6B, 0x01FEFE, 36},
-        {"WOW!", 0x0000FF, 0x01FEFE, 48},
-        {"Got 'Em!", 0xD6D600, 0x01FEFE, 38},
-        {"Good Play!", 0x80FF00, 0x01FEFE, 34},
-    }};
-    switch (v) {
-    case Verdict::BestYet: return Styles[0];
-    case Verdict::Wow: return Styles[1];
-    case Verdict::GotEm: return Styles[2];
-    case Verdict::GoodPlay: break;
-    }
-    return Styles[3];
-}
-
 Judgement JudgeGame(bool ShowScore, int16_t score, const ScoreRecord& record) {
     Judgement j;
     ScoreRecord rec = record;

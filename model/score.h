@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // What one finished game is scored from. Times are times of day in whole seconds (0 to 86399).
 struct ScoreInputs {
@@ -26,14 +27,18 @@ struct ScoreRecord {
 
 enum class Verdict { BestYet, Wow, GotEm, GoodPlay };
 
-// How the game-over screen shows a verdict. Colours are 0xBBGGRR.
+// How the game-over screen shows a verdict, and the key the record files it under (never its
+// caption, so that a record reads the same whatever the captions become). Colours are 0xBBGGRR.
 struct VerdictStyle {
+    const char* Key;
     const char* Caption;
     uint32_t FillColour;  // shpWinner
     uint32_t TextColour;  // lblWinner
     int16_t FontSize;     // lblWinner, in points
 };
 const VerdictStyle& StyleOf(Verdict v);
+// The verdict a record's key names; nullptr for any other text.
+const VerdictStyle* VerdictByKey(std::string_view key);
 
 // The outcome of judging a finished game: what the game-over screen shows, and the new record.
 struct Judgement {

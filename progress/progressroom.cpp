@@ -132,7 +132,7 @@ std::vector<GameRecord> ProgressRoom::RowsOf(const Judgement& result) const {
     g.seconds = ((arena->TimeOfDay() - play.dteStarted) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
     if (result.blnScored) {
         g.score = result.ThisScore;
-        g.verdict = QString::fromLatin1(StyleOf(result.verdict).Caption);
+        g.verdict = QString::fromLatin1(StyleOf(result.verdict).Key);
     }
     std::vector<PlayerOutcome> who = players ? players() : std::vector<PlayerOutcome>{};
     if (who.empty()) who.push_back({QStringLiteral("Player"), g.pairs, std::nullopt, std::nullopt});

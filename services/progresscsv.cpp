@@ -3,6 +3,7 @@
 #include "services/progressrecord.h"
 
 #include "model/choices.h"
+#include "model/score.h"
 
 #include <algorithm>
 #include <array>
@@ -40,6 +41,13 @@ QString BuiltInCaption(const ChoiceRow* choice, const QString& stored) {
     return choice ? QString::fromLatin1(choice->Caption) : stored;
 }
 
+// A verdict the game knows is written as the game-over screen shows it; any other as it was stored.
+QString VerdictCaption(const QString& stored) {
+    const QByteArray key = stored.toUtf8();
+    const VerdictStyle* verdict = VerdictByKey({key.constData(), size_t(key.size())});
+    return verdict ? QString::fromLatin1(verdict->Caption) : stored;
+}
+
 int16_t Narrow(int code) { return code >= INT16_MIN && code <= INT16_MAX ? int16_t(code) : int16_t(0); }
 
 template <size_t N> QString Named(const char* const (&names)[N], int code) {
@@ -70,7 +78,7 @@ QStringList ProgressRecord::CsvFields(const GameRecord& g) {
         QString::number(g.tilesTurned),
         QString::number(g.seconds),
         g.score ? QString::number(*g.score) : QString(),
-        g.verdict,
+        VerdictCaption(g.verdict),
         g.computerStrength ? Named(StrengthNames, *g.computerStrength) : QString(),
     };
 }

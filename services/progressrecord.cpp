@@ -39,6 +39,18 @@ const std::vector<std::vector<const char*>> Migrations = {
      "ALTER TABLE games ADD COLUMN computer_strength INTEGER",
      "CREATE INDEX games_by_player_set ON games (player, image_set, own_set, ended_at)",
      "UPDATE schema_version SET version = 2"},
+    // 3: built-in sets and verdicts filed under their keys instead of the captions shown for them,
+    // so that a record reads the same whatever the captions become; other words stay as they are
+    {"UPDATE games SET image_set = 'alphabet' WHERE own_set = 0 AND image_set = 'Alphabet'",
+     "UPDATE games SET image_set = 'math' WHERE own_set = 0 AND image_set = 'Math'",
+     "UPDATE games SET image_set = 'patterns' WHERE own_set = 0 AND image_set = 'Patterns'",
+     "UPDATE games SET image_set = 'pictures' WHERE own_set = 0 AND image_set = 'Pictures'",
+     "UPDATE games SET image_set = 'sounds' WHERE own_set = 0 AND image_set = 'Sounds'",
+     "UPDATE games SET verdict = 'best-yet' WHERE verdict = 'Best Yet'",
+     "UPDATE games SET verdict = 'wow' WHERE verdict = 'WOW!'",
+     "UPDATE games SET verdict = 'got-em' WHERE verdict = 'Got ''Em!'",
+     "UPDATE games SET verdict = 'good-play' WHERE verdict = 'Good Play!'",
+     "UPDATE schema_version SET version = 3"},
 };
 
 constexpr const char* Columns = "ended_at, player, image_set, own_set, level, strategy, scored, pairs, "

@@ -28,7 +28,7 @@ struct GameRecord {
     int tilesTurned = 0;       // intClicks at the game's end; with several players, this player's own
     int seconds = 0;
     std::optional<int> score;  // where scored
-    QString verdict;           // where scored, else empty
+    QString verdict;           // where scored, the verdict's key (model/score.h), else empty
     std::optional<int> computerStrength; // on every row of a game the computer played
 
     bool operator==(const GameRecord&) const = default;
@@ -105,7 +105,7 @@ public:
     bool Forget(const QString& player);
 
     const QString& Path() const;
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // The rows as a spreadsheet reads them: UTF-8 with a byte order mark, a header row, one line
     // per game ending in CR LF, fields quoted where they hold a comma, a quote or a line break, and

@@ -42,10 +42,10 @@ TEST(Choices, EachChoiceIsFoundByItsNumberAndByItsMenuCodeAsTheSameRow) {
         EXPECT_EQ(ChoiceOfCode(other), nullptr) << "code " << other << " is no choice of a group";
 }
 
-// The record files every game played under these names: changing one would part a player's
-// games from the ones played before.
+// The record files every game played under these names, apart from the words any menu shows:
+// changing one would part a player's games from the ones played before.
 TEST(Choices, TheBuiltInSetsKeepTheKeysTheRecordFilesThemUnder) {
-    const char* keys[] = {"Alphabet", "Math", "Patterns", "Pictures", "Sounds"};
+    const char* keys[] = {"alphabet", "math", "patterns", "pictures", "sounds"};
     std::set<std::string> seen;
     for (int16_t image = 1; image <= 5; ++image) {
         SCOPED_TRACE("image set " + std::to_string(image));
@@ -56,9 +56,9 @@ TEST(Choices, TheBuiltInSetsKeepTheKeysTheRecordFilesThemUnder) {
         EXPECT_TRUE(seen.insert(row->Key).second) << "two sets filed under one key";
     }
     EXPECT_EQ(ImageSetByKey("Sound"), nullptr) << "the status line's word for Sounds is no key";
-    EXPECT_EQ(ImageSetByKey("sounds"), nullptr);
+    EXPECT_EQ(ImageSetByKey("Sounds"), nullptr) << "the menu's caption for Sounds is no key";
     EXPECT_EQ(ImageSetByKey(""), nullptr);
-    EXPECT_EQ(ImageSetByKey(std::string_view("Math\0x", 6)), nullptr) << "a key with more after it";
+    EXPECT_EQ(ImageSetByKey(std::string_view("math\0x", 6)), nullptr) << "a key with more after it";
 }
 
 TEST(Choices, TheSoundsSetIsCalledSoundOnTheStatusLineAndSoundsInTheMenu) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -246,6 +248,22 @@ TEST(Judging, EachVerdictHasItsCaptionColoursAndFontSize) {
         EXPECT_EQ(s.TextColour, c.Text);
         EXPECT_EQ(s.FontSize, c.FontSize);
     }
+}
+
+// The record files each scored game's verdict under its key: changing one would part the games
+// played before from their verdicts, whatever the captions become.
+TEST(Judging, EachVerdictIsFiledUnderAKeyOfItsOwnAndFoundByIt) {
+    const std::vector<std::pair<Verdict, const char*>> keys{
+        {Verdict::BestYet, "best-yet"}, {Verdict::Wow, "wow"}, {Verdict::GotEm, "got-em"}, {Verdict::GoodPlay, "good-play"}};
+    for (const auto& [verdict, key] : keys) {
+        SCOPED_TRACE(key);
+        const VerdictStyle& s = StyleOf(verdict);
+        EXPECT_STREQ(s.Key, key);
+        EXPECT_EQ(VerdictByKey(key), &s);
+        EXPECT_EQ(VerdictByKey(s.Caption), nullptr) << "a caption passes for a key";
+    }
+    EXPECT_EQ(VerdictByKey(""), nullptr);
+    EXPECT_EQ(VerdictByKey(std::string_view("wow\0x", 5)), nullptr) << "a key with more after it";
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(ProgressWindowModule, OpenedWhileTheRecordIsStillOpeningItSaysLoadingThenSh
         GameRecord g;
         g.ended = QDateTime::currentDateTimeUtc();
         g.player = QStringLiteral("Player");
-        g.imageSet = QStringLiteral("Pictures");
+        g.imageSet = QStringLiteral("pictures");
         g.pairs = 6;
         g.tilesTurned = 12;
         g.seconds = 30;

@@ -1,6 +1,7 @@
 // The record of games attached to the real window: games played through the tile controls are
 // recorded as they end and shown in the Progress window opened from the Game menu.
 #include "arena/owndeck.h"
+#include "model/score.h"
 #include "players/playersroom.h"
 #include "progress/gamestablemodel.h"
 #include "progress/progressroom.h"
@@ -50,6 +51,15 @@ ProgressWindow& OpenFromTheMenu(ArenaHarness& h) {
 }
 
 // One game as the player plays it, and the row the record must keep for it.
+// The key the record files the verdict the game-over screen shows under; empty for a caption that
+// is no verdict's.
+QString KeyOfVerdictShown(ArenaHarness& h) {
+    const QString shown = h.Label(QStringLiteral("lblWinner"))->Caption();
+    for (const Verdict v : {Verdict::BestYet, Verdict::Wow, Verdict::GotEm, Verdict::GoodPlay})
+        if (shown == QLatin1String(StyleOf(v).Caption)) return QString::fromLatin1(StyleOf(v).Key);
+    return {};
+}
+
 struct PlayedGame {
     const char* Case;
     void (frmArena::*Image)();
@@ -58,7 +68,8 @@ struct PlayedGame {
     bool ScoreOn;
     int Mismatches;
     int Seconds;
-    const char* ImageSet;
+    const char* ImageSet;   // as the menu shows it
+    const char* Key;        // as the record files it
     int LevelCode, StrategyCode, Pairs;
     bool Scored;
 };
@@ -91,7 +102,7 @@ TEST_P(RecordedGame, AFinishedGameAppearsInTheProgressWindowAsPlayed) {
     ASSERT_EQ(window.Table().Games().size(), 1u) << "the window shows the player's games of the set just played";
     const GameRecord& g = window.Table().Games().front();
     EXPECT_EQ(g.player, "Player");
-    EXPECT_EQ(g.imageSet, QString::fromLatin1(p.ImageSet));
+    EXPECT_EQ(g.imageSet, QString::fromLatin1(p.Key));
     EXPECT_FALSE(g.ownSet);
     EXPECT_EQ(g.level, p.LevelCode);
     EXPECT_EQ(g.strategy, p.StrategyCode);
@@ -105,7 +116,10 @@ TEST_P(RecordedGame, AFinishedGameAppearsInTheProgressWindowAsPlayed) {
     if (p.Scored) {
         ASSERT_TRUE(g.score.has_value());
         EXPECT_EQ(QStringLiteral("This Score ...  %1").arg(*g.score), h.Label(QStringLiteral("lblScoreThis"))->Caption());
-        EXPECT_EQ(g.verdict, h.Label(QStringLiteral("lblWinner"))->Caption());
+        EXPECT_EQ(g.verdict, KeyOfVerdictShown(h));
+        EXPECT_FALSE(g.verdict.isEmpty()) << "the game-over screen shows no verdict";
+        EXPECT_EQ(window.Table().data(window.Table().index(0, 11)).toString(), h.Label(QStringLiteral("lblWinner"))->Caption())
+            << "the window shows another verdict than the game-over screen";
     } else {
         EXPECT_FALSE(g.score.has_value());
         EXPECT_TRUE(g.verdict.isEmpty());
@@ -117,15 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
     EveryImageSetLevelAndStrategy, RecordedGame,
     ::testing::Values(
         PlayedGame{"Alphabet, Level One, Direct Match, unscored", &frmArena::mnuImgAlpha_Click, &frmArena::mnuLevel1_Click,
-                   &frmArena::mnuStratDirect_Click, true, 0, 41, "Alphabet", 1, 1, 6, false},
+                   &frmArena::mnuStratDirect_Click, true, 0, 41, "Alphabet", "alphabet", 1, 1, 6, false},
         PlayedGame{"Math, Level Two, Type Match, scored with wrong pairs", &frmArena::mnuImgMath_Click,
-                   &frmArena::mnuLevel2_Click, &frmArena::mnuStratType_Click, true, 3, 95, "Math", 2, 2, 8, true},
+                   &frmArena::mnuLevel2_Click, &frmArena::mnuStratType_Click, true, 3, 95, "Math", "math", 2, 2, 8, true},
         PlayedGame{"Patterns, Level Three, scoring off", &frmArena::mnuImgPatt_Click, &frmArena::mnuLevel3_Click,
-                   &frmArena::mnuStratDirect_Click, false, 1, 7, "Patterns", 3, 1, 10, false},
+                   &frmArena::mnuStratDirect_Click, false, 1, 7, "Patterns", "patterns", 3, 1, 10, false},
         PlayedGame{"Pictures, Level Three, scored", &frmArena::mnuImgPict_Click, &frmArena::mnuLevel3_Click,
-                   &frmArena::mnuStratType_Click, true, 0, 300, "Pictures", 3, 2, 10, true},
+                   &frmArena::mnuStratType_Click, true, 0, 300, "Pictures", "pictures", 3, 2, 10, true},
         PlayedGame{"Sounds, Level Two, scored", &frmArena::mnuImgSnd_Click, &frmArena::mnuLevel2_Click,
-                   &frmArena::mnuStratDirect_Click, true, 2, 60, "Sounds", 2, 1, 8, true}),
+                   &frmArena::mnuStratDirect_Click, true, 2, 60, "Sounds", "sounds", 2, 1, 8, true}),
     [](const auto& info) {
         std::string name;
         for (const char* c = info.param.Case; *c; ++c)
@@ -153,7 +167,7 @@ TEST(RecordOfGames, AnAbandonedGameIsNotRecordedAndTheNextFinishedOneIs) {
     h.ClickTile(h.Pairs()[0].first);
     h.A().mnuGameQuit_Click();
     ProgressRecord reread(h.ProgressPath());
-    EXPECT_EQ(reread.Games(QStringLiteral("Player"), QStringLiteral("Pictures"), false).size(), 1u);
+    EXPECT_EQ(reread.Games(QStringLiteral("Player"), QStringLiteral("pictures"), false).size(), 1u);
 }
 
 TEST(RecordOfGames, TheRecordIsOpenedOnlyOnceTheBoardIsDrawn) {
@@ -193,8 +207,8 @@ TEST(RecordOfGames, EachPlayerOfAGameIsARowAndAnOwnSetKeepsItsName) {
     h.PlayToTheEnd(30);
     WaitForTheRecord(h);
     ProgressRecord& record = room.WaitUntilOpen();
-    EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("Pictures"), false).empty());
-    EXPECT_TRUE(record.Games(QStringLiteral("Ana"), QStringLiteral("Pictures"), false).empty()) << "filed under the built-in set";
+    EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("pictures"), false).empty());
+    EXPECT_TRUE(record.Games(QStringLiteral("Ana"), QStringLiteral("pictures"), false).empty()) << "filed under the built-in set";
     const auto ana = record.Games(QStringLiteral("Ana"), QStringLiteral("Pictures"), true);
     const auto computer = record.Games(QStringLiteral("Computer"), QStringLiteral("Pictures"), true);
     ASSERT_EQ(ana.size(), 1u);
@@ -252,7 +266,7 @@ TEST(RecordOfGames, AGameOfTheOwnSetInPlayIsRecordedUnderItsName) {
     h.A().NewGame();
     h.PlayToTheEnd(5);
     WaitForTheRecord(h);
-    EXPECT_EQ(record.Games(QStringLiteral("Player"), QStringLiteral("Math"), false).size(), 1u);
+    EXPECT_EQ(record.Games(QStringLiteral("Player"), QStringLiteral("math"), false).size(), 1u);
 }
 
 // Players taking turns at one screen: a row for each, with the pairs each cleared.
@@ -281,13 +295,13 @@ TEST(RecordOfGames, EachPlayerAtTheTableHasARowWithThePairsTheyCleared) {
     std::vector<int> cleared;
     for (const Player& p : table->List()) {
         SCOPED_TRACE(p.Name.toStdString());
-        const auto games = record.Games(p.Name, QStringLiteral("Pictures"), false);
+        const auto games = record.Games(p.Name, QStringLiteral("pictures"), false);
         ASSERT_EQ(games.size(), 1u);
         cleared.push_back(games[0].pairs);
         EXPECT_FALSE(games[0].computerStrength.has_value());
     }
     EXPECT_EQ(cleared, (std::vector<int>{1, int(pairs.size()) - 1}));
-    EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("Pictures"), false).empty());
+    EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("pictures"), false).empty());
 }
 
 // Two children and the computer: each row carries the tiles its own player turned, and every row
@@ -325,7 +339,7 @@ TEST(RecordOfGames, EachPlayersRowHasTheirOwnTilesAndTheComputersStrength) {
     };
     for (const Row& r : {Row{"Maya", 0, 2}, Row{"Ana", pairs, 2 * pairs}, Row{"Pear", 0, 0}}) {
         SCOPED_TRACE(r.Name);
-        const auto games = record.Games(QString::fromLatin1(r.Name), QStringLiteral("Alphabet"), false);
+        const auto games = record.Games(QString::fromLatin1(r.Name), QStringLiteral("alphabet"), false);
         ASSERT_EQ(games.size(), 1u);
         EXPECT_EQ(games[0].pairs, r.Pairs);
         EXPECT_EQ(games[0].tilesTurned, r.TilesTurned) << "not the tiles this player turned";
@@ -333,7 +347,7 @@ TEST(RecordOfGames, EachPlayersRowHasTheirOwnTilesAndTheComputersStrength) {
     }
 
     ProgressWindow& window = OpenFromTheMenu(h);
-    ASSERT_TRUE(window.Show(QStringLiteral("Maya"), QStringLiteral("Alphabet"), false));
+    ASSERT_TRUE(window.Show(QStringLiteral("Maya"), QStringLiteral("alphabet"), false));
     ASSERT_EQ(window.Table().rowCount(), 1);
     EXPECT_EQ(window.Table().data(window.Table().index(0, 8)).toString(), "2");
     for (auto* s : window.TurnsChart()->series()) {
@@ -358,8 +372,8 @@ TEST(RecordOfGames, AChildPlayingAloneIsRecordedUnderHerNameAlsoAfterARestart) {
     ASSERT_EQ(h.A().ThisGame.Status, 0);
     WaitForTheRecord(h);
     ProgressRecord& record = RoomOf(h).WaitUntilOpen();
-    EXPECT_EQ(record.Games(QStringLiteral("Maya"), QStringLiteral("Math"), false).size(), 1u);
-    EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("Math"), false).empty()) << "Maya was filed as Player";
+    EXPECT_EQ(record.Games(QStringLiteral("Maya"), QStringLiteral("math"), false).size(), 1u);
+    EXPECT_TRUE(record.Games(QStringLiteral("Player"), QStringLiteral("math"), false).empty()) << "Maya was filed as Player";
     ProgressWindow& window = OpenFromTheMenu(h);
     EXPECT_EQ(window.findChildren<QComboBox*>().at(0)->currentText(), "Maya") << "the Progress window opens on another player";
     h.A().close();
@@ -379,9 +393,9 @@ TEST(RecordOfGames, AChildPlayingAloneIsRecordedUnderHerNameAlsoAfterARestart) {
     next.PlayToTheEnd(10);
     WaitForTheRecord(next);
     ProgressRecord& again = RoomOf(next).WaitUntilOpen();
-    EXPECT_EQ(again.Games(QStringLiteral("Maya"), QStringLiteral("Math"), false).size(), 2u);
-    EXPECT_EQ(again.Games(QStringLiteral("Player"), QStringLiteral("Math"), false).size(), 1u);
-    EXPECT_TRUE(again.Games(QStringLiteral("Player 1"), QStringLiteral("Math"), false).empty());
+    EXPECT_EQ(again.Games(QStringLiteral("Maya"), QStringLiteral("math"), false).size(), 2u);
+    EXPECT_EQ(again.Games(QStringLiteral("Player"), QStringLiteral("math"), false).size(), 1u);
+    EXPECT_TRUE(again.Games(QStringLiteral("Player 1"), QStringLiteral("math"), false).empty());
 }
 
 TEST(RecordOfGames, GameProgressStandsBeforeQuitPlayingAndTheWindowFollowsNewGames) {
@@ -507,7 +521,7 @@ TEST(RecordOfGames, AQuitRightAfterAGameOverEndsWithinTheClosesWait) {
         // Behind the lock the row is dropped or, once the lock goes, written late by the record's
         // own thread: never twice.
         ProgressRecord reread(h.ProgressPath());
-        const auto rows = reread.Games(QStringLiteral("Player"), QStringLiteral("Pictures"), false).size();
+        const auto rows = reread.Games(QStringLiteral("Player"), QStringLiteral("pictures"), false).size();
         if (locked)
             EXPECT_LE(rows, 1u);
         else
@@ -574,7 +588,8 @@ TEST(RecordOfGames, ATermOfGamesIsChartedPerLevelAndPictured) {
         for (size_t i = 0; i < expected.size(); ++i) EXPECT_DOUBLE_EQ(points[qsizetype(i)].y(), expected[i]) << "game " << i + 1;
     }
     EXPECT_EQ(window.Table().Games().front().ended, ended.addSecs(-(2 * 86400 - 1200)));
-    EXPECT_EQ(window.Table().Games().front().verdict, h.Label(QStringLiteral("lblWinner"))->Caption());
+    EXPECT_EQ(window.Table().Games().front().verdict, KeyOfVerdictShown(h));
+    EXPECT_EQ(window.Table().data(window.Table().index(0, 11)).toString(), h.Label(QStringLiteral("lblWinner"))->Caption());
     EXPECT_EQ(window.Summary().count(QLatin1Char('\n')), 2) << window.Summary().toStdString();
     EXPECT_TRUE(window.Summary().contains(QStringLiteral("Alphabet, Level Three: 10 games, tiles turned per pair from ")));
 

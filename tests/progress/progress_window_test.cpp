@@ -32,7 +32,7 @@ GameRecord Game(int minute, QString player, int level, int pairs, int tilesTurne
     GameRecord g;
     g.ended = Start.addSecs(60 * minute);
     g.player = std::move(player);
-    g.imageSet = QStringLiteral("Alphabet");
+    g.imageSet = QStringLiteral("alphabet");
     g.level = level;
     g.strategy = 1;
     g.pairs = pairs;
@@ -58,10 +58,11 @@ protected:
                               Game(3, "Ana", 1, 6, 13, 45)})
             record->Record(g);
         GameRecord math = Game(4, "Ben", 3, 10, 28, 99);
-        math.imageSet = "Math";
+        math.imageSet = "math";
         record->Record(math);
         GameRecord own = Game(5, "Ana", 1, 6, 12, 30);
         own.ownSet = true;
+        own.imageSet = "Alphabet";   // named like the built-in set
         record->Record(own);
         ASSERT_TRUE(record->WaitForWrites(std::chrono::seconds(20)));
     }
@@ -72,7 +73,7 @@ protected:
 TEST_F(ProgressWindowTest, TheChartsDrawOneLinePerLevelOverThePlayersGamesOfTheSet) {
     ProgressWindow window(*record);
     window.show();
-    ASSERT_TRUE(window.Show("Ana", "Alphabet", false));
+    ASSERT_TRUE(window.Show("Ana", "alphabet", false));
     EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"),
               (QList<QPointF>{{1, 19.0 / 6}, {2, 16.0 / 6}, {3, 13.0 / 6}}));
     EXPECT_EQ(PointsOf(window.TurnsChart(), "Level Two"), (QList<QPointF>{{1, 30.0 / 8}}));
@@ -100,7 +101,7 @@ TEST(ProgressWindowPairs, AGameWithoutAPairHasNoPointOfTilesPerPair) {
         record.Record(g);
     ASSERT_TRUE(record.WaitForWrites(std::chrono::seconds(20)));
     ProgressWindow window(record);
-    ASSERT_TRUE(window.Show("Maya", "Alphabet", false));
+    ASSERT_TRUE(window.Show("Maya", "alphabet", false));
     EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"), (QList<QPointF>{{2, 5.0}, {4, 3.0}}));
     EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One"), (QList<QPointF>{{1, 30}, {2, 31}, {3, 32}, {4, 33}}));
     EXPECT_EQ(window.Summary(), "Alphabet, Level One: 4 games, tiles turned per pair from 5.0 to 3.0, seconds from 30 to 33");
@@ -113,14 +114,14 @@ TEST(ProgressWindowPairs, AGameWithoutAPairHasNoPointOfTilesPerPair) {
     alone.Record(Game(0, "Maya", 1, 0, 4, 30));
     ASSERT_TRUE(alone.WaitForWrites(std::chrono::seconds(20)));
     ProgressWindow second(alone);
-    ASSERT_TRUE(second.Show("Maya", "Alphabet", false));
+    ASSERT_TRUE(second.Show("Maya", "alphabet", false));
     EXPECT_TRUE(PointsOf(second.TurnsChart(), "Level One").isEmpty());
     EXPECT_EQ(second.Summary(), "Alphabet, Level One: 1 game, seconds from 30 to 30");
 }
 
 TEST_F(ProgressWindowTest, TheTableListsTheGamesNewestFirstAndExportsThemAsShown) {
     ProgressWindow window(*record);
-    ASSERT_TRUE(window.Show("Ana", "Alphabet", false));
+    ASSERT_TRUE(window.Show("Ana", "alphabet", false));
     const auto& table = window.Table();
     ASSERT_EQ(table.rowCount(), 4);
     QStringList firstColumn, turned;
@@ -149,7 +150,7 @@ TEST_F(ProgressWindowTest, TheTableListsTheGamesNewestFirstAndExportsThemAsShown
 
 TEST_F(ProgressWindowTest, ForgetThisPlayerDeletesThePlayersGamesOnlyOnceConfirmed) {
     ProgressWindow window(*record);
-    ASSERT_TRUE(window.Show("Ana", "Alphabet", false));
+    ASSERT_TRUE(window.Show("Ana", "alphabet", false));
     QStringList asked;
     bool answer = false;
     window.ConfirmForget = [&](const QString& player) {
@@ -168,7 +169,7 @@ TEST_F(ProgressWindowTest, ForgetThisPlayerDeletesThePlayersGamesOnlyOnceConfirm
     EXPECT_EQ(players->count(), 1);
     EXPECT_EQ(players->currentText(), "Ben");
     EXPECT_EQ(window.Table().rowCount(), 1);
-    EXPECT_FALSE(window.Show("Ana", "Alphabet", false));
+    EXPECT_FALSE(window.Show("Ana", "alphabet", false));
 }
 
 TEST_F(ProgressWindowTest, TheChoosersAndButtonsWorkByKeyboardAndAreNamed) {
@@ -201,7 +202,7 @@ TEST(ProgressWindowAxes, EveryAxisLabelIsADifferentNumber) {
             ASSERT_TRUE(record.WaitForWrites(std::chrono::seconds(20)));
         }
         ProgressWindow window(record);
-        window.Show("Ana", "Alphabet", false);
+        window.Show("Ana", "alphabet", false);
         for (QChart* chart : {window.TurnsChart(), window.SecondsChart()})
             for (QAbstractAxis* axis : chart->axes()) {
                 auto* values = qobject_cast<QValueAxis*>(axis);
@@ -310,7 +311,7 @@ TEST(ProgressWindowLoading, TheWindowOpenedWhileTheRecordOpensSaysLoadingAndShow
     ProgressRecord record(path, ProgressRecord::InBackground{});
     ProgressWindow window(std::make_unique<RecordSource>(record));
     window.show();
-    window.Show("Ana", "Alphabet", false);
+    window.Show("Ana", "alphabet", false);
     QTest::qWait(300);
     ASSERT_FALSE(record.HasOpened()) << "the record opened although another copy held it";
     EXPECT_TRUE(window.IsLoading());
@@ -337,7 +338,7 @@ TEST(ProgressWindowLoading, ForgettingAPlayerOfTenThousandGamesNeverHoldsTheWind
         {
             ProgressRecord written(path);
             GameRecord math = Game(0, "Ben", 3, 10, 28, 99);
-            math.imageSet = "Math";
+            math.imageSet = "math";
             written.Record(math);
             ASSERT_TRUE(written.WaitForWrites(std::chrono::seconds(20)));
         }
@@ -349,7 +350,7 @@ TEST(ProgressWindowLoading, ForgettingAPlayerOfTenThousandGamesNeverHoldsTheWind
             ASSERT_TRUE(db.transaction());
             QSqlQuery q(db);
             ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO games (ended_at, player, image_set, own_set, level, strategy, "
-                                                 "scored, pairs, tiles_turned, seconds) VALUES (?, 'Ana', 'Alphabet', 0, 1, 1, "
+                                                 "scored, pairs, tiles_turned, seconds) VALUES (?, 'Ana', 'alphabet', 0, 1, 1, "
                                                  "0, 6, 14, 40)")));
             for (int i = 0; i < 10000; ++i) {
                 q.addBindValue(Start.addSecs(60 * i).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
@@ -361,7 +362,7 @@ TEST(ProgressWindowLoading, ForgettingAPlayerOfTenThousandGamesNeverHoldsTheWind
         ProgressRecord record(path, ProgressRecord::InBackground{});
         ProgressWindow window(std::make_unique<RecordSource>(record));
         window.show();
-        window.Show("Ana", "Alphabet", false);
+        window.Show("Ana", "alphabet", false);
         QTRY_COMPARE_WITH_TIMEOUT(window.Table().rowCount(), 10000, 15000);
         window.ConfirmForget = [](const QString&) { return true; };
         auto* players = window.findChildren<QComboBox*>().at(0);

@@ -222,19 +222,76 @@ TEST_F(ProgressRecordTest, AnEmptyFileAndAFileOfTheFirstVersionAreBroughtToTheNe
                    "INSERT INTO games VALUES ('2026-03-02T15:31:00.000Z', 'Ana', 'Math', 1, 2, 0, 6, 15, 33, NULL, NULL)"});
         ProgressRecord record(path);
         ASSERT_TRUE(record.IsOpen());
-        GameRecord newer = Game(5, "Ana", "Math");
+        GameRecord newer = Game(5, "Ana", "math");
         newer.computerStrength = 3;
         record.Record(newer);
         ASSERT_TRUE(record.WaitForWrites(Wait));
-        const auto games = record.Games("Ana", "Math", false);
+        const auto games = record.Games("Ana", "math", false);
         ASSERT_EQ(games.size(), 3u);
         EXPECT_EQ(games[0], newer);
-        GameRecord unscored{Start.addSecs(60), "Ana", "Math", false, 1, 2, false, 6, 15, 33, std::nullopt, {}, std::nullopt};
-        GameRecord scored{Start, "Ana", "Math", false, 2, 1, true, 8, 20, 41, 150, "Good", std::nullopt};
+        GameRecord unscored{Start.addSecs(60), "Ana", "math", false, 1, 2, false, 6, 15, 33, std::nullopt, {}, std::nullopt};
+        GameRecord scored{Start, "Ana", "math", false, 2, 1, true, 8, 20, 41, 150, "Good", std::nullopt};
         EXPECT_EQ(games[1], unscored);
         EXPECT_EQ(games[2], scored);
     }
     EXPECT_EQ(Sql(path, {"SELECT version FROM schema_version"}).toInt(), ProgressRecord::SchemaVersion);
+}
+
+// A record written before the built-in sets and the verdicts were filed under keys named them by
+// the words the menu and the game-over screen showed: opening it files them under their keys, and
+// the player sees the same words as before. An own set keeps its name, even one named like a
+// built-in set, and words the game never showed stay as they are.
+TEST_F(ProgressRecordTest, ARecordOfTheSecondVersionFilesItsSetsAndVerdictsUnderTheirKeys) {
+    QDir().mkpath(dir.filePath("twindle"));
+    Sql(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+               "INSERT INTO schema_version (version) VALUES (2)",
+               "CREATE TABLE games (ended_at TEXT NOT NULL, player TEXT NOT NULL, image_set TEXT NOT NULL, "
+               "level INTEGER NOT NULL, strategy INTEGER NOT NULL, scored INTEGER NOT NULL, pairs INTEGER NOT NULL, "
+               "tiles_turned INTEGER NOT NULL, seconds INTEGER NOT NULL, score INTEGER, verdict TEXT, "
+               "own_set INTEGER NOT NULL DEFAULT 0, computer_strength INTEGER)",
+               "CREATE INDEX games_by_player_set ON games (player, image_set, own_set, ended_at)",
+               "INSERT INTO games VALUES ('2026-03-02T15:30:00.000Z', 'Ana', 'Sounds', 2, 1, 1, 8, 20, 41, 150, 'Best Yet', 0, NULL)",
+               "INSERT INTO games VALUES ('2026-03-02T15:31:00.000Z', 'Ana', 'Sounds', 1, 1, 1, 6, 14, 30, 90, 'WOW!', 0, NULL)",
+               "INSERT INTO games VALUES ('2026-03-02T15:32:00.000Z', 'Ana', 'Alphabet', 1, 1, 1, 6, 16, 35, 80, 'Got ''Em!', 0, 2)",
+               "INSERT INTO games VALUES ('2026-03-02T15:33:00.000Z', 'Ana', 'Patterns', 1, 1, 1, 6, 18, 36, 70, 'Good Play!', 0, NULL)",
+               "INSERT INTO games VALUES ('2026-03-02T15:34:00.000Z', 'Ana', 'Math', 1, 1, 0, 6, 12, 20, NULL, NULL, 0, NULL)",
+               "INSERT INTO games VALUES ('2026-03-02T15:35:00.000Z', 'Ana', 'Pictures', 1, 1, 1, 6, 12, 20, 60, 'Good', 0, NULL)",
+               "INSERT INTO games VALUES ('2026-03-02T15:36:00.000Z', 'Ana', 'Sounds', 1, 2, 1, 6, 12, 22, 95, 'Best Yet', 1, NULL)",
+               "INSERT INTO games VALUES ('2026-03-02T15:37:00.000Z', 'Ana', 'Zoo', 1, 2, 1, 6, 12, 22, 95, 'WOW!', 1, NULL)"});
+    ProgressRecord record(path);
+    ASSERT_TRUE(record.IsOpen());
+    EXPECT_FALSE(record.TakeMovedAside());
+    EXPECT_EQ(Sql(path, {"SELECT version FROM schema_version"}).toInt(), ProgressRecord::SchemaVersion);
+
+    struct Filed {
+        const char* What;
+        QString Set;
+        bool Own;
+        QStringList Verdicts;   // newest first, as the record stores them
+        QString SetShown;       // what the Progress window and the spreadsheet show
+        QStringList VerdictsShown;
+    };
+    const std::vector<Filed> table{
+        {"two games of Sounds", "sounds", false, {"wow", "best-yet"}, "Sounds", {"WOW!", "Best Yet"}},
+        {"a game of Alphabet", "alphabet", false, {"got-em"}, "Alphabet", {"Got 'Em!"}},
+        {"a game of Patterns", "patterns", false, {"good-play"}, "Patterns", {"Good Play!"}},
+        {"an unscored game of Math", "math", false, {""}, "Math", {""}},
+        {"a verdict the game never showed", "pictures", false, {"Good"}, "Pictures", {"Good"}},
+        {"an own set named like a built-in one", "Sounds", true, {"best-yet"}, "Sounds", {"Best Yet"}},
+        {"an own set", "Zoo", true, {"wow"}, "Zoo", {"WOW!"}},
+    };
+    for (const Filed& f : table) {
+        SCOPED_TRACE(f.What);
+        const auto games = record.Games("Ana", f.Set, f.Own);
+        ASSERT_EQ(games.size(), size_t(f.Verdicts.size()));
+        for (size_t n = 0; n < games.size(); ++n) {
+            EXPECT_EQ(games[n].verdict, f.Verdicts[qsizetype(n)]);
+            const QStringList shown = ProgressRecord::CsvFields(games[n]);
+            EXPECT_EQ(shown.value(2), f.SetShown);
+            EXPECT_EQ(shown.value(11), f.VerdictsShown[qsizetype(n)]);
+        }
+    }
+    EXPECT_TRUE(record.Games("Ana", "Sounds", false).empty()) << "a built-in set is still filed under its caption";
 }
 
 TEST_F(ProgressRecordTest, AFileOfANewerGameIsLeftAloneAndNotUsed) {
@@ -608,7 +665,7 @@ TEST_F(ProgressRecordTest, ALogFromAnotherDatabaseIsNotAppliedToTheRecord) {
 }
 
 TEST(ProgressCsv, TheTableIsWrittenForASpreadsheetByteForByte) {
-    GameRecord plain = Game(0, "Ana", "Alphabet");
+    GameRecord plain = Game(0, "Ana", "alphabet");
     plain.level = 1;
     plain.strategy = 1;
     plain.pairs = 6;
