@@ -256,7 +256,13 @@ void ProgressWindow::FillSets() {
         {
             const QSignalBlocker quiet(sets);
             sets->clear();
-            for (const auto& [name, own] : list) sets->addItem(SetLabel(name, own), QVariantList{name, own});
+            // In the order of the names shown, not of the keys the record files the sets under.
+            auto shown = list;
+            std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+                const int byName = SetName(a.first, a.second).compare(SetName(b.first, b.second));
+                return byName != 0 ? byName < 0 : a.second < b.second;
+            });
+            for (const auto& [name, own] : shown) sets->addItem(SetLabel(name, own), QVariantList{name, own});
             const int at = sets->findData(was);
             if (at >= 0) sets->setCurrentIndex(at);
         }

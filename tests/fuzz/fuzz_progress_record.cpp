@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameRecord g;
     g.ended = QDateTime::currentDateTimeUtc();
     g.player = QStringLiteral("Player");
-    g.imageSet = QStringLiteral("Alphabet");
+    g.imageSet = QStringLiteral("alphabet");
     record.Record(g);
     Check(record.WaitForWrites(std::chrono::seconds(10)), "the writer finishes");
     return 0;

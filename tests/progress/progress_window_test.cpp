@@ -148,6 +148,49 @@ TEST_F(ProgressWindowTest, TheTableListsTheGamesNewestFirstAndExportsThemAsShown
               "2026-05-04 16:00:00,Ana,Alphabet,No,One,Direct Match,No,6,19,80,,,\r\n");
 }
 
+// A record written before sets and verdicts were filed under keys: once opened, the window shows
+// the same words as before, in its choosers (in the same order), its table, its summary and the
+// spreadsheet.
+TEST(ProgressWindowOfAnOlderRecord, ShowsTheSetsAndVerdictsAsTheyWereShownBefore) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("progress.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second version"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* sql :
+             {"CREATE TABLE schema_version (version INTEGER NOT NULL)", "INSERT INTO schema_version (version) VALUES (2)",
+              "CREATE TABLE games (ended_at TEXT NOT NULL, player TEXT NOT NULL, image_set TEXT NOT NULL, "
+              "level INTEGER NOT NULL, strategy INTEGER NOT NULL, scored INTEGER NOT NULL, pairs INTEGER NOT NULL, "
+              "tiles_turned INTEGER NOT NULL, seconds INTEGER NOT NULL, score INTEGER, verdict TEXT, "
+              "own_set INTEGER NOT NULL DEFAULT 0, computer_strength INTEGER)",
+              "CREATE INDEX games_by_player_set ON games (player, image_set, own_set, ended_at)",
+              "INSERT INTO games VALUES ('2026-05-04T16:00:00.000Z', 'Ana', 'Sounds', 2, 1, 1, 8, 20, 41, 150, 'Best Yet', 0, NULL)",
+              "INSERT INTO games VALUES ('2026-05-04T16:01:00.000Z', 'Ana', 'Sounds', 1, 1, 1, 6, 12, 30, 99, 'WOW!', 1, NULL)",
+              "INSERT INTO games VALUES ('2026-05-04T16:02:00.000Z', 'Ana', 'Zoo', 1, 1, 0, 6, 12, 30, NULL, NULL, 1, NULL)",
+              "INSERT INTO games VALUES ('2026-05-04T16:03:00.000Z', 'Ana', 'Alphabet', 1, 1, 0, 6, 12, 30, NULL, NULL, 0, NULL)"})
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("second version"));
+    ProgressRecord record(path);
+    ProgressWindow window(record);
+    ASSERT_TRUE(window.Show("Ana", "sounds", false)) << "the built-in set is not filed under its key";
+    auto* sets = window.findChildren<QComboBox*>().at(1);
+    QStringList shown;
+    for (int i = 0; i < sets->count(); ++i) shown << sets->itemText(i);
+    EXPECT_EQ(shown, (QStringList{"Alphabet", "Sounds", "Sounds (own set)", "Zoo (own set)"})) << "in the order shown before";
+    ASSERT_EQ(window.Table().rowCount(), 1);
+    EXPECT_EQ(window.Table().data(window.Table().index(0, 2)).toString(), "Sounds");
+    EXPECT_EQ(window.Table().data(window.Table().index(0, 11)).toString(), "Best Yet");
+    EXPECT_TRUE(window.Summary().startsWith("Sounds, Level Two")) << window.Summary().toStdString();
+    EXPECT_TRUE(ProgressRecord::ToCsv(window.Table().Games()).contains(",Sounds,No,Two,Direct Match,Yes,8,20,41,150,Best Yet,\r\n"));
+    ASSERT_TRUE(window.Show("Ana", "Sounds", true));
+    EXPECT_EQ(window.Table().data(window.Table().index(0, 11)).toString(), "WOW!");
+}
+
 TEST_F(ProgressWindowTest, ForgetThisPlayerDeletesThePlayersGamesOnlyOnceConfirmed) {
     ProgressWindow window(*record);
     ASSERT_TRUE(window.Show("Ana", "alphabet", false));
