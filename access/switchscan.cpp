@@ -4,7 +4,7 @@
 #include "arena/controls/timercontrol.h"
 #include "arena/frmhelp.h"
 #include "arena/roomhost.h"
-#include "services/settings.h"
+#include "services/settingkeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +12,14 @@
 
 #include <algorithm>
 #include <optional>
+
+namespace {
+
+// Switch scanning came later than the five choices: a file without it means off.
+constexpr SettingKey ScanningKeys[] = {{"Scanning", SettingType::Bool, "False", SettingsPart::Scanning}};
+constexpr const SettingKey& ScanningKey = ScanningKeys[0];
+
+} // namespace
 
 SwitchScan::SwitchScan(RoomHost* a, KeyboardPlay& k) : QObject(a), arena(a), keys(k) {
     setObjectName(QStringLiteral("SwitchScan"));
@@ -28,16 +36,9 @@ SwitchScan::SwitchScan(RoomHost* a, KeyboardPlay& k) : QObject(a), arena(a), key
         if (blnScanning) RestartScan();
     });
     connect(arena, &RoomHost::Judged, this, &SwitchScan::FollowJudgement);
-    connect(
-        arena, &RoomHost::SavingSettings, this,
-        [this](std::vector<std::pair<QString, QString>>& values) {
-            values.emplace_back(QStringLiteral("Scanning"), blnScanning ? QStringLiteral("True") : QStringLiteral("False"));
-        },
-        Qt::DirectConnection);
+    arena->DeclareSettings(ScanningKeys, this, [this](SettingsUpdate& save) { save.Set(ScanningKey, blnScanning); });
 
-    // Switch scanning came later than the five choices: a file without it means off.
-    const std::optional<QString> stored = Settings(arena->SettingsPath()).ReadSetting(QStringLiteral("Scanning"));
-    if (stored && SettingToBool(*stored).value_or(false)) item->setChecked(true);
+    if (ReadBool(Settings(arena->SettingsPath()), ScanningKey)) item->setChecked(true);
 }
 
 void SwitchScan::SetScanning(bool on) {

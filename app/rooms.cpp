@@ -45,8 +45,6 @@ public:
 
 } // namespace
 
-// Switch scanning comes before every other part that keeps a setting, so that its key follows the
-// window's own in the settings file.
 void AttachRooms(frmArena& arena, SpeechService* speech) {
     auto* keys = new KeyboardPlay(&arena);
     new SwitchScan(&arena, *keys);

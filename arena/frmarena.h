@@ -114,6 +114,8 @@ public:
     QMenu* Menu(int16_t number) const;
     // The settings file the window reads at its start and writes at its close.
     const QString& SettingsPath() const override { return seams.SettingsPath; }
+    // Every key the window and its rooms keep in the settings file.
+    const SettingsCatalogue& DeclaredSettings() const { return settings; }
     // The time of day by the window's clock, in seconds since midnight, as the score takes it.
     int32_t TimeOfDay() const override { return seams.TimeOfDay ? seams.TimeOfDay() : 0; }
     frmHelp* HelpWindow() const override { return frmHelpWindow.data(); }
@@ -144,6 +146,9 @@ public:
     void SetScoreKept(bool kept) override { blnScoreKept = kept; }
     // The window is sized again for its menu bar, the design area and any tool bar around it.
     void Refit() override;
+    void DeclareSettings(std::span<const SettingKey> keys, QObject* room, SettingsCatalogue::Saver save) override {
+        settings.Declare(keys, room, std::move(save));
+    }
 
     // The rooms' view of the window (arena/roomhost.h).
     void AddMenuItem(MenuPlace place, QAction* item) override;
@@ -206,6 +211,7 @@ private:
 
     ArenaSeams seams;
     Board board;
+    SettingsCatalogue settings;
     bool blnClosed = false;
     bool blnInputHeld = false;
     bool blnScoreKept = true;

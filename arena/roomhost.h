@@ -10,6 +10,7 @@
 #include "model/board.h"
 #include "model/codes.h"
 #include "model/game.h"
+#include "services/settingkeys.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -87,6 +88,9 @@ public:
     virtual void SetScoreKept(bool kept) = 0;
     virtual void UseOwnDeck(std::shared_ptr<const OwnDeck> deck) = 0;
     virtual void Refit() = 0;
+    // The keys a room keeps in the settings file, declared once, and what it sets in them at each
+    // save of the file; the file holds them in the declared order, whatever order rooms come in.
+    virtual void DeclareSettings(std::span<const SettingKey> keys, QObject* room, SettingsCatalogue::Saver save) = 0;
 
     // The room of that kind attached to this window, if any.
     template <class R>
@@ -112,7 +116,4 @@ signals:
     // The board's first frame is drawn: at the turn of the event loop after it, for what that
     // frame does not need. Emitted once.
     void FirstFrameShown();
-    // The settings are being saved: keys appended here go into the same update of the file, after
-    // the window's own, in the order the parts of the program were attached.
-    void SavingSettings(std::vector<std::pair<QString, QString>>& values);
 };

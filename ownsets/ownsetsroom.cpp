@@ -4,7 +4,7 @@
 #include "model/choices.h"
 #include "model/rules.h"
 #include "ownsets/folderdeck.h"
-#include "services/settings.h"
+#include "services/settingkeys.h"
 #include "sets/setfolder.h"
 #include "sets/setsmodule.h"
 #include "sets/setslog.h"
@@ -32,7 +32,9 @@ QString ImageSetLabel(int16_t image) {
     return set ? QString::fromLatin1(set->Label) : QString();
 }
 
-constexpr char SettingKey[] = "OwnSet";
+// The folder of the own set in play at the last close; empty or missing for a built-in set.
+constexpr SettingKey OwnSetKeys[] = {{"OwnSet", SettingType::Text, "", SettingsPart::OwnSet}};
+constexpr const SettingKey& OwnSetKey = OwnSetKeys[0];
 constexpr char Suffix[] = ".twindle";
 constexpr GameLevel LevelItems[] = {GameLevel::One, GameLevel::Two, GameLevel::Three};
 
@@ -111,13 +113,12 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
         if (code > 10 && code < 20 && !arena->OwnDeckInUse() && !strChosen.isEmpty()) LeftOwnSet();
         if (code > 10 && code < 20 && !arena->OwnDeckInUse()) strRestoring.clear(); // the player chose meanwhile
     });
-    connect(arena, &RoomHost::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
+    arena->DeclareSettings(OwnSetKeys, this, [this](SettingsUpdate& save) {
         // No own set in play: the key is left out, or emptied where the file still names one.
-        const QString key = QString::fromLatin1(SettingKey);
-        if (!strChosen.isEmpty()) values.emplace_back(key, strChosen);
-        else if (blnRestoring && !strRestoring.isEmpty()) values.emplace_back(key, strRestoring);
-        else if (Settings(arena->SettingsPath()).ReadSetting(key)) values.emplace_back(key, QString());
-    }, Qt::DirectConnection);
+        if (!strChosen.isEmpty()) save.Set(OwnSetKey, strChosen);
+        else if (blnRestoring && !strRestoring.isEmpty()) save.Set(OwnSetKey, strRestoring);
+        else if (StoredText(Settings(arena->SettingsPath()), OwnSetKey)) save.Set(OwnSetKey, QString());
+    });
 
     arena->setAcceptDrops(true);
     arena->installEventFilter(this);
@@ -229,7 +230,7 @@ QString OwnSetsRoom::ChosenName() const { return deck ? deck->Set().Name : strCh
 // The set kept at the last close is played again; one that has gone or is damaged leaves the
 // built-in set, and the help pop-up says so.
 void OwnSetsRoom::RestoreChoice() {
-    const std::optional<QString> kept = Settings(arena->SettingsPath()).ReadSetting(QString::fromLatin1(SettingKey));
+    const std::optional<QString> kept = StoredText(Settings(arena->SettingsPath()), OwnSetKey);
     if (!kept || kept->isEmpty()) return;
     const QString folder = *kept;
     if (folder.contains(QLatin1Char('/')) || folder.startsWith(QLatin1Char('.'))) {

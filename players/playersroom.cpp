@@ -6,7 +6,7 @@
 #include "model/randomsource.h"
 #include "players/playersdialog.h"
 #include "players/playersstrip.h"
-#include "services/settings.h"
+#include "services/settingkeys.h"
 
 #include <QApplication>
 #include <QAction>
@@ -14,6 +14,39 @@
 #include <QToolBar>
 
 #include <algorithm>
+
+namespace {
+
+// The table at the last close: how many players there are, and each player's part from 1 up (see
+// PlayersSettings). A file without them, or with any of them missing or damaged, reads as one player.
+constexpr SettingKey PlayersKeys[] = {
+    {"Players", SettingType::Int16, "1", SettingsPart::Players},
+    {"Player1Name", SettingType::Text, "Player 1", SettingsPart::Players},
+    {"Player1Colour", SettingType::Text, "Blue", SettingsPart::Players},
+    {"Player1Picture", SettingType::Text, "PIC43", SettingsPart::Players},
+    {"Player1Computer", SettingType::Text, "No", SettingsPart::Players},
+    {"Player2Name", SettingType::Text, "", SettingsPart::Players},
+    {"Player2Colour", SettingType::Text, "", SettingsPart::Players},
+    {"Player2Picture", SettingType::Text, "", SettingsPart::Players},
+    {"Player2Computer", SettingType::Text, "", SettingsPart::Players},
+    {"Player3Name", SettingType::Text, "", SettingsPart::Players},
+    {"Player3Colour", SettingType::Text, "", SettingsPart::Players},
+    {"Player3Picture", SettingType::Text, "", SettingsPart::Players},
+    {"Player3Computer", SettingType::Text, "", SettingsPart::Players},
+    {"Player4Name", SettingType::Text, "", SettingsPart::Players},
+    {"Player4Colour", SettingType::Text, "", SettingsPart::Players},
+    {"Player4Picture", SettingType::Text, "", SettingsPart::Players},
+    {"Player4Computer", SettingType::Text, "", SettingsPart::Players},
+};
+static_assert(std::size(PlayersKeys) == 1 + 4 * Players::MaxPlayers, "a count and four keys for each seat");
+
+const SettingKey* PlayersKey(const QString& name) {
+    for (const SettingKey& key : PlayersKeys)
+        if (key.Key() == name) return &key;
+    return nullptr;
+}
+
+} // namespace
 
 PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
     setObjectName(QStringLiteral("roomPlayers"));
@@ -29,7 +62,7 @@ PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
 
     const Settings file(arena->SettingsPath());
     const auto read = [&file](const QString& key) { return file.ReadSetting(key); };
-    blnKeysInFile = read(QStringLiteral("Players")).has_value();
+    blnKeysInFile = StoredText(file, PlayersKeys[0]).has_value();
 
     connect(arena, &RoomHost::Dealt, this, &PlayersRoom::Dealt);
     connect(arena, &RoomHost::Turned, this, [this](int32_t index) {
@@ -52,10 +85,11 @@ PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
         if (code == 0 || !tmrComputer.isActive()) return;
         tmrComputer.start(std::max<int>(1, arena->GameInPlay().Speed));
     });
-    connect(arena, &RoomHost::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
+    arena->DeclareSettings(PlayersKeys, this, [this](SettingsUpdate& save) {
         // A file that never had players stays as it was while one player plays.
         if (!blnKeysInFile && table == Players()) return;
-        for (auto& line : PlayersSettings(table)) values.push_back(std::move(line));
+        for (const auto& [name, value] : PlayersSettings(table))
+            if (const SettingKey* key = PlayersKey(name)) save.Set(*key, value);
     });
 
     Seat(ReadPlayers(read));

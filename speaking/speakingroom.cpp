@@ -6,7 +6,7 @@
 #include "arena/controls/labelcontrol.h"
 #include "model/choices.h"
 #include "model/ownset.h"
-#include "services/settings.h"
+#include "services/settingkeys.h"
 #include "services/speech.h"
 #include "speaking/screenreaderwatch.h"
 
@@ -33,19 +33,22 @@ constexpr VerdictWords Verdicts[] = {{Verdict::BestYet, "Best yet!"},
                                      {Verdict::GotEm, "Got 'em!"},
                                      {Verdict::GoodPlay, "Good play!"}};
 
+// Say Texts Aloud: a file without it means on.
+constexpr SettingKey SpeakingKeys[] = {{"SayTextsAloud", SettingType::Bool, "True", SettingsPart::Voice}};
+constexpr const SettingKey& SayAloudKey = SpeakingKeys[0];
 
 } // namespace
 
 SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(arena), arena(arena), rSpeech(speech) {
-    const std::optional<QString> stored = Settings(arena->SettingsPath()).ReadSetting(QString::fromLatin1(SettingKey));
-    const std::optional<bool> on = stored ? SettingToBool(*stored) : std::nullopt;
+    const Settings file(arena->SettingsPath());
+    const std::optional<QString> stored = StoredText(file, SayAloudKey);
 
     QMenu* options = arena->MenuHolding(RoomHost::MenuPlace::Options);
     actSay = new QAction(QStringLiteral("Say Texts Aloud"), options);
     arena->AddMenuItem(RoomHost::MenuPlace::Options, actSay);
     actSay->setObjectName(QStringLiteral("mnuOptSayAloud"));
     actSay->setCheckable(true);
-    actSay->setChecked(on.value_or(true));
+    actSay->setChecked(ReadBool(file, SayAloudKey));
     connect(actSay, &QAction::toggled, this, [this](bool checked) {
         if (!checked) rSpeech.Hush();
     });
@@ -53,10 +56,9 @@ SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(are
     rSpeech.SetSoundOn(arena->GameInPlay().Sound);
     // A file that never had the key keeps its lines as they were while the voice stays on.
     blnStored = stored.has_value();
-    connect(arena, &RoomHost::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
-        if (!blnStored && actSay->isChecked()) return;
-        values.emplace_back(QString::fromLatin1(SettingKey), actSay->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-    }, Qt::DirectConnection);
+    arena->DeclareSettings(SpeakingKeys, this, [this](SettingsUpdate& save) {
+        if (blnStored || !actSay->isChecked()) save.Set(SayAloudKey, actSay->isChecked());
+    });
     connect(arena, &RoomHost::GameEnded, this, [this](const Judgement& result) { SayUnlessReadAlready(VerdictText(result)); });
     connect(arena, &RoomHost::ChoiceChanged, this, &SpeakingRoom::ChoiceShown);
     connect(arena, &RoomHost::HelpOpened, this, &SpeakingRoom::HelpShown);

@@ -21,8 +21,6 @@ class SpeechService;
 class SpeakingRoom : public QObject {
     Q_OBJECT
 public:
-    // The key in Twindle.ini; a file without it means on.
-    static constexpr const char* SettingKey = "SayTextsAloud";
     // The menu number of Options > Say Texts Aloud.
     static constexpr int16_t MenuNumber = 35;
 

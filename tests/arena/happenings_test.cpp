@@ -129,17 +129,18 @@ TEST_F(Happenings, ThePreviewTellsTheTileItShows) {
 
 } // namespace
 
-// Keys that other parts of the program add while the settings are saved go into the same update,
-// after the window's own.
-TEST_F(Happenings, KeysAddedWhileSavingGoIntoTheSameUpdateAfterTheWindowsOwn) {
+// A key declared once every room is there goes into the same update, in the place its part has
+// in the file, not after the keys of the rooms that came before it.
+TEST_F(Happenings, AKeyDeclaredLateGoesIntoTheSameUpdateInItsPartsPlace) {
     frmArena* a = &h.A();
-    QObject::connect(a, &frmArena::SavingSettings, a, [](std::vector<std::pair<QString, QString>>& values) {
-        values.emplace_back(QStringLiteral("Later"), QStringLiteral("Yes"));
-    });
+    static constexpr SettingKey Later[] = {{"Later", SettingType::Text, "", SettingsPart::Choices}};
+    a->DeclareSettings(Later, a, [](SettingsUpdate& save) { save.Set(Later[0], QStringLiteral("Yes")); });
     a->close();
     const QString text = QString::fromLatin1(h.ReadSettingsFile());
-    const qsizetype scanning = text.indexOf(QStringLiteral("Scanning="));
+    const qsizetype sound = text.indexOf(QStringLiteral("Sound="));
     const qsizetype later = text.indexOf(QStringLiteral("Later=Yes"));
-    ASSERT_GE(scanning, 0) << text.toStdString();
-    EXPECT_GT(later, scanning) << text.toStdString();
+    const qsizetype scanning = text.indexOf(QStringLiteral("Scanning="));
+    ASSERT_GE(sound, 0) << text.toStdString();
+    EXPECT_GT(later, sound) << text.toStdString();
+    EXPECT_LT(later, scanning) << "after the keys of a room attached before it: " << text.toStdString();
 }

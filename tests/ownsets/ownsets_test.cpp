@@ -6,6 +6,9 @@
 #include "assets/catalogue.h"
 #include "model/rules.h"
 #include "ownsets/ownsetsroom.h"
+#include "players/playersroom.h"
+#include "services/settingkeys.h"
+#include "speaking/speakingroom.h"
 #include "sets/archive.h"
 #include "sets/cards.h"
 #include "sets/manifest.h"
@@ -589,3 +592,120 @@ TEST_F(OwnSets, TheSetsFolderIsReadApartFromTheWindow) {
 }
 
 } // namespace
+
+// Every key the window and its rooms declare, written and read back through the real window: a
+// file of defaults and a file with each part's keys changed come back byte for byte, each key
+// reads as its part took it, and a file the game makes afresh holds only the keys every save
+// writes, at their defaults. (Here, because an own set kept in the file must be a real set.)
+TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
+    // A value other than the default for every key, by part, with what the part must show for it.
+    struct Changed {
+        const char* Part;
+        std::vector<std::pair<const char*, const char*>> Values;
+        std::function<bool(ArenaHarness&)> Taken;
+    };
+    const std::vector<Changed> parts{
+        {"the five choices",
+         {{"Image", "3"}, {"Level", "2"}, {"Strategy", "2"}, {"Scoring", "False"}, {"Sound", "False"}},
+         [](ArenaHarness& g) {
+             const Game& game = g.A().GameInPlay();
+             return game.Image == 3 && game.Level == 2 && game.Strategy == 2 && !game.ShowScore && !game.Sound;
+         }},
+        {"switch scanning", {{"Scanning", "True"}}, [](ArenaHarness& g) { return g.Scan().Scanning(); }},
+        {"an own set", {{"OwnSet", "family"}},
+         [](ArenaHarness& g) { return g.A().OwnDeckInUse() && g.A().OwnDeckInUse()->Set().Name == QStringLiteral("Our Family"); }},
+        {"four players",
+         {{"Players", "4"},
+          {"Player1Name", "Pear"}, {"Player1Colour", "Yellow"}, {"Player1Picture", "FUNPEAR1"}, {"Player1Computer", "Strong"},
+          {"Player2Name", "Sam"}, {"Player2Colour", "Blue"}, {"Player2Picture", "PIC43"}, {"Player2Computer", "No"},
+          {"Player3Name", "Lee"}, {"Player3Colour", "Green"}, {"Player3Picture", "PIC24"}, {"Player3Computer", "No"},
+          {"Player4Name", "Maya"}, {"Player4Colour", "Red"}, {"Player4Picture", "PIC21"}, {"Player4Computer", "No"}},
+         [](ArenaHarness& g) {
+             const Players& table = PlayersRoom::Of(&g.A())->Table();
+             return table.Count() == 4 && table.At(0).Computer == ComputerStrength::Strong &&
+                    table.At(3).Name == QStringLiteral("Maya");
+         }},
+        {"Say Texts Aloud off", {{"SayTextsAloud", "False"}},
+         [](ArenaHarness& g) { return !g.A().findChild<SpeakingRoom*>()->SayItem()->isChecked(); }},
+    };
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    h.Open();
+    const std::vector<const SettingKey*> keys = h.A().DeclaredSettings().Keys();
+    h.Arena.reset();
+    QStringList names;
+    for (const SettingKey* key : keys) names << key->Key();
+    EXPECT_EQ(names, QStringList({"Image", "Level", "Strategy", "Scoring", "Sound", "Scanning", "OwnSet", "Players",
+                                  "Player1Name", "Player1Colour", "Player1Picture", "Player1Computer",
+                                  "Player2Name", "Player2Colour", "Player2Picture", "Player2Computer",
+                                  "Player3Name", "Player3Colour", "Player3Picture", "Player3Computer",
+                                  "Player4Name", "Player4Colour", "Player4Picture", "Player4Computer", "SayTextsAloud"}))
+        << "the keys in the order of the file";
+
+    const auto changedValue = [&](const Changed* part, const SettingKey& key) -> std::optional<QString> {
+        if (!part) return std::nullopt;
+        for (const auto& [name, value] : part->Values)
+            if (key.Key() == QLatin1String(name)) return QString::fromLatin1(value);
+        return std::nullopt;
+    };
+    const auto anyChangedValue = [&](const SettingKey& key) -> std::optional<QString> {
+        for (const Changed& part : parts)
+            if (auto value = changedValue(&part, key)) return value;
+        return std::nullopt;
+    };
+    for (const SettingKey* key : keys) {
+        const std::optional<QString> changed = anyChangedValue(*key);
+        EXPECT_TRUE(changed && *changed != QLatin1String(key->Default))
+            << "the key " << key->Name << " has no value other than its default in this test";
+    }
+    // Every key on a line of its own, in the order of the file.
+    const auto fileOf = [&](const std::function<QString(const SettingKey&)>& value) {
+        QByteArray file = "[Game Settings]\r\n";
+        for (const SettingKey* key : keys) file += key->Name + QByteArray("=") + value(*key).toLatin1() + "\r\n";
+        return file;
+    };
+    const QByteArray defaults = fileOf([](const SettingKey& key) { return QString::fromLatin1(key.Default); });
+    // Every key changed, but for the seats after the first, which a table of one leaves as they are.
+    const QByteArray allChanged = fileOf([&](const SettingKey& key) {
+        const QString name = key.Key();
+        const bool laterSeat = name.startsWith(QLatin1String("Player")) && name != QLatin1String("Players") &&
+                               !name.startsWith(QLatin1String("Player1"));
+        return laterSeat ? QString::fromLatin1(key.Default) : anyChangedValue(key).value_or(QString());
+    });
+
+    std::vector<const Changed*> cases{nullptr};
+    for (const Changed& part : parts) cases.push_back(&part);
+    for (const Changed* part : cases) {
+        SCOPED_TRACE(part ? part->Part : "every key at its default");
+        const QByteArray file =
+            fileOf([&](const SettingKey& key) { return changedValue(part, key).value_or(QString::fromLatin1(key.Default)); });
+        h.WriteSettings(file);
+        OpenAndRestore();
+        if (part) EXPECT_TRUE(part->Taken(h)) << "the game did not take the stored values";
+        // What the game saves comes from what it read, not from the lines the file still holds.
+        h.WriteSettings(part ? defaults : allChanged);
+        h.A().close();
+        EXPECT_EQ(h.ReadSettingsFile(), file) << "the file did not come back byte for byte";
+        const Settings stored(h.SettingsPath());
+        for (const SettingKey* key : keys) {
+            SCOPED_TRACE(key->Name);
+            const QString text = changedValue(part, *key).value_or(QString::fromLatin1(key->Default));
+            switch (key->Type) {
+            case SettingType::Int16: EXPECT_EQ(ReadInt16(stored, *key), SettingToInt16(text)); break;
+            case SettingType::Bool: EXPECT_EQ(ReadBool(stored, *key), SettingToBool(text)); break;
+            case SettingType::Text: EXPECT_EQ(ReadText(stored, *key), text); break;
+            }
+        }
+        h.Arena.reset();
+    }
+
+    // A game started without a file writes the keys of every save, at their defaults, and no key of
+    // a part the player never used.
+    QFile::remove(h.SettingsPath());
+    h.Open();
+    h.A().close();
+    QByteArray fresh = "[Game Settings]\n";
+    for (const SettingKey* key : keys)
+        if (key->Part == SettingsPart::Choices || key->Part == SettingsPart::Scanning)
+            fresh += key->Name + QByteArray("=") + key->Default + "\n";
+    EXPECT_EQ(h.ReadSettingsFile().replace("\r\n", "\n"), fresh);
+}
