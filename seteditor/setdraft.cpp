@@ -124,27 +124,20 @@ int SetDraft::NewCard(DraftCard card) {
     return colCards.back().Id;
 }
 
-int SetDraft::AddPicture(const QString& path) {
+int SetDraft::AddFile(const QString& path, OwnCardKind kind, PrepareFile prepare) {
     DraftCard d;
-    d.Kind = OwnCardKind::Picture;
+    d.Kind = kind;
     d.Source = path;
     d.Name = CleanCardName(QFileInfo(path).fileName());
     d.Folder = workspace.path();
     d.Stem = QStringLiteral("w%1").arg(intNextId);
-    d.Problem = PreparePicture(path, d.Folder, d.Stem);
+    d.Problem = prepare(path, d.Folder, d.Stem);
     return NewCard(std::move(d));
 }
 
-int SetDraft::AddSoundFile(const QString& path) {
-    DraftCard d;
-    d.Kind = OwnCardKind::Sound;
-    d.Source = path;
-    d.Name = CleanCardName(QFileInfo(path).fileName());
-    d.Folder = workspace.path();
-    d.Stem = QStringLiteral("w%1").arg(intNextId);
-    d.Problem = PrepareSound(path, d.Folder, d.Stem);
-    return NewCard(std::move(d));
-}
+int SetDraft::AddPicture(const QString& path) { return AddFile(path, OwnCardKind::Picture, PreparePicture); }
+
+int SetDraft::AddSoundFile(const QString& path) { return AddFile(path, OwnCardKind::Sound, PrepareSound); }
 
 int SetDraft::AddRecording(const std::vector<short>& mono, int rate, const QString& name) {
     DraftCard d;

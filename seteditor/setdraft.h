@@ -64,6 +64,9 @@ public:
     DraftSave Save();
 
 private:
+    // Prepares a picture or sound file into the workspace and adds its card, with what went wrong.
+    using PrepareFile = QString (*)(const QString& sourcePath, const QString& folder, const QString& stem);
+    int AddFile(const QString& path, OwnCardKind kind, PrepareFile prepare);
     int NewCard(DraftCard card);
     QString strRoot;
     QString strEdited;
