@@ -41,21 +41,21 @@ SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(are
     const std::optional<bool> on = stored ? SettingToBool(*stored) : std::nullopt;
 
     QMenu* options = arena->MenuHolding(RoomHost::MenuPlace::Options);
-    actSay = new QAction(QStringLiteral("Say Texts Aloud"), options);
-    arena->AddMenuItem(RoomHost::MenuPlace::Options, actSay);
-    actSay->setObjectName(QStringLiteral("mnuOptSayAloud"));
-    actSay->setCheckable(true);
-    actSay->setChecked(on.value_or(true));
-    connect(actSay, &QAction::toggled, this, [this](bool checked) {
+    sayItem = new QAction(QStringLiteral("Say Texts Aloud"), options);
+    arena->AddMenuItem(RoomHost::MenuPlace::Options, sayItem);
+    sayItem->setObjectName(QStringLiteral("mnuOptSayAloud"));
+    sayItem->setCheckable(true);
+    sayItem->setChecked(on.value_or(true));
+    connect(sayItem, &QAction::toggled, this, [this](bool checked) {
         if (!checked) rSpeech.Hush();
     });
 
     rSpeech.SetSoundOn(arena->GameInPlay().Sound);
     // A file that never had the key keeps its lines as they were while the voice stays on.
-    blnStored = stored.has_value();
+    keyStored = stored.has_value();
     connect(arena, &RoomHost::SavingSettings, this, [this](std::vector<std::pair<QString, QString>>& values) {
-        if (!blnStored && actSay->isChecked()) return;
-        values.emplace_back(QString::fromLatin1(SettingKey), actSay->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+        if (!keyStored && sayItem->isChecked()) return;
+        values.emplace_back(QString::fromLatin1(SettingKey), sayItem->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     }, Qt::DirectConnection);
     connect(arena, &RoomHost::GameEnded, this, [this](const Judgement& result) { SayUnlessReadAlready(VerdictText(result)); });
     connect(arena, &RoomHost::ChoiceChanged, this, &SpeakingRoom::ChoiceShown);
@@ -66,12 +66,12 @@ SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(are
     // The speech engine starts once the window's first frame is drawn, so that the first text does
     // not wait for it and the window does not wait for the engine.
     connect(arena, &RoomHost::FirstFrameShown, this, [this] { rSpeech.Prepare(); }, Qt::QueuedConnection);
-    pScreenReader = new ScreenReaderWatch(this);
+    screenReader = new ScreenReaderWatch(this);
 }
 
-bool SpeakingRoom::ScreenReaderRunning() const { return fnScreenReader ? fnScreenReader() : pScreenReader->Running(); }
+bool SpeakingRoom::ScreenReaderRunning() const { return screenReaderRunning ? screenReaderRunning() : screenReader->Running(); }
 
-bool SpeakingRoom::SayingAloud() const { return actSay->isChecked() && arena->GameInPlay().Sound; }
+bool SpeakingRoom::SayingAloud() const { return sayItem->isChecked() && arena->GameInPlay().Sound; }
 
 void SpeakingRoom::Say(const QString& text) {
     if (SayingAloud()) rSpeech.Say(text);
@@ -126,31 +126,31 @@ void SpeakingRoom::ChoiceShown(int16_t code) {
     // to fit it: its name comes first.
     if (code == OwnSetShown) {
         if (const auto* label = arena->ShownLabel(RoomHost::Shown::ImageCaption); label && !label->Caption().isEmpty()) {
-            strChoice = label->Caption();
+            choiceText = label->Caption();
             SayAtEndOfAction();
         }
         return;
     }
     const QString name = ChoiceName(code);
     if (name.isEmpty()) return;
-    if (strChoice.isEmpty()) strChoice = name;
+    if (choiceText.isEmpty()) choiceText = name;
     SayAtEndOfAction();
 }
 
 void SpeakingRoom::HelpShown() {
     const frmHelp* help = arena->HelpWindow();
     if (!help) return;
-    strHelp = FirstSentence(help->Label()->Caption());
-    if (blnQueued) return; // said after the choice that opened it
-    SayUnlessReadAlready(std::exchange(strHelp, QString()));
+    helpText = FirstSentence(help->Label()->Caption());
+    if (queued) return; // said after the choice that opened it
+    SayUnlessReadAlready(std::exchange(helpText, QString()));
 }
 
 void SpeakingRoom::SayAtEndOfAction() {
-    if (std::exchange(blnQueued, true)) return;
+    if (std::exchange(queued, true)) return;
     QTimer::singleShot(0, this, [this] {
-        blnQueued = false;
+        queued = false;
         QStringList said;
-        for (QString* part : {&strChoice, &strHelp})
+        for (QString* part : {&choiceText, &helpText})
             if (!part->isEmpty()) said << std::exchange(*part, QString());
         SayUnlessReadAlready(said.join(QStringLiteral(". ")));
     });
