@@ -32,11 +32,11 @@ public:
         auto image = std::make_shared<QByteArray>(reinterpret_cast<const char*>(levelled.data()),
                                                   qsizetype(levelled.size() * sizeof(int16_t)));
         WaveSamples wave;
-        wave.intChannels = 1;
-        wave.intSampleRate = spoken.intRate;
-        wave.intBitsPerSample = 16;
-        wave.lngOffset = 0;
-        wave.lngLength = image->size();
+        wave.channels = 1;
+        wave.sampleRate = spoken.intRate;
+        wave.bitsPerSample = 16;
+        wave.offset = 0;
+        wave.length = image->size();
         // The samples that played are let go once the output has moved on to the new ones.
         const auto last = std::exchange(pPlaying, image);
         pOutput->Start(image, wave);
