@@ -24,8 +24,8 @@ public:
         Stop();
         const SpokenSamples spoken = pVoice->Speak(text.toUtf8());
         if (stillWanted && !stillWanted()) return;
-        if (spoken.samples.empty() || spoken.intRate <= 0) return;
-        std::vector<int16_t> levelled = WithShortLead(LevelledSpeech(spoken.samples, spoken.intRate), spoken.intRate);
+        if (spoken.samples.empty() || spoken.rate <= 0) return;
+        std::vector<int16_t> levelled = WithShortLead(LevelledSpeech(spoken.samples, spoken.rate), spoken.rate);
         const double scale = std::clamp(volume, 0.0, 1.0);
         if (scale < 1.0)
             for (int16_t& v : levelled) v = static_cast<int16_t>(std::lround(v * scale));
@@ -33,7 +33,7 @@ public:
                                                   qsizetype(levelled.size() * sizeof(int16_t)));
         WaveSamples wave;
         wave.channels = 1;
-        wave.sampleRate = spoken.intRate;
+        wave.sampleRate = spoken.rate;
         wave.bitsPerSample = 16;
         wave.offset = 0;
         wave.length = image->size();

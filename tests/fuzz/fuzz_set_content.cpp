@@ -88,7 +88,7 @@ public:
         CheckHeardText(text);
         heard.push_back(text);
         SpokenSamples spoken;
-        spoken.intRate = 16000;
+        spoken.rate = 16000;
         for (int i = 0; i < 160; ++i) spoken.samples.push_back(static_cast<int16_t>(i % 16 < 8 ? 3000 : -3000));
         return spoken;
     }
