@@ -9,12 +9,17 @@
 
 set(TWINDLE_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include)
 
-# The root named <root> holding <folder> whole, or only its entries (files or subfolders) in ONLY.
+# The root named <root> holding <folder> whole, or only its entries (files or subfolders) in ONLY;
+# made afresh at every configure, so that an entry no longer named is gone (only links are removed).
 function(twindle_include_root root folder)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ONLY")
   set(dir ${TWINDLE_INCLUDE_ROOTS}/${root})
   if(arg_ONLY)
     file(MAKE_DIRECTORY ${dir}/${folder})
+    file(GLOB old LIST_DIRECTORIES true ${dir}/${folder}/*)
+    if(old)
+      file(REMOVE ${old})
+    endif()
     foreach(entry IN LISTS arg_ONLY)
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder}/${entry} ${dir}/${folder}/${entry} SYMBOLIC)
     endforeach()
@@ -30,13 +35,9 @@ endfunction()
 function(twindle_folder_headers target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "PRIVATE" "" "SHOWN")
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  if(NOT EXISTS ${TWINDLE_INCLUDE_ROOTS}/${folder}/${folder})
-    twindle_include_root(${folder} ${folder})
-  endif()
+  twindle_include_root(${folder} ${folder})
   if(arg_SHOWN)
-    if(NOT EXISTS ${TWINDLE_INCLUDE_ROOTS}/${folder}-seam)
-      twindle_include_root(${folder}-seam ${folder} ONLY ${arg_SHOWN})
-    endif()
+    twindle_include_root(${folder}-seam ${folder} ONLY ${arg_SHOWN})
     target_include_directories(${target} PRIVATE $<BUILD_INTERFACE:${TWINDLE_INCLUDE_ROOTS}/${folder}>
                                          PUBLIC $<BUILD_INTERFACE:${TWINDLE_INCLUDE_ROOTS}/${folder}-seam>)
   elseif(arg_PRIVATE)
@@ -49,8 +50,6 @@ endfunction()
 # Gives <target> privately the whole of <folder>: app/, which puts the window together, the window's
 # form; a module, the lower layer's sources it builds in.
 function(twindle_whole_folder target folder)
-  if(NOT EXISTS ${TWINDLE_INCLUDE_ROOTS}/${folder}/${folder})
-    twindle_include_root(${folder} ${folder})
-  endif()
+  twindle_include_root(${folder} ${folder})
   target_include_directories(${target} PRIVATE $<BUILD_INTERFACE:${TWINDLE_INCLUDE_ROOTS}/${folder}>)
 endfunction()
