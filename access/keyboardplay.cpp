@@ -63,18 +63,18 @@ int32_t KeyboardPlay::TileIndexOf(const QObject* o) const {
     return c->Index();
 }
 
-int32_t KeyboardPlay::FocusedTile() const { return lngFocusTile; }
+int32_t KeyboardPlay::FocusedTile() const { return focusTile; }
 
 void KeyboardPlay::FollowFocus(QObject* now) {
     const int32_t tile = TileIndexOf(now);
-    if (tile >= 0) lngFocusTile = tile;
+    if (tile >= 0) focusTile = tile;
     UpdateRing();
 }
 
 // The board is one stop: its focused tile while a game is played, the dancing picture at game over.
 QWidget* KeyboardPlay::BoardStop() const {
     if (arena->GameInPlay().Status == GameStatus::GameOver) return arena->FunPears();
-    ImageControl* tile = arena->TileImage(lngFocusTile);
+    ImageControl* tile = arena->TileImage(focusTile);
     return tile ? tile : arena->TileImage(0);
 }
 
@@ -83,7 +83,7 @@ QList<QWidget*> KeyboardPlay::TabStops() const { return QList<QWidget*>{BoardSto
 void KeyboardPlay::FocusTile(int32_t index) {
     ImageControl* tile = arena->TileImage(index);
     if (!tile) return;
-    lngFocusTile = index;
+    focusTile = index;
     tile->setFocus(Qt::OtherFocusReason);
     UpdateRing();
 }
@@ -92,14 +92,14 @@ void KeyboardPlay::FocusBoard() {
     if (arena->GameInPlay().Status == GameStatus::GameOver)
         arena->FunPears()->setFocus(Qt::OtherFocusReason);
     else
-        FocusTile(lngFocusTile);
+        FocusTile(focusTile);
     UpdateRing();
 }
 
 // Every tile of a new board can take the focus, and the first one has it.
 void KeyboardPlay::GameDealt() {
     arena->TileControls().ForEach([](int16_t, ImageControl* t) { t->setFocusPolicy(Qt::TabFocus); });
-    lngFocusTile = 0;
+    focusTile = 0;
     FocusTile(0);
 }
 
@@ -109,7 +109,7 @@ void KeyboardPlay::MoveOnBoard(int key) {
     const int32_t n = std::min<int32_t>(arena->ThisBoard().TileCount(), game.Tiles.Count(game.Level));
     if (n <= 0) return;
     const int32_t row = std::max<int32_t>(1, LevelOf(game.Level).RowLength);
-    int32_t i = std::clamp(lngFocusTile, 0, n - 1);
+    int32_t i = std::clamp(focusTile, 0, n - 1);
     switch (key) {
     case Qt::Key_Left: if (i % row > 0) --i; break;
     case Qt::Key_Right: if (i % row < row - 1 && i + 1 < n) ++i; break;
@@ -131,7 +131,7 @@ void KeyboardPlay::TurnTile(int32_t index, Qt::KeyboardModifiers shift) {
 }
 
 void KeyboardPlay::ShowRingAlways(bool on) {
-    blnRingAlways = on;
+    ringAlways = on;
     UpdateRing();
 }
 
@@ -143,7 +143,7 @@ void KeyboardPlay::ClaimClicks(std::function<bool(QWidget*, const QMouseEvent&)>
 void KeyboardPlay::UpdateRing() {
     QWidget* focused = arena->focusWidget();
     const bool stop = focused && (TileIndexOf(focused) >= 0 || TabStops().contains(focused));
-    const bool shown = (blnKeysSeen || blnRingAlways) && stop && focused->isVisible() && arena->isActiveWindow();
+    const bool shown = (keysSeen || ringAlways) && stop && focused->isVisible() && arena->isActiveWindow();
     ringFocus->Surround(shown ? focused : nullptr);
 }
 
@@ -160,8 +160,8 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* e) {
     QMenuBar* bar = arena->menuBar();
     if (type == QEvent::KeyRelease) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Alt && blnAltAlone && !k->isAutoRepeat()) {
-            blnAltAlone = false;
+        if (k->key() == Qt::Key_Alt && altAlone && !k->isAutoRepeat()) {
+            altAlone = false;
             if (!arena->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar) &&
                 !bar->actions().isEmpty())
                 bar->setActiveAction(bar->actions().first());
@@ -169,15 +169,15 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* e) {
         return false;
     }
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt) {
-        if (!static_cast<QKeyEvent*>(e)->isAutoRepeat()) blnAltAlone = true;
+        if (!static_cast<QKeyEvent*>(e)->isAutoRepeat()) altAlone = true;
         return false;
     }
-    blnAltAlone = false;
+    altAlone = false;
 
     if (type != QEvent::KeyPress) {
         if (switchClaim && switchClaim(w, *static_cast<QMouseEvent*>(e))) return true;
-        if (type == QEvent::MouseButtonPress && blnKeysSeen) {
-            blnKeysSeen = false;
+        if (type == QEvent::MouseButtonPress && keysSeen) {
+            keysSeen = false;
             UpdateRing();
         }
         return false;
@@ -189,8 +189,8 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* e) {
 bool KeyboardPlay::KeyPressed(QWidget* w, QKeyEvent* k) {
     const int key = k->key();
     if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta) return false;
-    if (!blnKeysSeen) {
-        blnKeysSeen = true;
+    if (!keysSeen) {
+        keysSeen = true;
         UpdateRing();
     }
     const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);

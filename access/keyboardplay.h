@@ -50,8 +50,8 @@ private:
     FocusRing* ringFocus = nullptr;
     QList<QWidget*> icons;          // the choice panel's, in the order Tab reaches them
     std::function<bool(QWidget*, const QMouseEvent&)> switchClaim;
-    bool blnKeysSeen = false;       // a key was pressed since the last mouse click
-    bool blnAltAlone = false;       // Alt is down with no other key or click since
-    bool blnRingAlways = false;
-    int32_t lngFocusTile = 0;       // the board's focused tile, 0-based
+    bool keysSeen = false;          // a key was pressed since the last mouse click
+    bool altAlone = false;          // Alt is down with no other key or click since
+    bool ringAlways = false;
+    int32_t focusTile = 0;          // the board's focused tile, 0-based
 };

@@ -40,14 +40,14 @@ ScreenReaderView::ScreenReaderView(RoomHost* a, const KeyboardPlay& k) : QObject
     Q_ASSERT(icons.size() == qsizetype(std::size(IconRows)));
     connect(arena, &RoomHost::Settling, this, &ScreenReaderView::ForgetOutcome);
     connect(arena, &RoomHost::Dealt, this, [this] {
-        lngPreviewShown = -1;
+        previewShown = -1;
         QueueSpeakChanges();
         SpeakChanges();
     });
     // A face turned up is heard at once, before the pause; the rest of a judgement is heard when
     // the judgement is complete, so that the focused tile's name changes once, outcome and all.
     connect(arena, &RoomHost::Turned, this, [this](int32_t index) {
-        if (index == lngPreviewShown) lngPreviewShown = -1; // its face is up now, not the preview's
+        if (index == previewShown) previewShown = -1; // its face is up now, not the preview's
         SpeakChanges();
     });
     connect(arena, &RoomHost::Judged, this, &ScreenReaderView::TellOutcome);
@@ -55,22 +55,22 @@ ScreenReaderView::ScreenReaderView(RoomHost* a, const KeyboardPlay& k) : QObject
         if (code != 0) SpeakChanges();
     });
     connect(arena, &RoomHost::PreviewShown, this, [this](int32_t index) {
-        lngPreviewShown = index;
+        previewShown = index;
         QueueSpeakChanges();
     });
     // A reader's action that arrives while the pause runs waits for the judgement's end, as a click does.
-    connect(arena, &RoomHost::PauseBegan, this, [this] { blnPausing = true; });
+    connect(arena, &RoomHost::PauseBegan, this, [this] { pausing = true; });
     connect(arena, &RoomHost::PauseEnded, this, [this] {
-        blnPausing = false;
+        pausing = false;
         if (!pendingPresses.isEmpty()) QueuePressPending();
     });
     // The outcome stays in the focused tile's name until the focus moves. Heard through the window,
     // which stops hearing the application before its controls are taken apart.
     focusWatch = connect(qApp, &QApplication::focusChanged, arena, [this](QWidget*, QWidget* now) {
         if (now && now->window() != arena) return;
-        if (lngOutcomeTile >= 0 && TileIndexOf(now) != lngOutcomeTile) {
-            strOutcome.clear();
-            lngOutcomeTile = -1;
+        if (outcomeTile >= 0 && TileIndexOf(now) != outcomeTile) {
+            outcomeText.clear();
+            outcomeTile = -1;
             SpeakChanges();
         }
     });
@@ -105,12 +105,12 @@ QString ScreenReaderView::TileSpokenName(int32_t index) const {
     switch (board.State(index)) {
     case TileState::FaceDown:
         // While the preview sweep shows its face, the tile is named by it, as a sighted player sees it.
-        state = index == lngPreviewShown ? TileFaceName(index) : QStringLiteral("face down");
+        state = index == previewShown ? TileFaceName(index) : QStringLiteral("face down");
         break;
     case TileState::FaceUp: state = TileFaceName(index); break;
     case TileState::Cleared: state = QStringLiteral("cleared"); break;
     }
-    if (index == lngOutcomeTile && !strOutcome.isEmpty()) return strOutcome + QLatin1Char(' ') + place + state;
+    if (index == outcomeTile && !outcomeText.isEmpty()) return outcomeText + QLatin1Char(' ') + place + state;
     return place + state;
 }
 
@@ -180,18 +180,18 @@ void ScreenReaderView::SetSpeed(int ms) {
 }
 
 void ScreenReaderView::QueuePressPending() {
-    if (blnPressQueued) return;
-    blnPressQueued = true;
+    if (pressQueued) return;
+    pressQueued = true;
     QMetaObject::invokeMethod(this, [this] {
-        blnPressQueued = false;
+        pressQueued = false;
         PressPending();
     }, Qt::QueuedConnection);
 }
 
 void ScreenReaderView::PressPending() {
-    if (blnPressing || blnPausing) return;
-    blnPressing = true;
-    while (!pendingPresses.isEmpty() && !blnPausing && !arena->Closed()) {
+    if (pressing || pausing) return;
+    pressing = true;
+    while (!pendingPresses.isEmpty() && !pausing && !arena->Closed()) {
         const PendingPress next = pendingPresses.takeFirst();
         if (!next.Control) continue;
         if (SpeedBar* bar = arena->SpeedControl(); next.Control == bar) {
@@ -201,14 +201,14 @@ void ScreenReaderView::PressPending() {
             arena->ActOn(next.Control);
         }
     }
-    blnPressing = false;
+    pressing = false;
 }
 
 // Before the focus moves for a deal or a judgement, the last outcome is forgotten without a word:
 // the focused tile's name then changes once, when the board has settled.
 void ScreenReaderView::ForgetOutcome() {
-    strOutcome.clear();
-    lngOutcomeTile = -1;
+    outcomeText.clear();
+    outcomeTile = -1;
 }
 
 // After a pair is judged the focused tile says how it went, until the focus moves.
@@ -217,23 +217,23 @@ void ScreenReaderView::TellOutcome(JudgeOutcome outcome, int32_t first, int32_t 
     if (outcome != JudgeOutcome::GameOver) {
         // ", then" between the two faces, so that a listener hears where one face's name ends
         // even when it holds an "and" of its own ("Q and q", "a ball and a bat").
-        strOutcome = QStringLiteral("%1: %2, then %3.")
+        outcomeText = QStringLiteral("%1: %2, then %3.")
                          .arg(outcome != JudgeOutcome::Mismatch ? QStringLiteral("Match") : QStringLiteral("No match"),
                               TileFaceName(first), TileFaceName(second));
-        lngOutcomeTile = keys.FocusedTile();
+        outcomeTile = keys.FocusedTile();
     }
     SpeakChanges();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (QAccessible::isActive() && !strOutcome.isEmpty()) {
-        QAccessibleAnnouncementEvent event(arena->TileImage(lngOutcomeTile), strOutcome);
+    if (QAccessible::isActive() && !outcomeText.isEmpty()) {
+        QAccessibleAnnouncementEvent event(arena->TileImage(outcomeTile), outcomeText);
         QAccessible::updateAccessibility(&event);
     }
 #endif
 }
 
 void ScreenReaderView::QueueSpeakChanges() {
-    if (blnSpeechQueued || !QAccessible::isActive()) return;
-    blnSpeechQueued = true;
+    if (speechQueued || !QAccessible::isActive()) return;
+    speechQueued = true;
     QTimer::singleShot(0, this, [this] { SpeakChanges(); });
 }
 
@@ -248,7 +248,7 @@ QList<QWidget*> ScreenReaderView::Controls() const {
 // Sends the name, description and checked-state changes of every control since the last call.
 // Without a screen reader nothing is asked or sent.
 void ScreenReaderView::SpeakChanges() {
-    blnSpeechQueued = false;
+    speechQueued = false;
     if (!QAccessible::isActive()) return;
     for (QWidget* w : Controls()) {
         if (!w) continue;

@@ -61,10 +61,10 @@ private:
     const KeyboardPlay& keys;
     QMetaObject::Connection focusWatch;
     QList<QWidget*> icons;         // the choice panel's, in the order Tab reaches them
-    QString strOutcome;            // said before the name of the tile that was focused at the judgement
-    int32_t lngOutcomeTile = -1;
-    int32_t lngPreviewShown = -1;  // the tile whose face the preview sweep shows, 0-based
-    bool blnSpeechQueued = false;
+    QString outcomeText;           // said before the name of the tile that was focused at the judgement
+    int32_t outcomeTile = -1;
+    int32_t previewShown = -1;     // the tile whose face the preview sweep shows, 0-based
+    bool speechQueued = false;
     struct Spoken {
         QString Name;
         QString Description;
@@ -76,7 +76,7 @@ private:
         int Speed = 0;           // for the speed bar: its new value in ms
     };
     QList<PendingPress> pendingPresses;
-    bool blnPausing = false;
-    bool blnPressing = false;
-    bool blnPressQueued = false;
+    bool pausing = false;
+    bool pressing = false;
+    bool pressQueued = false;
 };

@@ -23,36 +23,36 @@ constexpr const SettingKey& ScanningKey = ScanningKeys[0];
 
 SwitchScan::SwitchScan(RoomHost* a, KeyboardPlay& k) : QObject(a), arena(a), keys(k) {
     setObjectName(QStringLiteral("SwitchScan"));
-    tmrScan = new TimerControl(this, QStringLiteral("tmrScan"), 1000);
-    connect(tmrScan, &TimerControl::Tick, this, &SwitchScan::tmrScan_Timer);
+    scanTimer = new TimerControl(this, QStringLiteral("tmrScan"), 1000);
+    connect(scanTimer, &TimerControl::Tick, this, &SwitchScan::ScanStep);
     keys.ClaimClicks([this](QWidget* target, const QMouseEvent& click) { return SwitchPressed(target, click); });
 
     // The menu item's check mark is the choice: the scan follows it however it is toggled.
     QAction* item = arena->ScanningItem();
     connect(item, &QAction::toggled, this, [this](bool on) {
-        if (on != blnScanning) SetScanning(on);
+        if (on != scanning) SetScanning(on);
     });
     connect(arena, &RoomHost::Dealt, this, [this] {
-        if (blnScanning) RestartScan();
+        if (scanning) RestartScan();
     });
     connect(arena, &RoomHost::Judged, this, &SwitchScan::FollowJudgement);
-    arena->DeclareSettings(ScanningKeys, this, [this](SettingsUpdate& save) { save.Set(ScanningKey, blnScanning); });
+    arena->DeclareSettings(ScanningKeys, this, [this](SettingsUpdate& save) { save.Set(ScanningKey, scanning); });
 
     if (ReadBool(Settings(arena->SettingsPath()), ScanningKey)) item->setChecked(true);
 }
 
 void SwitchScan::SetScanning(bool on) {
-    blnScanning = on;
+    scanning = on;
     keys.ShowRingAlways(on);
     if (on)
         RestartScan();
     else
-        tmrScan->SetEnabled(false);
+        scanTimer->SetEnabled(false);
 }
 
 // While scanning, a click anywhere on the board is the switch: it turns the focused tile.
 bool SwitchScan::SwitchPressed(QWidget* target, const QMouseEvent& click) {
-    if (!blnScanning || keys.TileIndexOf(target) < 0 || arena->GameInPlay().Status != GameStatus::InPlay) return false;
+    if (!scanning || keys.TileIndexOf(target) < 0 || arena->GameInPlay().Status != GameStatus::InPlay) return false;
     const Qt::KeyboardModifiers shift = click.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const auto i = static_cast<int16_t>(keys.FocusedTile());
     if (click.type() == QEvent::MouseButtonPress)
@@ -64,7 +64,7 @@ bool SwitchScan::SwitchPressed(QWidget* target, const QMouseEvent& click) {
 
 // After a judgement the scan goes on from the next face-down tile, a whole step from then.
 void SwitchScan::FollowJudgement() {
-    if (!blnScanning || arena->GameInPlay().Status == GameStatus::GameOver) return;
+    if (!scanning || arena->GameInPlay().Status == GameStatus::GameOver) return;
     const int32_t next = NextFaceDown(keys.FocusedTile());
     if (next >= 0) keys.FocusTile(next);
     RestartScan();
@@ -72,13 +72,13 @@ void SwitchScan::FollowJudgement() {
 
 // The scan goes on from the next face-down tile after the focused one, a whole step from now.
 void SwitchScan::RestartScan() {
-    tmrScan->SetEnabled(false);
-    tmrScan->SetInterval(std::max<int>(1000, arena->GameInPlay().Speed));
+    scanTimer->SetEnabled(false);
+    scanTimer->SetInterval(std::max<int>(1000, arena->GameInPlay().Speed));
     if (arena->GameInPlay().Status == GameStatus::InPlay && arena->ThisBoard().State(keys.FocusedTile()) != TileState::FaceDown) {
         const int32_t next = NextFaceDown(keys.FocusedTile());
         if (next >= 0) keys.FocusTile(next);
     }
-    tmrScan->SetEnabled(true);
+    scanTimer->SetEnabled(true);
 }
 
 int32_t SwitchScan::NextFaceDown(int32_t after) const {
@@ -93,9 +93,9 @@ int32_t SwitchScan::NextFaceDown(int32_t after) const {
 
 // One step of the scan: the ring moves on to the next face-down tile. It waits while a menu or
 // the pop-up is open, while the player is on the choice panel, and at game over.
-void SwitchScan::tmrScan_Timer() {
-    tmrScan->SetInterval(std::max<int>(1000, arena->GameInPlay().Speed));
-    if (!blnScanning || arena->GameInPlay().Status != GameStatus::InPlay) return;
+void SwitchScan::ScanStep() {
+    scanTimer->SetInterval(std::max<int>(1000, arena->GameInPlay().Speed));
+    if (!scanning || arena->GameInPlay().Status != GameStatus::InPlay) return;
     const frmHelp* help = arena->HelpWindow();
     if (QApplication::activePopupWidget() || (help && help->isVisible())) return;
     if (arena->focusWidget() && keys.TileIndexOf(arena->focusWidget()) < 0) return;

@@ -20,10 +20,10 @@ class SwitchScan : public QObject {
 public:
     SwitchScan(RoomHost* arena, KeyboardPlay& keys);
 
-    bool Scanning() const { return blnScanning; }
-    const TimerControl* ScanTimer() const { return tmrScan; }
+    bool Scanning() const { return scanning; }
+    const TimerControl* ScanTimer() const { return scanTimer; }
     // One step of the scan, public so that a tick can be driven directly.
-    void tmrScan_Timer();
+    void ScanStep();
 
 private:
     void SetScanning(bool on);
@@ -34,6 +34,6 @@ private:
 
     RoomHost* arena;
     KeyboardPlay& keys;
-    TimerControl* tmrScan = nullptr;
-    bool blnScanning = false;
+    TimerControl* scanTimer = nullptr;
+    bool scanning = false;
 };

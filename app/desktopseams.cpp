@@ -41,29 +41,29 @@ public:
             QCoreApplication::instance()->installEventFilter(this);
             watching = true;
         }
-        ++intPauses;
+        ++pauses;
     }
     void FinishPause() {
-        --intPauses;
-        if (intPauses == 0 && !held.empty()) replay.start();
+        --pauses;
+        if (pauses == 0 && !held.empty()) replay.start();
     }
-    bool Closed() const { return blnClosed; }
-    void DropPlayersInput(bool dropping) { blnDropping = dropping; }
+    bool Closed() const { return closed; }
+    void DropPlayersInput(bool dropping) { droppingInput = dropping; }
     // The window is closing: the pause ends at once, the waiting input goes with it, and nothing
     // is held any more.
     void EndForClose() {
-        blnClosed = true;
+        closed = true;
         held.clear();
         replay.stop();
     }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* e) override {
-        if (blnClosed || (intPauses == 0 && held.empty())) return false;
+        if (closed || (pauses == 0 && held.empty())) return false;
         // What a replayed event sets off is its own handling; a pause inside it holds input again.
-        if (intReplayingAt == intPauses) return false;
+        if (replayingAt == pauses) return false;
         if (!IsPlayerInput(receiver, e) || EndsTheProgram(receiver, e)) return false;
-        if (blnDropping && e->isInputEvent()) return true;
+        if (droppingInput && e->isInputEvent()) return true;
         held.push_back({receiver, std::unique_ptr<QEvent>(e->clone())});
         return true;
     }
@@ -86,25 +86,25 @@ private:
     }
 
     void ReplayNext() {
-        if (intPauses > 0) return; // the pause's end starts the replay again
+        if (pauses > 0) return; // the pause's end starts the replay again
         while (!held.empty()) {
             HeldInput next = std::move(held.front());
             held.pop_front();
             if (!next.Receiver) continue; // its window has gone
-            const int outer = std::exchange(intReplayingAt, intPauses);
+            const int outer = std::exchange(replayingAt, pauses);
             QCoreApplication::sendEvent(next.Receiver, next.Event.get());
-            intReplayingAt = outer;
+            replayingAt = outer;
             break;
         }
-        if (intPauses == 0 && !held.empty()) replay.start();
+        if (pauses == 0 && !held.empty()) replay.start();
     }
 
     std::deque<HeldInput> held;
     QTimer replay;
-    int intPauses = 0;
-    int intReplayingAt = -1;
-    bool blnClosed = false;
-    bool blnDropping = false;
+    int pauses = 0;
+    int replayingAt = -1;
+    bool closed = false;
+    bool droppingInput = false;
     bool watching = false;
 };
 

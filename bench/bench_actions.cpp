@@ -149,11 +149,11 @@ void BM_PlayWave_BareSink(benchmark::State& state) {
         const Sample& s = samples[i++ % samples.size()];
         if (sink) sink->stop();
         QAudioFormat format;
-        format.setSampleRate(s.Wave.intSampleRate);
-        format.setChannelCount(s.Wave.intChannels);
-        format.setSampleFormat(s.Wave.intBitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+        format.setSampleRate(s.Wave.sampleRate);
+        format.setChannelCount(s.Wave.channels);
+        format.setSampleFormat(s.Wave.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
         auto next = std::make_unique<QBuffer>();
-        next->setData(s.Image.constData() + s.Wave.lngOffset, s.Wave.lngLength);
+        next->setData(s.Image.constData() + s.Wave.offset, s.Wave.length);
         next->open(QIODevice::ReadOnly);
         sink = std::make_unique<QAudioSink>(device, format);
         sink->start(next.get());

@@ -108,12 +108,12 @@ private:
 int64_t LeadingQuiet(const QByteArray& image) {
     const auto wave = ParseWave(image);
     if (!wave) return 0;
-    const int frame = wave->intChannels * wave->intBitsPerSample / 8;
-    for (qsizetype k = 0; k + frame <= wave->lngLength; k += frame) {
-        const char* p = image.constData() + wave->lngOffset + k;
-        const int level = wave->intBitsPerSample == 8 ? (static_cast<uint8_t>(p[0]) - 128) * 256
+    const int frame = wave->channels * wave->bitsPerSample / 8;
+    for (qsizetype k = 0; k + frame <= wave->length; k += frame) {
+        const char* p = image.constData() + wave->offset + k;
+        const int level = wave->bitsPerSample == 8 ? (static_cast<uint8_t>(p[0]) - 128) * 256
                                                       : static_cast<int16_t>(static_cast<uint8_t>(p[0]) | (p[1] << 8));
-        if (std::abs(level) >= Loud) return k / frame * 1000000 / wave->intSampleRate;
+        if (std::abs(level) >= Loud) return k / frame * 1000000 / wave->sampleRate;
     }
     return 0;
 }
@@ -202,11 +202,11 @@ int main(int argc, char** argv) {
         Arm scratch;
         Trial(monitor, t < 0 ? scratch : floor, lead, [&] {
             QAudioFormat format;
-            format.setSampleRate(wave->intSampleRate);
-            format.setChannelCount(wave->intChannels);
-            format.setSampleFormat(wave->intBitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+            format.setSampleRate(wave->sampleRate);
+            format.setChannelCount(wave->channels);
+            format.setSampleFormat(wave->bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
             buffer = std::make_unique<QBuffer>();
-            buffer->setData(image.constData() + wave->lngOffset, wave->lngLength);
+            buffer->setData(image.constData() + wave->offset, wave->length);
             buffer->open(QIODevice::ReadOnly);
             sink = std::make_unique<QAudioSink>(device, format);
             sink->start(buffer.get());

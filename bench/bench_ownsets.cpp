@@ -2,6 +2,7 @@
 // Pictures set, importing that set as a .twindle file, and the sets that start-up lists.
 //   bench_ownsets ROUNDS TABLE-FILE         the deal (in the window) and the import (in a child)
 //   bench_ownsets install DATA-HOME COUNT   installs COUNT sets of ten photos for the start-up runs
+#include "bench/bench_child.h"
 #include "bench/bench_common.h"
 
 #include "ownsets/ownsetsroom.h"
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr int Photos = 10;
-
-double PeakRssMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 // A photo-like 4000 x 3000 JPEG: soft shapes with grain, so that the decoder has real detail.
 void MakePhoto(const QString& path, int i, int width = 4000, int height = 3000) {
@@ -90,9 +83,7 @@ int Import(const QString& file, int rounds) {
             return 1;
         }
     }
-    std::printf("median_ms=%.1f worst_ms=%.1f floor_rss_mb=%.1f peak_rss_mb=%.1f\n", Median(ms),
-                *std::max_element(ms.begin(), ms.end()), floorMb, PeakRssMb());
-    return 0;
+    return ReportChildTimes(ms, floorMb);
 }
 
 } // namespace
@@ -143,14 +134,8 @@ int main(int argc, char** argv) {
     }
     if (!bench.A().OwnDeckInUse()) return 1;
 
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("import"), file, QString::number(std::max(1, rounds / 4))});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0) return 1;
-    const QByteArray line = child.readAllStandardOutput();
-    double median = 0, worst = 0, floorMb = 0, peakMb = 0;
-    if (std::sscanf(line.constData(), "median_ms=%lf worst_ms=%lf floor_rss_mb=%lf peak_rss_mb=%lf", &median, &worst, &floorMb, &peakMb) != 4)
-        return 1;
+    const std::optional<ChildTimes> times = RunChild({QStringLiteral("import"), file, QString::number(std::max(1, rounds / 4))});
+    if (!times) return 1;
 
     std::FILE* out = std::fopen(argv[2], "w");
     if (!out) return 1;
@@ -159,11 +144,8 @@ int main(int argc, char** argv) {
                  o, ratio, b, ratio <= 1.5 ? "met" : "**not met**");
     std::fprintf(out, "| Choosing that set (its cards read and checked) and its first game, every face shown | %.2f ms | %.2f × the Pictures set | none set | measured |\n",
                  Median(chosen), Median(chosen) / b);
-    std::fprintf(out, "| Importing that set's .twindle file | %.0f ms (worst %.0f) | none: a time on this machine | under 2000 ms | %s |\n",
-                 median, worst, median < 2000 ? "met" : "**not met**");
-    std::fprintf(out, "| Peak RSS while importing it | %.1f MB | floor + %.1f MB | ≤ floor + 100 MB | %s |\n", peakMb,
-                 peakMb - floorMb, peakMb - floorMb <= 100 ? "met" : "**not met**");
+    WriteChildRows(out, "Importing that set's .twindle file", "importing it", *times);
     std::fclose(out);
-    std::fprintf(stderr, "deal own=%.2f builtin=%.2f; %s", o, b, line.constData());
+    std::fprintf(stderr, "deal own=%.2f builtin=%.2f; %s", o, b, times->Line.constData());
     return 0;
 }

@@ -2,6 +2,7 @@
 // once. Ten 12-megapixel JPEG photos are made first; a child process of this program then prepares
 // them (decode, crop, three tile sizes) round after round, and reports its time and peak memory.
 //   bench_sets ROUNDS TABLE-FILE
+#include "bench/bench_child.h"
 #include "sets/cards.h"
 
 #include <QCoreApplication>
@@ -22,20 +23,6 @@
 namespace {
 
 constexpr int Photos = 10;
-
-// The process's own peak (VmHWM): unlike ru_maxrss, it does not carry the parent's over exec.
-double PeakRssMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // A photo-like picture: soft shapes with grain, so that JPEG has real detail to code.
 void MakePhotos(const QString& dir) {
@@ -79,9 +66,7 @@ int Prepare(const QString& dir, int rounds) {
         }
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::printf("median_ms=%.1f worst_ms=%.1f floor_rss_mb=%.1f peak_rss_mb=%.1f\n", Median(ms),
-                *std::max_element(ms.begin(), ms.end()), floorMb, PeakRssMb());
-    return 0;
+    return ReportChildTimes(ms, floorMb);
 }
 
 } // namespace
@@ -97,21 +82,12 @@ int main(int argc, char** argv) {
     const int rounds = std::max(1, std::atoi(argv[1]));
     QTemporaryDir photos;
     MakePhotos(photos.path());
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("prepare"), photos.path(), QString::number(rounds)});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0) return 1;
-    const QByteArray line = child.readAllStandardOutput();
-    double median = 0, worst = 0, floorMb = 0, peakMb = 0;
-    if (std::sscanf(line.constData(), "median_ms=%lf worst_ms=%lf floor_rss_mb=%lf peak_rss_mb=%lf", &median, &worst, &floorMb, &peakMb) != 4)
-        return 1;
+    const std::optional<ChildTimes> times = RunChild({QStringLiteral("prepare"), photos.path(), QString::number(rounds)});
+    if (!times) return 1;
     std::FILE* out = std::fopen(argv[2], "w");
     if (!out) return 1;
-    std::fprintf(out, "| Preparing ten 12-megapixel JPEG photos as cards | %.0f ms (worst %.0f) | none: a time on this machine | under 2000 ms | %s |\n", median,
-                 worst, median < 2000 ? "met" : "**not met**");
-    std::fprintf(out, "| Peak RSS while preparing them | %.1f MB | floor + %.1f MB | ≤ floor + 100 MB | %s |\n", peakMb,
-                 peakMb - floorMb, peakMb - floorMb <= 100 ? "met" : "**not met**");
+    WriteChildRows(out, "Preparing ten 12-megapixel JPEG photos as cards", "preparing them", *times);
     std::fclose(out);
-    std::fputs(line.constData(), stderr);
+    std::fputs(times->Line.constData(), stderr);
     return 0;
 }

@@ -12,9 +12,9 @@ Turns::Turns(int players)
 void Turns::NewGame() {
     std::ranges::fill(colPairs, 0);
     std::ranges::fill(colTiles, 0);
-    if (blnDealt) intStarter = (intStarter + 1) % PlayerCount();
+    if (blnDealt) lngStarter = (lngStarter + 1) % PlayerCount();
     blnDealt = true;
-    intCurrent = intStarter;
+    lngCurrent = lngStarter;
     blnOver = false;
 }
 
@@ -24,19 +24,19 @@ bool Turns::Follow(const PairJudgement& judged) {
     // player whose turn it was: together they are the board's count.
     const bool pair = judged.Outcome == JudgeOutcome::Match || judged.Outcome == JudgeOutcome::Mismatch ||
                       judged.Outcome == JudgeOutcome::GameOver;
-    if (pair) colTiles[static_cast<size_t>(intCurrent)] += 2;
+    if (pair) colTiles[static_cast<size_t>(lngCurrent)] += 2;
     switch (judged.Outcome) {
     case JudgeOutcome::Match:
-        ++colPairs[static_cast<size_t>(intCurrent)];
+        ++colPairs[static_cast<size_t>(lngCurrent)];
         return false;
     case JudgeOutcome::GameOver:
-        ++colPairs[static_cast<size_t>(intCurrent)];
+        ++colPairs[static_cast<size_t>(lngCurrent)];
         blnOver = true;
         return false;
     case JudgeOutcome::Mismatch: {
-        const int before = intCurrent;
-        intCurrent = (intCurrent + 1) % PlayerCount();
-        return intCurrent != before;
+        const int before = lngCurrent;
+        lngCurrent = (lngCurrent + 1) % PlayerCount();
+        return lngCurrent != before;
     }
     case JudgeOutcome::Nothing:
     case JudgeOutcome::FirstPick:

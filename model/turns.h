@@ -24,7 +24,7 @@ public:
     // Follows a press: the pair a press judged first, when it did.
     bool Follow(const Reveal& revealed) { return Follow(revealed.Pending); }
 
-    int Current() const { return intCurrent; }
+    int Current() const { return lngCurrent; }
     int PlayerCount() const { return static_cast<int>(colPairs.size()); }
     int Pairs(int player) const { return colPairs.at(static_cast<size_t>(player)); }
     // The tiles this player turned face up in this game: two for each pair of their turns judged.
@@ -37,8 +37,8 @@ public:
 private:
     std::vector<int> colPairs;
     std::vector<int> colTiles;
-    int intCurrent = 0;
-    int intStarter = 0;
+    int lngCurrent = 0;
+    int lngStarter = 0;
     bool blnOver = false;
     bool blnDealt = false; // a game has been begun at this table
 };

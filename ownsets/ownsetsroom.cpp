@@ -90,10 +90,10 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
     const CommandRow commands[] = {
         {"Make a Set…", "mnuOwnMake", [this] { emit MakeSetAsked(); }},
         {"Edit Set…", "mnuOwnEdit", [this] {
-             if (strChosen.isEmpty())
+             if (chosenFolder.isEmpty())
                  arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Edit Set… edits the set in play."));
              else
-                 emit EditSetAsked(strChosen);
+                 emit EditSetAsked(chosenFolder);
          }},
         {"Import Set…", "mnuOwnImport", [this] { mnuOwnImport_Click(); }},
         {"Export Set…", "mnuOwnExport", [this] { mnuOwnExport_Click(); }},
@@ -107,16 +107,16 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
 
     RunApart<bool>(this, [root = Root()] { RemoveLeftoverStaging(root); return true; }, [](bool) {});
     // The sets are listed when the player first opens the menus, so that start-up reads no manifest.
-    connect(arena->MenuHolding(RoomHost::MenuPlace::ImageSets), &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
-    connect(mnuOwn, &QMenu::aboutToShow, this, [this] { if (!blnListed) ListSets(); });
+    connect(arena->MenuHolding(RoomHost::MenuPlace::ImageSets), &QMenu::aboutToShow, this, [this] { if (!listed) ListSets(); });
+    connect(mnuOwn, &QMenu::aboutToShow, this, [this] { if (!listed) ListSets(); });
     connect(arena, &RoomHost::ChoiceChanged, this, [this](int16_t code) {
-        if (code > 10 && code < 20 && !arena->OwnDeckInUse() && !strChosen.isEmpty()) LeftOwnSet();
-        if (code > 10 && code < 20 && !arena->OwnDeckInUse()) strRestoring.clear(); // the player chose meanwhile
+        if (code > 10 && code < 20 && !arena->OwnDeckInUse() && !chosenFolder.isEmpty()) LeftOwnSet();
+        if (code > 10 && code < 20 && !arena->OwnDeckInUse()) restoringFolder.clear(); // the player chose meanwhile
     });
     arena->DeclareSettings(OwnSetKeys, this, [this](SettingsUpdate& save) {
         // No own set in play: the key is left out, or emptied where the file still names one.
-        if (!strChosen.isEmpty()) save.Set(OwnSetKey, strChosen);
-        else if (blnRestoring && !strRestoring.isEmpty()) save.Set(OwnSetKey, strRestoring);
+        if (!chosenFolder.isEmpty()) save.Set(OwnSetKey, chosenFolder);
+        else if (restoring && !restoringFolder.isEmpty()) save.Set(OwnSetKey, restoringFolder);
         else if (StoredText(Settings(arena->SettingsPath()), OwnSetKey)) save.Set(OwnSetKey, QString());
     });
 
@@ -147,17 +147,17 @@ QString OwnSetsRoom::Root() const { return OwnSetsRoot(); }
 
 // Only each set's manifest is read for the list; a set's cards are read when it is chosen.
 void OwnSetsRoom::ListSets() {
-    blnListed = true;
-    if (blnListing) {
-        blnListAgain = true; // the sets changed while they were read: read once more after
+    listed = true;
+    if (listing) {
+        listAgain = true; // the sets changed while they were read: read once more after
         return;
     }
-    blnListing = true;
+    listing = true;
     RunApart<std::vector<OwnSetEntry>>(this, [root = Root()] { return ::ListOwnSets(root); },
                                        [this](std::vector<OwnSetEntry> sets) {
-                                           blnListing = false;
-                                           if (blnListAgain) {
-                                               blnListAgain = false;
+                                           listing = false;
+                                           if (listAgain) {
+                                               listAgain = false;
                                                ListSets();
                                                return;
                                            }
@@ -174,11 +174,11 @@ void OwnSetsRoom::ShowList(const std::vector<OwnSetEntry>& sets) {
         a->setObjectName(QStringLiteral("mnuOwnSet_") + entry.Folder);
         a->setData(entry.Folder);
         a->setCheckable(true);
-        a->setChecked(entry.Folder == strChosen);
+        a->setChecked(entry.Folder == chosenFolder);
         mnuOwn->insertAction(sepCommands, a);
         const QString folder = entry.Folder;
         connect(a, &QAction::triggered, this, [this, a, folder] {
-            a->setChecked(folder == strChosen); // the check follows the set in play alone
+            a->setChecked(folder == chosenFolder); // the check follows the set in play alone
             ChooseSet(folder);
         });
         setItems.push_back(a);
@@ -194,7 +194,7 @@ bool OwnSetsRoom::Play(const QString& folder, const LoadedSet& loaded) {
         return false;
     }
     deck = std::make_shared<FolderDeck>(*loaded.Set, QDir(Root()).filePath(folder), arena);
-    strChosen = folder;
+    chosenFolder = folder;
     ShowChosen();
     arena->UseOwnDeck(deck);
     return true;
@@ -203,13 +203,13 @@ bool OwnSetsRoom::Play(const QString& folder, const LoadedSet& loaded) {
 // The set in play is checked in the submenu; a level it cannot fill is not offered, and its menu
 // item says how many more pairs it needs.
 void OwnSetsRoom::ShowChosen() {
-    for (QAction* a : setItems) a->setChecked(a->data().toString() == strChosen);
+    for (QAction* a : setItems) a->setChecked(a->data().toString() == chosenFolder);
     for (const GameLevel level : LevelItems) {
         QAction* item = arena->LevelItem(level);
         if (!item) continue;
         if (!item->property("twindleCaption").isValid()) item->setProperty("twindleCaption", item->text());
         const QString caption = item->property("twindleCaption").toString();
-        const int32_t needed = deck && !strChosen.isEmpty() ? OwnPairsStillNeeded(deck->Set(), Code(level)) : 0;
+        const int32_t needed = deck && !chosenFolder.isEmpty() ? OwnPairsStillNeeded(deck->Set(), Code(level)) : 0;
         item->setEnabled(needed == 0);
         item->setText(needed == 0 ? caption
                                   : QStringLiteral("%1 (%2 more %3 needed)")
@@ -220,12 +220,12 @@ void OwnSetsRoom::ShowChosen() {
 }
 
 void OwnSetsRoom::LeftOwnSet() {
-    strChosen.clear();
+    chosenFolder.clear();
     deck.reset();
     ShowChosen();
 }
 
-QString OwnSetsRoom::ChosenName() const { return deck ? deck->Set().Name : strChosen; }
+QString OwnSetsRoom::ChosenName() const { return deck ? deck->Set().Name : chosenFolder; }
 
 // The set kept at the last close is played again; one that has gone or is damaged leaves the
 // built-in set, and the help pop-up says so.
@@ -238,8 +238,8 @@ void OwnSetsRoom::RestoreChoice() {
         return;
     }
     // Read and checked once, apart from the window: a set is played as it was found.
-    blnRestoring = true;
-    strRestoring = folder;
+    restoring = true;
+    restoringFolder = folder;
     RunApart<KeptSet>(
         this,
         [path = QDir(Root()).filePath(folder)] {
@@ -249,10 +249,10 @@ void OwnSetsRoom::RestoreChoice() {
             return kept;
         },
         [this, folder](KeptSet kept) {
-            blnRestoring = false;
+            restoring = false;
             // A set the player chose meanwhile stays in play.
-            if (strRestoring == folder && strChosen.isEmpty()) Restored(folder, kept.There, kept.Loaded);
-            strRestoring.clear();
+            if (restoringFolder == folder && chosenFolder.isEmpty()) Restored(folder, kept.There, kept.Loaded);
+            restoringFolder.clear();
             emit ChoiceRestored();
         });
 }
@@ -275,8 +275,8 @@ void OwnSetsRoom::Restored(const QString& folder, bool there, const LoadedSet& l
 }
 
 void OwnSetsRoom::SetSaved(QString folder) {
-    if (blnListed) ListSets();
-    if (folder == strChosen) ChooseSet(folder);
+    if (listed) ListSets();
+    if (folder == chosenFolder) ChooseSet(folder);
     else ShowChosen();
 }
 
@@ -315,7 +315,7 @@ void OwnSetsRoom::ImportFile(const QString& path) {
         if (!result->Error.isEmpty()) {
             arena->ShowNotice(QStringLiteral("The set could not be imported: %1").arg(result->Error));
         } else {
-            if (blnListed) ListSets();
+            if (listed) ListSets();
             ChooseSet(result->Folder);
         }
         emit ImportEnded(result->Folder, result->Error);
@@ -324,37 +324,37 @@ void OwnSetsRoom::ImportFile(const QString& path) {
 }
 
 void OwnSetsRoom::mnuOwnExport_Click() {
-    if (strChosen.isEmpty()) {
+    if (chosenFolder.isEmpty()) {
         arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Export Set… writes the set in play."));
         return;
     }
-    const QString suggested = QDir(QDir::homePath()).filePath(strChosen + QLatin1String(Suffix));
+    const QString suggested = QDir(QDir::homePath()).filePath(chosenFolder + QLatin1String(Suffix));
     QString target = AskExportFile ? AskExportFile(suggested) : QString();
     if (target.isEmpty()) return;
     if (!target.endsWith(QLatin1String(Suffix), Qt::CaseInsensitive)) target += QLatin1String(Suffix);
     OwnSetsModule* module = LoadSetsModule();
-    const QString error = module ? module->Export(QDir(Root()).filePath(strChosen), target)
+    const QString error = module ? module->Export(QDir(Root()).filePath(chosenFolder), target)
                                  : QStringLiteral("this installation of Twindle lacks its own-sets module");
     if (!error.isEmpty()) arena->ShowNotice(QStringLiteral("The set could not be exported: %1").arg(error));
 }
 
 void OwnSetsRoom::mnuOwnRemove_Click() {
-    if (strChosen.isEmpty()) {
+    if (chosenFolder.isEmpty()) {
         arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Remove Set… removes the set in play."));
         return;
     }
-    const QFileInfo folderInfo(QDir(Root()).filePath(strChosen));
+    const QFileInfo folderInfo(QDir(Root()).filePath(chosenFolder));
     const QString question =
         folderInfo.isSymLink()
             ? QStringLiteral("Remove the set \"%1\" from the game? Its folder is a link to %2: only the link goes, the files there stay.")
                   .arg(ChosenName(), folderInfo.symLinkTarget())
             : QStringLiteral("Remove the set \"%1\"? Its pictures, words and sounds are deleted from this computer.").arg(ChosenName());
     if (!Confirm || !Confirm(question)) return;
-    const QString folder = strChosen;
+    const QString folder = chosenFolder;
     LeftOwnSet();
     arena->UseOwnDeck(nullptr);
     if (const QString kept = RemoveOwnSet(Root(), folder); !kept.isEmpty()) arena->ShowNotice(kept);
-    if (blnListed) ListSets();
+    if (listed) ListSets();
 }
 
 // A .twindle file dropped on the window is imported.

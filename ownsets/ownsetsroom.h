@@ -40,14 +40,14 @@ public:
     // once the window is up.
     void ImportArguments(const QStringList& args);
     // The folder of the set in play; empty while a built-in set is.
-    const QString& ChosenFolder() const { return strChosen; }
+    const QString& ChosenFolder() const { return chosenFolder; }
     QMenu* OwnSetsMenu() const { return mnuOwn; }
     // Reads the installed sets' manifests into the submenu, as its first showing does: on a worker
     // thread, so that a slow or broken sets folder never holds the window; SetsListed follows.
     void ListSets();
-    bool Listing() const { return blnListing; }
+    bool Listing() const { return listing; }
     // Whether the set kept at the last close is still being read, on a worker thread; ChoiceRestored follows.
-    bool Restoring() const { return blnRestoring; }
+    bool Restoring() const { return restoring; }
     bool Importing() const { return worker != nullptr; }
 
     void mnuOwnImport_Click();
@@ -85,12 +85,12 @@ private:
     QMenu* mnuOwn = nullptr;
     QAction* sepCommands = nullptr;
     std::vector<QAction*> setItems;
-    QString strChosen;
-    bool blnListed = false;
-    bool blnListing = false;
-    bool blnListAgain = false;
-    bool blnRestoring = false;
-    QString strRestoring; // the folder being read at start, kept in the settings until it is in
+    QString chosenFolder;
+    bool listed = false;
+    bool listing = false;
+    bool listAgain = false;
+    bool restoring = false;
+    QString restoringFolder; // the folder being read at start, kept in the settings until it is in
     std::shared_ptr<const FolderDeck> deck;
     QThread* worker = nullptr;
     QPointer<QProgressDialog> progress;

@@ -46,12 +46,12 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
     auto* column = new QVBoxLayout(this);
 
     auto* countRow = new QFormLayout;
-    spnCount = new QSpinBox(this);
-    spnCount->setObjectName(QStringLiteral("spnPlayers"));
-    spnCount->setRange(1, Players::MaxPlayers);
-    spnCount->setValue(players.Count());
-    spnCount->setAccessibleName(QStringLiteral("Number of players"));
-    countRow->addRow(QStringLiteral("&Number of players:"), spnCount);
+    countBox = new QSpinBox(this);
+    countBox->setObjectName(QStringLiteral("spnPlayers"));
+    countBox->setRange(1, Players::MaxPlayers);
+    countBox->setValue(players.Count());
+    countBox->setAccessibleName(QStringLiteral("Number of players"));
+    countRow->addRow(QStringLiteral("&Number of players:"), countBox);
     column->addLayout(countRow);
     rowCount = countRow;
 
@@ -158,7 +158,7 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
     column->addWidget(buttons);
     boxButtons = buttons;
 
-    connect(spnCount, &QSpinBox::valueChanged, this, [this] { ShowSeats(); });
+    connect(countBox, &QSpinBox::valueChanged, this, [this] { ShowSeats(); });
     ShowSeats();
 }
 
@@ -177,7 +177,7 @@ void PlayersDialog::FitScreen(const QRect& screen) {
 // The seats are shown whole where the screen holds them; on a smaller one the dialog takes the
 // screen's height, its title bar counted, and the seats scroll.
 void PlayersDialog::ShowSeats() {
-    for (int i = 0; i < seats.size(); ++i) seats[i].Box->setVisible(i < spnCount->value());
+    for (int i = 0; i < seats.size(); ++i) seats[i].Box->setVisible(i < countBox->value());
     paneSeats->adjustSize();
     const QSize whole = paneSeats->sizeHint();
     int shown = whole.height();
@@ -222,7 +222,7 @@ Player PlayersDialog::PlayerAt(int place) const {
 void PlayersDialog::accept() {
     std::vector<Player> table;
     int computers = 0;
-    for (int i = 0; i < spnCount->value(); ++i) {
+    for (int i = 0; i < countBox->value(); ++i) {
         table.push_back(PlayerAt(i));
         if (table.back().Computer) ++computers;
         if (PlayerName(table.back().Name).isEmpty()) {

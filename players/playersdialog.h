@@ -33,7 +33,7 @@ public:
         QComboBox* Plays = nullptr; // a person, or the computer at one of its strengths
     };
     const Seat& SeatAt(int place) const { return seats.at(place); }
-    QSpinBox* Count() const { return spnCount; }
+    QSpinBox* Count() const { return countBox; }
 
     // The dialog is kept within that part of the screen: seats that do not fit scroll.
     void FitScreen(const QRect& screen);
@@ -48,7 +48,7 @@ private:
     void PlaysChanged(int place);
     Player PlayerAt(int place) const;
 
-    QSpinBox* spnCount = nullptr;
+    QSpinBox* countBox = nullptr;
     QScrollArea* scrSeats = nullptr;
     QWidget* paneSeats = nullptr;
     QLayout* rowCount = nullptr;

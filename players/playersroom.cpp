@@ -50,8 +50,8 @@ const SettingKey* PlayersKey(const QString& name) {
 
 PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
     setObjectName(QStringLiteral("roomPlayers"));
-    tmrComputer.setSingleShot(true);
-    connect(&tmrComputer, &QTimer::timeout, this, &PlayersRoom::ComputerStep);
+    computerTimer.setSingleShot(true);
+    connect(&computerTimer, &QTimer::timeout, this, &PlayersRoom::ComputerStep);
 
     if (QMenu* options = arena->MenuHolding(RoomHost::MenuPlace::Options)) {
         auto* item = new QAction(QStringLiteral("&Players…"), options);
@@ -62,7 +62,7 @@ PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
 
     const Settings file(arena->SettingsPath());
     const auto read = [&file](const QString& key) { return file.ReadSetting(key); };
-    blnKeysInFile = StoredText(file, PlayersKeys[0]).has_value();
+    keysInFile = StoredText(file, PlayersKeys[0]).has_value();
 
     connect(arena, &RoomHost::Dealt, this, &PlayersRoom::Dealt);
     connect(arena, &RoomHost::Turned, this, [this](int32_t index) {
@@ -76,18 +76,18 @@ PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
     connect(arena, &RoomHost::Judged, this, &PlayersRoom::Judged);
     // The pause before the computer's pair is judged is still its turn: a player's press waits.
     connect(arena, &RoomHost::PauseBegan, this, [this] {
-        if (blnComputerHand) arena->HoldPlayersInput(true);
+        if (computerHand) arena->HoldPlayersInput(true);
     });
     connect(arena, &RoomHost::GameEnded, this, [this](const Judgement&) { Ended(); });
     // A new choice cuts the computer's turn short; one that deals no new game lets it go on a
     // whole step later.
     connect(arena, &RoomHost::ChoiceChanged, this, [this](int16_t code) {
-        if (code == 0 || !tmrComputer.isActive()) return;
-        tmrComputer.start(std::max<int>(1, arena->GameInPlay().Speed));
+        if (code == 0 || !computerTimer.isActive()) return;
+        computerTimer.start(std::max<int>(1, arena->GameInPlay().Speed));
     });
     arena->DeclareSettings(PlayersKeys, this, [this](SettingsUpdate& save) {
         // A file that never had players stays as it was while one player plays.
-        if (!blnKeysInFile && table == Players()) return;
+        if (!keysInFile && table == Players()) return;
         for (const auto& [name, value] : PlayersSettings(table))
             if (const SettingKey* key = PlayersKey(name)) save.Set(*key, value);
     });
@@ -141,18 +141,18 @@ void PlayersRoom::SetPlayers(const Players& players) {
 }
 
 void PlayersRoom::mnuOptPlayers_Click() {
-    if (dlgPlayers) {
-        dlgPlayers->raise();
-        dlgPlayers->activateWindow();
+    if (playersDialog) {
+        playersDialog->raise();
+        playersDialog->activateWindow();
         return;
     }
-    dlgPlayers = new PlayersDialog(table, arena);
-    dlgPlayers->setAttribute(Qt::WA_DeleteOnClose);
-    dlgPlayers->FitScreen(arena->ScreenArea());
-    connect(dlgPlayers, &QDialog::accepted, this, [this, dialog = dlgPlayers] {
+    playersDialog = new PlayersDialog(table, arena);
+    playersDialog->setAttribute(Qt::WA_DeleteOnClose);
+    playersDialog->FitScreen(arena->ScreenArea());
+    connect(playersDialog, &QDialog::accepted, this, [this, dialog = playersDialog] {
         if (dialog && dialog->Chosen()) SetPlayers(*dialog->Chosen());
     });
-    dlgPlayers->open();
+    playersDialog->open();
 }
 
 bool PlayersRoom::ComputersTurn() const {
@@ -173,7 +173,7 @@ void PlayersRoom::Dealt() {
 }
 
 void PlayersRoom::Judged(JudgeOutcome outcome, int32_t first, int32_t second) {
-    blnComputerHand = false;
+    computerHand = false;
     const bool passed = turns.Follow(PairJudgement{outcome, first, second});
     if (turns.Over()) return;
     BeginTurn(passed);
@@ -193,12 +193,12 @@ void PlayersRoom::BeginTurn(bool announce) {
     if (announce) emit TurnAnnounced(PlayersStrip::TurnText(table.At(turns.Current())));
     if (ComputersTurn()) {
         arena->HoldPlayersInput(true);
-        tmrComputer.start(std::max<int>(1, arena->GameInPlay().Speed));
+        computerTimer.start(std::max<int>(1, arena->GameInPlay().Speed));
     }
 }
 
 void PlayersRoom::StopComputer() {
-    tmrComputer.stop();
+    computerTimer.stop();
     arena->HoldPlayersInput(false);
 }
 
@@ -212,19 +212,19 @@ void PlayersRoom::ComputerStep() {
     // While a dialog is open over the window (the players being changed, a set imported) the
     // computer waits, as the people at the screen do, and looks again a step later.
     if (QApplication::activeModalWidget()) {
-        tmrComputer.start(std::max<int>(1, arena->GameInPlay().Speed));
+        computerTimer.start(std::max<int>(1, arena->GameInPlay().Speed));
         return;
     }
     const int32_t pick = computer->Choose(TableOf(arena->ThisBoard()));
     if (pick < 0 || pick > INT16_MAX) return;
     const auto index = static_cast<int16_t>(pick);
-    blnComputerHand = true;
+    computerHand = true;
     arena->HoldPlayersInput(false);
     arena->PressTile(index, Qt::LeftButton, Qt::NoModifier);
     arena->HoldPlayersInput(false);
     arena->ReleaseTile(index, Qt::LeftButton, Qt::NoModifier);
-    blnComputerHand = false;
+    computerHand = false;
     if (!ComputersTurn()) return;
     arena->HoldPlayersInput(true);
-    if (!tmrComputer.isActive()) tmrComputer.start(std::max<int>(1, arena->GameInPlay().Speed));
+    if (!computerTimer.isActive()) computerTimer.start(std::max<int>(1, arena->GameInPlay().Speed));
 }

@@ -39,7 +39,7 @@ public:
     QToolBar* StripBar() const { return barStrip; }
     bool StripShown() const;
     // The open Players dialog, if any.
-    PlayersDialog* Dialog() const { return dlgPlayers.data(); }
+    PlayersDialog* Dialog() const { return playersDialog.data(); }
     // Whether it is the computer's turn in a game in play.
     bool ComputersTurn() const;
 
@@ -67,10 +67,10 @@ private:
     Players table;
     Turns turns{1};
     std::unique_ptr<ComputerPlayer> computer;
-    QTimer tmrComputer;
+    QTimer computerTimer;
     QToolBar* barStrip = nullptr;
     PlayersStrip* strip = nullptr;
-    QPointer<PlayersDialog> dlgPlayers;
-    bool blnComputerHand = false; // the computer's press and release are under way
-    bool blnKeysInFile = false; // the settings file held the players' keys when the room was attached
+    QPointer<PlayersDialog> playersDialog;
+    bool computerHand = false; // the computer's press and release are under way
+    bool keysInFile = false; // the settings file held the players' keys when the room was attached
 };

@@ -39,19 +39,19 @@ PlayersStrip::PlayersStrip(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 3, 6, 3);
     grid->setVerticalSpacing(0);
-    lblToken = new QLabel(this);
-    lblToken->setObjectName(QStringLiteral("lblTurnToken"));
-    lblToken->setFixedSize(BigToken, BigToken);
-    grid->addWidget(lblToken, 0, 0, 2, 1);
-    lblHeadline = new QLabel(this);
-    lblHeadline->setObjectName(QStringLiteral("lblTurn"));
-    QFont big = lblHeadline->font();
+    tokenLabel = new QLabel(this);
+    tokenLabel->setObjectName(QStringLiteral("lblTurnToken"));
+    tokenLabel->setFixedSize(BigToken, BigToken);
+    grid->addWidget(tokenLabel, 0, 0, 2, 1);
+    headlineLabel = new QLabel(this);
+    headlineLabel->setObjectName(QStringLiteral("lblTurn"));
+    QFont big = headlineLabel->font();
     big.setPointSize(18);
     big.setBold(true);
-    lblHeadline->setFont(big);
-    lblHeadline->setMinimumWidth(1);
-    lblHeadline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    grid->addWidget(lblHeadline, 0, 1);
+    headlineLabel->setFont(big);
+    headlineLabel->setMinimumWidth(1);
+    headlineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    grid->addWidget(headlineLabel, 0, 1);
     auto* row = new QHBoxLayout;
     row->setSpacing(3);
     grid->addLayout(row, 1, 1);
@@ -98,7 +98,7 @@ QString PlayersStrip::WinnersText(const Players& players, const std::vector<int>
 
 QString PlayersStrip::PairsText(int place) const { return scores.at(place)->accessibleName(); }
 
-QString PlayersStrip::Headline() const { return lblHeadline->accessibleName(); }
+QString PlayersStrip::Headline() const { return headlineLabel->accessibleName(); }
 
 void PlayersStrip::ShowPairs(const std::vector<int>& pairs) {
     for (int i = 0; i < table.Count() && i < static_cast<int>(pairs.size()); ++i) {
@@ -114,12 +114,12 @@ void PlayersStrip::ShowPairs(const std::vector<int>& pairs) {
 
 void PlayersStrip::ShowTurn(int current, const std::vector<int>& pairs) {
     const Player& player = table.At(current);
-    lblToken->setFixedSize(BigToken, BigToken);
-    lblToken->setPixmap(TokenPixmap(player, BigToken));
-    lblToken->setAccessibleName(QStringLiteral("%1's token").arg(player.Name));
+    tokenLabel->setFixedSize(BigToken, BigToken);
+    tokenLabel->setPixmap(TokenPixmap(player, BigToken));
+    tokenLabel->setAccessibleName(QStringLiteral("%1's token").arg(player.Name));
     const QString headline = player.Computer ? QStringLiteral("%1 is playing").arg(player.Name)
                                              : QStringLiteral("%1's turn").arg(player.Name);
-    Say(lblHeadline, TurnText(player), Elided(lblHeadline, headline, HeadlineWidth));
+    Say(headlineLabel, TurnText(player), Elided(headlineLabel, headline, HeadlineWidth));
     ShowPairs(pairs);
 }
 
@@ -133,9 +133,9 @@ void PlayersStrip::ShowWinners(const std::vector<int>& winners, const std::vecto
         QPainter p(&all);
         for (int i = 0; i < n; ++i) p.drawPixmap(i * (BigToken + gap), 0, TokenPixmap(table.At(winners[static_cast<size_t>(i)]), BigToken));
     }
-    lblToken->setFixedSize(all.size());
-    lblToken->setPixmap(all);
+    tokenLabel->setFixedSize(all.size());
+    tokenLabel->setPixmap(all);
     const QString text = WinnersText(table, winners);
-    Say(lblHeadline, text, Elided(lblHeadline, text, HeadlineWidth + BigToken - all.width()));
+    Say(headlineLabel, text, Elided(headlineLabel, text, HeadlineWidth + BigToken - all.width()));
     ShowPairs(pairs);
 }

@@ -34,8 +34,8 @@ private:
     void ShowPairs(const std::vector<int>& pairs);
 
     Players table;
-    QLabel* lblToken = nullptr;
-    QLabel* lblHeadline = nullptr;
+    QLabel* tokenLabel = nullptr;
+    QLabel* headlineLabel = nullptr;
     QList<QLabel*> tokens;
     QList<QLabel*> scores;
 };

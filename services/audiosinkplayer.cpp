@@ -38,9 +38,9 @@ public:
             return;
         }
         pa_sample_spec samples{};
-        samples.format = wave.intBitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-        samples.rate = static_cast<uint32_t>(wave.intSampleRate);
-        samples.channels = static_cast<uint8_t>(wave.intChannels);
+        samples.format = wave.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        samples.rate = static_cast<uint32_t>(wave.sampleRate);
+        samples.channels = static_cast<uint8_t>(wave.channels);
         if (!pa_sample_spec_valid(&samples)) return;
         // A short buffer at the server, so that the sound starts at once; the whole sound is
         // handed over in one write all the same.
@@ -56,7 +56,7 @@ public:
                 pa_stream_state_t state;
                 while ((state = pa_stream_get_state(pStream)) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(pLoop);
                 if (state == PA_STREAM_READY)
-                    pa_stream_write(pStream, image.constData() + wave.lngOffset, static_cast<size_t>(wave.lngLength),
+                    pa_stream_write(pStream, image.constData() + wave.offset, static_cast<size_t>(wave.length),
                                     nullptr, 0, PA_SEEK_RELATIVE);
                 else
                     Refused();
@@ -159,13 +159,13 @@ public:
             return;
         }
         QAudioFormat format;
-        format.setSampleRate(wave.intSampleRate);
-        format.setChannelCount(wave.intChannels);
-        format.setSampleFormat(wave.intBitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+        format.setSampleRate(wave.sampleRate);
+        format.setChannelCount(wave.channels);
+        format.setSampleFormat(wave.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
 
         pImage = image;
         pSource = std::make_unique<QBuffer>();
-        pSource->setData(QByteArray::fromRawData(image->constData() + wave.lngOffset, wave.lngLength));
+        pSource->setData(QByteArray::fromRawData(image->constData() + wave.offset, wave.length));
         pSource->open(QIODevice::ReadOnly);
         pSink = std::make_unique<QAudioSink>(device, format);
         pSink->start(pSource.get());

@@ -25,7 +25,7 @@ public:
             // flite's voices are mono; of anything else the first channel is kept.
             spoken.samples.resize(static_cast<size_t>(frames));
             for (int i = 0; i < frames; ++i) spoken.samples[static_cast<size_t>(i)] = cst_wave_samples(wave)[i * channels];
-            spoken.intRate = cst_wave_sample_rate(wave);
+            spoken.rate = cst_wave_sample_rate(wave);
         }
         delete_wave(wave);
         return spoken;

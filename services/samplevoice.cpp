@@ -24,19 +24,19 @@ public:
         Stop();
         const SpokenSamples spoken = pVoice->Speak(text.toUtf8());
         if (stillWanted && !stillWanted()) return;
-        if (spoken.samples.empty() || spoken.intRate <= 0) return;
-        std::vector<int16_t> levelled = WithShortLead(LevelledSpeech(spoken.samples, spoken.intRate), spoken.intRate);
+        if (spoken.samples.empty() || spoken.rate <= 0) return;
+        std::vector<int16_t> levelled = WithShortLead(LevelledSpeech(spoken.samples, spoken.rate), spoken.rate);
         const double scale = std::clamp(volume, 0.0, 1.0);
         if (scale < 1.0)
             for (int16_t& v : levelled) v = static_cast<int16_t>(std::lround(v * scale));
         auto image = std::make_shared<QByteArray>(reinterpret_cast<const char*>(levelled.data()),
                                                   qsizetype(levelled.size() * sizeof(int16_t)));
         WaveSamples wave;
-        wave.intChannels = 1;
-        wave.intSampleRate = spoken.intRate;
-        wave.intBitsPerSample = 16;
-        wave.lngOffset = 0;
-        wave.lngLength = image->size();
+        wave.channels = 1;
+        wave.sampleRate = spoken.rate;
+        wave.bitsPerSample = 16;
+        wave.offset = 0;
+        wave.length = image->size();
         // The samples that played are let go once the output has moved on to the new ones.
         const auto last = std::exchange(pPlaying, image);
         pOutput->Start(image, wave);

@@ -10,7 +10,7 @@
 // A text made into speech: 16-bit mono samples at their rate; no samples when nothing could be said.
 struct SpokenSamples {
     std::vector<int16_t> samples;
-    int intRate = 0;
+    int rate = 0;
 };
 
 // What the speech module makes: the game's offline voice, flite's "rms" voice at its own pace (the

@@ -38,20 +38,20 @@ std::optional<WaveSamples> ParseWave(QByteArrayView image) {
             const auto b = static_cast<qsizetype>(body);
             WaveSamples found;
             const uint16_t tag = ReadU16(image, b);
-            found.intChannels = ReadU16(image, b + 2);
+            found.channels = ReadU16(image, b + 2);
             const uint32_t rate = ReadU32(image, b + 4);
             const uint16_t blockAlign = ReadU16(image, b + 12);
-            found.intBitsPerSample = ReadU16(image, b + 14);
-            if (tag != FormatPcm || found.intChannels < 1 || found.intChannels > 2) return std::nullopt;
-            if (found.intBitsPerSample != 8 && found.intBitsPerSample != 16) return std::nullopt;
+            found.bitsPerSample = ReadU16(image, b + 14);
+            if (tag != FormatPcm || found.channels < 1 || found.channels > 2) return std::nullopt;
+            if (found.bitsPerSample != 8 && found.bitsPerSample != 16) return std::nullopt;
             if (rate < 1 || rate > MaxSampleRate) return std::nullopt;
-            if (blockAlign != found.intChannels * found.intBitsPerSample / 8) return std::nullopt;
-            found.intSampleRate = static_cast<int>(rate);
+            if (blockAlign != found.channels * found.bitsPerSample / 8) return std::nullopt;
+            found.sampleRate = static_cast<int>(rate);
             format = found;
         } else if (id == "data" && !data) {
             WaveSamples found;
-            found.lngOffset = static_cast<qsizetype>(body);
-            found.lngLength = static_cast<qsizetype>(std::min(length, size - body));
+            found.offset = static_cast<qsizetype>(body);
+            found.length = static_cast<qsizetype>(std::min(length, size - body));
             data = found;
         }
         at = body + length + (length & 1);
@@ -59,9 +59,9 @@ std::optional<WaveSamples> ParseWave(QByteArrayView image) {
     if (!format || !data) return std::nullopt;
 
     WaveSamples samples = *format;
-    const qsizetype frame = samples.intChannels * samples.intBitsPerSample / 8;
-    samples.lngOffset = data->lngOffset;
-    samples.lngLength = data->lngLength - data->lngLength % frame;
-    if (samples.lngLength <= 0) return std::nullopt;
+    const qsizetype frame = samples.channels * samples.bitsPerSample / 8;
+    samples.offset = data->offset;
+    samples.length = data->length - data->length % frame;
+    if (samples.length <= 0) return std::nullopt;
     return samples;
 }

@@ -6,11 +6,11 @@
 
 // Where the PCM samples of a RIFF WAVE file image lie, and how to play them.
 struct WaveSamples {
-    int intChannels = 0;      // 1 or 2
-    int intSampleRate = 0;    // frames per second
-    int intBitsPerSample = 0; // 8 (unsigned) or 16 (signed)
-    qsizetype lngOffset = 0;  // first sample byte within the image
-    qsizetype lngLength = 0;  // sample bytes, whole frames only
+    int channels = 0;      // 1 or 2
+    int sampleRate = 0;    // frames per second
+    int bitsPerSample = 0; // 8 (unsigned) or 16 (signed)
+    qsizetype offset = 0;  // first sample byte within the image
+    qsizetype length = 0;  // sample bytes, whole frames only
 };
 
 // The formats the sound service plays: 8- or 16-bit PCM in one or two channels at 4 to 96 kHz.
@@ -28,18 +28,18 @@ std::optional<WaveSamples> ParseWave(QByteArrayView image);
 // outside the above, or samples not whole frames inside the image), in a few words; empty when
 // they can. Every sound is asked this before it reaches the audio output, the sound module too.
 inline QString UnplayableReason(const WaveSamples& wave, qsizetype imageBytes) {
-    if (wave.intChannels < 1 || wave.intChannels > MaxPlayableChannels)
-        return QStringLiteral("%1 channels, where the game plays one or two").arg(wave.intChannels);
-    if (wave.intBitsPerSample != 8 && wave.intBitsPerSample != 16)
-        return QStringLiteral("%1-bit samples, where the game plays 8 or 16").arg(wave.intBitsPerSample);
-    if (wave.intSampleRate < MinPlayableRate || wave.intSampleRate > MaxPlayableRate)
+    if (wave.channels < 1 || wave.channels > MaxPlayableChannels)
+        return QStringLiteral("%1 channels, where the game plays one or two").arg(wave.channels);
+    if (wave.bitsPerSample != 8 && wave.bitsPerSample != 16)
+        return QStringLiteral("%1-bit samples, where the game plays 8 or 16").arg(wave.bitsPerSample);
+    if (wave.sampleRate < MinPlayableRate || wave.sampleRate > MaxPlayableRate)
         return QStringLiteral("%1 Hz, where the game plays %2 to %3 kHz")
-            .arg(wave.intSampleRate)
+            .arg(wave.sampleRate)
             .arg(MinPlayableRate / 1000)
             .arg(MaxPlayableRate / 1000);
-    const qint64 frame = qint64{wave.intChannels} * wave.intBitsPerSample / 8;
-    if (wave.lngOffset < 0 || wave.lngLength <= 0 || wave.lngLength % frame != 0 || wave.lngOffset > imageBytes ||
-        wave.lngLength > imageBytes - wave.lngOffset)
+    const qint64 frame = qint64{wave.channels} * wave.bitsPerSample / 8;
+    if (wave.offset < 0 || wave.length <= 0 || wave.length % frame != 0 || wave.offset > imageBytes ||
+        wave.length > imageBytes - wave.offset)
         return QStringLiteral("no whole samples inside the sound");
     return {};
 }

@@ -18,12 +18,12 @@ public:
     SoundRecorder& Recorder() { return recorder; }
     QString SpokenName() const;
 
-    QPushButton* btnRecord;
-    QPushButton* btnPlay;
-    QPushButton* btnAdd;
+    QPushButton* recordButton;
+    QPushButton* playButton;
+    QPushButton* addButton;
     QProgressBar* barLevel;
-    QLabel* lblStatus;
-    QLineEdit* txtName;
+    QLabel* statusLabel;
+    QLineEdit* nameEdit;
 
 private:
     void Record();

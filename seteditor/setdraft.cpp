@@ -72,17 +72,17 @@ QString KindName(OwnCardKind kind) {
 
 } // namespace
 
-SetDraft::SetDraft(QString root) : strRoot(std::move(root)) {}
+SetDraft::SetDraft(QString root) : setsRoot(std::move(root)) {}
 
 QString SetDraft::Load(const QString& folder) {
-    const QString path = strRoot + QLatin1Char('/') + folder;
+    const QString path = setsRoot + QLatin1Char('/') + folder;
     const LoadedSet loaded = LoadOwnSet(path);
     if (!loaded.Set) return loaded.Error;
-    colCards.clear();
+    cards.clear();
     Name = loaded.Set->Name;
-    strEdited = folder;
-    strIcon = loaded.Set->Icon;
-    strIconFolder = path;
+    edited = folder;
+    icon = loaded.Set->Icon;
+    iconFolder = path;
     for (const OwnPair& pair : loaded.Set->Pairs) {
         int first = 0;
         for (const OwnCard& card : pair.Cards) {
@@ -100,8 +100,8 @@ QString SetDraft::Load(const QString& folder) {
             if (first == 0) {
                 first = id;
             } else {
-                colCards[static_cast<size_t>(IndexOf(first))].Partner = id;
-                colCards.back().Partner = first;
+                cards[static_cast<size_t>(IndexOf(first))].Partner = id;
+                cards.back().Partner = first;
             }
         }
     }
@@ -110,48 +110,41 @@ QString SetDraft::Load(const QString& folder) {
 
 const DraftCard* SetDraft::Card(int id) const {
     const int i = IndexOf(id);
-    return i < 0 ? nullptr : &colCards[static_cast<size_t>(i)];
+    return i < 0 ? nullptr : &cards[static_cast<size_t>(i)];
 }
 
 int SetDraft::IndexOf(int id) const {
-    const auto it = std::find_if(colCards.begin(), colCards.end(), [id](const DraftCard& c) { return c.Id == id; });
-    return it == colCards.end() ? -1 : static_cast<int>(it - colCards.begin());
+    const auto it = std::find_if(cards.begin(), cards.end(), [id](const DraftCard& c) { return c.Id == id; });
+    return it == cards.end() ? -1 : static_cast<int>(it - cards.begin());
 }
 
 int SetDraft::NewCard(DraftCard card) {
-    card.Id = intNextId++;
-    colCards.push_back(std::move(card));
-    return colCards.back().Id;
+    card.Id = nextId++;
+    cards.push_back(std::move(card));
+    return cards.back().Id;
 }
 
-int SetDraft::AddPicture(const QString& path) {
+int SetDraft::AddFile(const QString& path, OwnCardKind kind, PrepareFile prepare) {
     DraftCard d;
-    d.Kind = OwnCardKind::Picture;
+    d.Kind = kind;
     d.Source = path;
     d.Name = CleanCardName(QFileInfo(path).fileName());
     d.Folder = workspace.path();
-    d.Stem = QStringLiteral("w%1").arg(intNextId);
-    d.Problem = PreparePicture(path, d.Folder, d.Stem);
+    d.Stem = QStringLiteral("w%1").arg(nextId);
+    d.Problem = prepare(path, d.Folder, d.Stem);
     return NewCard(std::move(d));
 }
 
-int SetDraft::AddSoundFile(const QString& path) {
-    DraftCard d;
-    d.Kind = OwnCardKind::Sound;
-    d.Source = path;
-    d.Name = CleanCardName(QFileInfo(path).fileName());
-    d.Folder = workspace.path();
-    d.Stem = QStringLiteral("w%1").arg(intNextId);
-    d.Problem = PrepareSound(path, d.Folder, d.Stem);
-    return NewCard(std::move(d));
-}
+int SetDraft::AddPicture(const QString& path) { return AddFile(path, OwnCardKind::Picture, PreparePicture); }
+
+int SetDraft::AddSoundFile(const QString& path) { return AddFile(path, OwnCardKind::Sound, PrepareSound); }
 
 int SetDraft::AddRecording(const std::vector<short>& mono, int rate, const QString& name) {
     DraftCard d;
     d.Kind = OwnCardKind::Sound;
     d.Name = name.trimmed().isEmpty() ? QStringLiteral("recorded sound") : name.trimmed();
     d.Folder = workspace.path();
-    d.Stem = QStringLiteral("w%1").arg(intNextId);
+    d.Stem = QStringLiteral("w%1").arg(nextId);
     if (QString why = StoreSound(mono, rate, d.Folder, d.Stem); !why.isEmpty()) d.Problem = QStringLiteral("the recording ") + why;
     return NewCard(std::move(d));
 }
@@ -168,41 +161,41 @@ void SetDraft::Remove(int id) {
     const int i = IndexOf(id);
     if (i < 0) return;
     SetPartner(id, 0);
-    colCards.erase(colCards.begin() + i);
+    cards.erase(cards.begin() + i);
 }
 
 void SetDraft::Move(int id, int steps) {
     const int i = IndexOf(id);
     if (i < 0) return;
-    const int to = std::clamp(i + steps, 0, static_cast<int>(colCards.size()) - 1);
-    DraftCard card = std::move(colCards[static_cast<size_t>(i)]);
-    colCards.erase(colCards.begin() + i);
-    colCards.insert(colCards.begin() + to, std::move(card));
+    const int to = std::clamp(i + steps, 0, static_cast<int>(cards.size()) - 1);
+    DraftCard card = std::move(cards[static_cast<size_t>(i)]);
+    cards.erase(cards.begin() + i);
+    cards.insert(cards.begin() + to, std::move(card));
 }
 
 void SetDraft::SetName(int id, const QString& name) {
     const int i = IndexOf(id);
-    if (i >= 0) colCards[static_cast<size_t>(i)].Name = name;
+    if (i >= 0) cards[static_cast<size_t>(i)].Name = name;
 }
 
 void SetDraft::SetDescription(int id, const QString& description) {
     const int i = IndexOf(id);
     if (i < 0) return;
-    DraftCard& card = colCards[static_cast<size_t>(i)];
+    DraftCard& card = cards[static_cast<size_t>(i)];
     card.Description = description;
-    if (const int p = IndexOf(card.Partner); p >= 0) colCards[static_cast<size_t>(p)].Description = description;
+    if (const int p = IndexOf(card.Partner); p >= 0) cards[static_cast<size_t>(p)].Description = description;
 }
 
 void SetDraft::SetPartner(int id, int partner) {
     const int i = IndexOf(id);
     if (i < 0 || partner == id) return;
-    DraftCard& card = colCards[static_cast<size_t>(i)];
-    if (const int old = IndexOf(card.Partner); old >= 0) colCards[static_cast<size_t>(old)].Partner = 0;
+    DraftCard& card = cards[static_cast<size_t>(i)];
+    if (const int old = IndexOf(card.Partner); old >= 0) cards[static_cast<size_t>(old)].Partner = 0;
     card.Partner = 0;
     const int p = IndexOf(partner);
     if (p < 0) return;
-    DraftCard& other = colCards[static_cast<size_t>(p)];
-    if (const int hers = IndexOf(other.Partner); hers >= 0) colCards[static_cast<size_t>(hers)].Partner = 0;
+    DraftCard& other = cards[static_cast<size_t>(p)];
+    if (const int hers = IndexOf(other.Partner); hers >= 0) cards[static_cast<size_t>(hers)].Partner = 0;
     other.Partner = id;
     card.Partner = partner;
     if (card.Description.isEmpty()) card.Description = other.Description;
@@ -216,7 +209,7 @@ OwnSet SetDraft::Pairs() const {
     auto cardOf = [](const DraftCard& d) {
         return OwnCard{d.Kind, d.Kind == OwnCardKind::Word ? d.Word : QString(), d.Name.trimmed()};
     };
-    for (const DraftCard& d : colCards) {
+    for (const DraftCard& d : cards) {
         if (placed.contains(d.Id)) continue;
         OwnPair pair;
         pair.Cards.push_back(cardOf(d));
@@ -235,7 +228,7 @@ int SetDraft::PairCount() const { return static_cast<int>(Pairs().Pairs.size());
 
 QString SetDraft::Check() const {
     if (Name.trimmed().isEmpty()) return QStringLiteral("The set needs a name");
-    for (const DraftCard& d : colCards)
+    for (const DraftCard& d : cards)
         if (!d.Problem.isEmpty()) return QStringLiteral("This %1 could not be read: %2").arg(KindName(d.Kind), d.Problem);
     const int pairs = PairCount();
     if (pairs < MinPairs) {
@@ -248,9 +241,9 @@ QString SetDraft::Check() const {
             .arg(pairs - MaxPairs)
             .arg(pairs - MaxPairs == 1 ? QStringLiteral("pair") : QStringLiteral("pairs"))
             .arg(MaxPairs);
-    for (size_t i = 0; i < colCards.size(); ++i)
-        if (colCards[i].Name.trimmed().isEmpty())
-            return QStringLiteral("Card %1, a %2, needs a spoken name").arg(i + 1).arg(KindName(colCards[i].Kind));
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i].Name.trimmed().isEmpty())
+            return QStringLiteral("Card %1, a %2, needs a spoken name").arg(i + 1).arg(KindName(cards[i].Kind));
     // The rest (lengths, characters) as the reader would refuse it, with stems that pass.
     OwnSet set = Pairs();
     for (OwnPair& pair : set.Pairs)
@@ -261,39 +254,39 @@ QString SetDraft::Check() const {
 
 DraftSave SetDraft::Save() {
     if (QString why = Check(); !why.isEmpty()) return {{}, why};
-    if (!QDir().mkpath(strRoot)) return {{}, QStringLiteral("The set could not be saved: the folder %1 cannot be made").arg(strRoot)};
+    if (!QDir().mkpath(setsRoot)) return {{}, QStringLiteral("The set could not be saved: the folder %1 cannot be made").arg(setsRoot)};
     // A set folder that is a link leads to a folder of the parent's own: the save never replaces it.
-    if (!strEdited.isEmpty() && QFileInfo(QDir(strRoot).filePath(strEdited)).isSymLink())
+    if (!edited.isEmpty() && QFileInfo(QDir(setsRoot).filePath(edited)).isSymLink())
         return {{}, QStringLiteral("The set could not be saved: its folder %1 is a link to %2, which the game does not replace. "
                                    "Move the set's files into a folder of its own there, or make it as a new set.")
-                        .arg(QDir(strRoot).filePath(strEdited), QFileInfo(QDir(strRoot).filePath(strEdited)).symLinkTarget())};
-    StagingFolder staging(strRoot);
+                        .arg(QDir(setsRoot).filePath(edited), QFileInfo(QDir(setsRoot).filePath(edited)).symLinkTarget())};
+    StagingFolder staging(setsRoot);
     if (!staging.isValid())
         return {{}, QStringLiteral("The set could not be saved: %1").arg(staging.errorString())};
 
     // Kept cards keep their stems, so that the set's icon and the files stay where they were.
     QSet<QString> taken;
-    if (!strIcon.isEmpty()) taken.insert(strIcon);
-    for (const DraftCard& d : colCards)
+    if (!icon.isEmpty()) taken.insert(icon);
+    for (const DraftCard& d : cards)
         if (d.Kind != OwnCardKind::Word && d.Folder != workspace.path()) taken.insert(d.Stem);
     QHash<int, QString> stems;
-    for (const DraftCard& d : colCards) {
+    for (const DraftCard& d : cards) {
         if (d.Kind == OwnCardKind::Word) continue;
         const QString stem = d.Folder == workspace.path() ? FreeStem(d.Name, taken) : d.Stem;
         stems.insert(d.Id, stem);
         if (QString why = CopyFiles(d.Kind, d.Folder, d.Stem, staging.path(), stem); !why.isEmpty()) return {{}, why};
     }
     OwnSet set = Pairs();
-    if (!strIcon.isEmpty() && !QFileInfo::exists(staging.filePath(PictureFileName(strIcon, OwnTileSizes[0])))) {
-        if (QString why = CopyFiles(OwnCardKind::Picture, strIconFolder, strIcon, staging.path(), strIcon); !why.isEmpty())
+    if (!icon.isEmpty() && !QFileInfo::exists(staging.filePath(PictureFileName(icon, OwnTileSizes[0])))) {
+        if (QString why = CopyFiles(OwnCardKind::Picture, iconFolder, icon, staging.path(), icon); !why.isEmpty())
             return {{}, why};
     }
-    set.Icon = strIcon;
+    set.Icon = icon;
     // The cards in the order Pairs() made them, given their stems.
     {
         QSet<int> placed;
         size_t p = 0;
-        for (const DraftCard& d : colCards) {
+        for (const DraftCard& d : cards) {
             if (placed.contains(d.Id)) continue;
             placed.insert(d.Id);
             OwnPair& pair = set.Pairs[p++];
@@ -310,8 +303,8 @@ DraftSave SetDraft::Save() {
     if (QString why = CheckOwnSetFiles(set, staging.path()); !why.isEmpty())
         return {{}, QStringLiteral("The set could not be saved: %1").arg(why)};
 
-    QDir root(strRoot);
-    QString folder = strEdited;
+    QDir root(setsRoot);
+    QString folder = edited;
     if (!folder.isEmpty() && root.exists(folder)) {
         // What the old folder holds beyond its set's files goes over to the new one, untouched.
         const QString old = root.filePath(folder);
@@ -340,7 +333,7 @@ DraftSave SetDraft::Save() {
             staging.setAutoRemove(false);
         }
     } else {
-        folder = FreeSetFolder(strRoot, set.Name);
+        folder = FreeSetFolder(setsRoot, set.Name);
         if (!QDir().rename(staging.path(), root.filePath(folder)))
             return {{}, QStringLiteral("The set could not be saved: the folder %1 could not be made").arg(folder)};
         staging.setAutoRemove(false);

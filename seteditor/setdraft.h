@@ -36,10 +36,10 @@ public:
     QString Load(const QString& folder);
 
     QString Name;
-    const std::vector<DraftCard>& Cards() const { return colCards; }
+    const std::vector<DraftCard>& Cards() const { return cards; }
     const DraftCard* Card(int id) const;
     int IndexOf(int id) const;
-    QString EditedFolder() const { return strEdited; }
+    QString EditedFolder() const { return edited; }
 
     // Each returns the new card's Id; a file that cannot be read is kept as a card with its Problem.
     int AddPicture(const QString& path);
@@ -64,12 +64,15 @@ public:
     DraftSave Save();
 
 private:
+    // Prepares a picture or sound file into the workspace and adds its card, with what went wrong.
+    using PrepareFile = QString (*)(const QString& sourcePath, const QString& folder, const QString& stem);
+    int AddFile(const QString& path, OwnCardKind kind, PrepareFile prepare);
     int NewCard(DraftCard card);
-    QString strRoot;
-    QString strEdited;
-    QString strIcon;       // the edited set's icon stem, kept as it was
-    QString strIconFolder; // where its files lie
+    QString setsRoot;
+    QString edited;
+    QString icon;          // the edited set's icon stem, kept as it was
+    QString iconFolder; // where its files lie
     QTemporaryDir workspace;
-    std::vector<DraftCard> colCards;
-    int intNextId = 1;
+    std::vector<DraftCard> cards;
+    int nextId = 1;
 };

@@ -103,52 +103,52 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     setPalette(pal);
     setFont(GameFont(10));
 
-    txtSetName = new QLineEdit(this);
-    LimitTextField(txtSetName, OwnSetLimits::SetNameLimit);
-    txtSetName->setAccessibleName(QStringLiteral("Set name"));
+    setNameEdit = new QLineEdit(this);
+    LimitTextField(setNameEdit, OwnSetLimits::SetNameLimit);
+    setNameEdit->setAccessibleName(QStringLiteral("Set name"));
     auto* setNameLabel = new QLabel(QStringLiteral("Set &name:"), this);
-    setNameLabel->setBuddy(txtSetName);
+    setNameLabel->setBuddy(setNameEdit);
     setNameLabel->setFont(GameFont(12, true));
 
-    lstCards = new QListWidget(this);
-    lstCards->setIconSize(QSize(TileSize, TileSize));
-    lstCards->setSpacing(2);
-    lstCards->setMinimumSize(420, 330);
-    lstCards->setAccessibleName(QStringLiteral("Cards"));
-    lstCards->setAccessibleDescription(
+    cardList = new QListWidget(this);
+    cardList->setIconSize(QSize(TileSize, TileSize));
+    cardList->setSpacing(2);
+    cardList->setMinimumSize(420, 330);
+    cardList->setAccessibleName(QStringLiteral("Cards"));
+    cardList->setAccessibleDescription(
         QStringLiteral("Each card as it shows face up. Delete removes a card, Ctrl+Up and Ctrl+Down move it."));
     auto* cardsLabel = new QLabel(QStringLiteral("&Cards:"), this);
-    cardsLabel->setBuddy(lstCards);
+    cardsLabel->setBuddy(cardList);
     cardsLabel->setFont(GameFont(12, true));
 
-    btnAddPictures = new QPushButton(QStringLiteral("Add &Pictures…"), this);
-    btnAddPictures->setAccessibleDescription(QStringLiteral("Each picture becomes a pair of its own; you can also drop files here"));
-    txtWord = new QLineEdit(this);
-    LimitTextField(txtWord, OwnSetLimits::WordLimit);
-    txtWord->setAccessibleName(QStringLiteral("Word"));
-    txtWord->setAccessibleDescription(QStringLiteral("A word or short phrase of up to 24 characters"));
+    addPicturesButton = new QPushButton(QStringLiteral("Add &Pictures…"), this);
+    addPicturesButton->setAccessibleDescription(QStringLiteral("Each picture becomes a pair of its own; you can also drop files here"));
+    wordEdit = new QLineEdit(this);
+    LimitTextField(wordEdit, OwnSetLimits::WordLimit);
+    wordEdit->setAccessibleName(QStringLiteral("Word"));
+    wordEdit->setAccessibleDescription(QStringLiteral("A word or short phrase of up to 24 characters"));
     auto* wordLabel = new QLabel(QStringLiteral("&Word:"), this);
-    wordLabel->setBuddy(txtWord);
-    btnAddWord = new QPushButton(QStringLiteral("&Add Word"), this);
-    btnAddSound = new QPushButton(QStringLiteral("Add Sound &File…"), this);
-    btnAddSound->setAccessibleDescription(QStringLiteral("A WAV, FLAC, Ogg Vorbis or MP3 file"));
-    btnRecord = new QPushButton(QStringLiteral("&Record Sound…"), this);
-    btnRecord->setAccessibleDescription(QStringLiteral("Records up to 3 seconds from the microphone"));
-    btnRemove = new QPushButton(QStringLiteral("Remo&ve"), this);
-    btnUp = new QPushButton(QStringLiteral("Move &Up"), this);
-    btnDown = new QPushButton(QStringLiteral("Move &Down"), this);
+    wordLabel->setBuddy(wordEdit);
+    addWordButton = new QPushButton(QStringLiteral("&Add Word"), this);
+    addSoundButton = new QPushButton(QStringLiteral("Add Sound &File…"), this);
+    addSoundButton->setAccessibleDescription(QStringLiteral("A WAV, FLAC, Ogg Vorbis or MP3 file"));
+    recordButton = new QPushButton(QStringLiteral("&Record Sound…"), this);
+    recordButton->setAccessibleDescription(QStringLiteral("Records up to 3 seconds from the microphone"));
+    removeButton = new QPushButton(QStringLiteral("Remo&ve"), this);
+    upButton = new QPushButton(QStringLiteral("Move &Up"), this);
+    downButton = new QPushButton(QStringLiteral("Move &Down"), this);
 
-    txtCardName = new QLineEdit(this);
-    LimitTextField(txtCardName, OwnSetLimits::SpokenNameLimit);
-    txtCardName->setAccessibleName(QStringLiteral("Spoken name"));
-    txtCardName->setAccessibleDescription(QStringLiteral("What the screen reader says for the chosen card"));
-    cboPartner = new QComboBox(this);
-    cboPartner->setAccessibleName(QStringLiteral("Pair with"));
-    cboPartner->setAccessibleDescription(QStringLiteral("Another card that belongs with this one, for Type Match"));
-    txtDescription = new QLineEdit(this);
-    LimitTextField(txtDescription, OwnSetLimits::DescriptionLimit);
-    txtDescription->setAccessibleName(QStringLiteral("Pair's description"));
-    txtDescription->setAccessibleDescription(QStringLiteral("What Shift-click tells about the pair, up to 150 characters"));
+    cardNameEdit = new QLineEdit(this);
+    LimitTextField(cardNameEdit, OwnSetLimits::SpokenNameLimit);
+    cardNameEdit->setAccessibleName(QStringLiteral("Spoken name"));
+    cardNameEdit->setAccessibleDescription(QStringLiteral("What the screen reader says for the chosen card"));
+    partnerBox = new QComboBox(this);
+    partnerBox->setAccessibleName(QStringLiteral("Pair with"));
+    partnerBox->setAccessibleDescription(QStringLiteral("Another card that belongs with this one, for Type Match"));
+    descriptionEdit = new QLineEdit(this);
+    LimitTextField(descriptionEdit, OwnSetLimits::DescriptionLimit);
+    descriptionEdit->setAccessibleName(QStringLiteral("Pair's description"));
+    descriptionEdit->setAccessibleDescription(QStringLiteral("What Shift-click tells about the pair, up to 150 characters"));
     auto* cardBox = new QGroupBox(QStringLiteral("Chosen card"), this);
     auto* cardForm = new QFormLayout(cardBox);
     auto buddy = [this](const QString& text, QWidget* w) {
@@ -156,74 +156,75 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
         l->setBuddy(w);
         return l;
     };
-    cardForm->addRow(buddy(QStringLiteral("Spoken na&me:"), txtCardName), txtCardName);
-    cardForm->addRow(buddy(QStringLiteral("Pair wi&th:"), cboPartner), cboPartner);
-    cardForm->addRow(buddy(QStringLiteral("D&escription:"), txtDescription), txtDescription);
+    cardForm->addRow(buddy(QStringLiteral("Spoken na&me:"), cardNameEdit), cardNameEdit);
+    cardForm->addRow(buddy(QStringLiteral("Pair wi&th:"), partnerBox), partnerBox);
+    cardForm->addRow(buddy(QStringLiteral("D&escription:"), descriptionEdit), descriptionEdit);
 
-    lblMessage = new QLabel(this);
-    lblMessage->setWordWrap(true);
-    lblMessage->setFont(GameFont(11, true));
-    lblMessage->setMinimumHeight(40);
+    messageLabel = new QLabel(this);
+    messageLabel->setWordWrap(true);
+    messageLabel->setFont(GameFont(11, true));
+    messageLabel->setMinimumHeight(40);
     auto* buttons = new QDialogButtonBox(this);
-    btnSave = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
+    saveButton = buttons->addButton(QStringLiteral("&Save"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Close);
 
     auto* tools = new QVBoxLayout;
-    tools->addWidget(btnAddPictures);
+    tools->addWidget(addPicturesButton);
     auto* wordRow = new QHBoxLayout;
     wordRow->addWidget(wordLabel);
-    wordRow->addWidget(txtWord, 1);
+    wordRow->addWidget(wordEdit, 1);
     tools->addLayout(wordRow);
-    tools->addWidget(btnAddWord);
-    tools->addWidget(btnAddSound);
-    tools->addWidget(btnRecord);
+    tools->addWidget(addWordButton);
+    tools->addWidget(addSoundButton);
+    tools->addWidget(recordButton);
     tools->addSpacing(12);
-    tools->addWidget(btnRemove);
-    tools->addWidget(btnUp);
-    tools->addWidget(btnDown);
+    tools->addWidget(removeButton);
+    tools->addWidget(upButton);
+    tools->addWidget(downButton);
     tools->addStretch(1);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(setNameLabel);
-    nameRow->addWidget(txtSetName, 1);
+    nameRow->addWidget(setNameEdit, 1);
     auto* middle = new QGridLayout;
     middle->addWidget(cardsLabel, 0, 0);
-    middle->addWidget(lstCards, 1, 0);
+    middle->addWidget(cardList, 1, 0);
     middle->addLayout(tools, 1, 1);
     middle->setColumnStretch(0, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
     layout->addLayout(middle, 1);
     layout->addWidget(cardBox);
-    layout->addWidget(lblMessage);
+    layout->addWidget(messageLabel);
     layout->addWidget(buttons);
 
-    const QWidget* order[]{txtSetName, lstCards,  btnAddPictures, txtWord,     btnAddWord, btnAddSound,   btnRecord,
-                           btnRemove,  btnUp,     btnDown,        txtCardName, cboPartner, txtDescription, btnSave};
+    const QWidget* order[]{setNameEdit,    cardList,     addPicturesButton, wordEdit,   addWordButton,
+                           addSoundButton, recordButton, removeButton,      upButton,   downButton,
+                           cardNameEdit,   partnerBox,   descriptionEdit,   saveButton};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 
     // Enter adds the word typed; it never also presses Save, the button box's default button.
-    txtWord->installEventFilter(this);
+    wordEdit->installEventFilter(this);
     // Delete and Ctrl+Up/Down act on the chosen card while the list has the focus.
-    lstCards->installEventFilter(this);
+    cardList->installEventFilter(this);
 
-    connect(btnAddPictures, &QPushButton::clicked, this, &SetEditor::ChoosePictures);
-    connect(btnAddWord, &QPushButton::clicked, this, &SetEditor::AddWord);
-    connect(btnAddSound, &QPushButton::clicked, this, &SetEditor::ChooseSound);
-    connect(btnRecord, &QPushButton::clicked, this, &SetEditor::RecordSound);
-    connect(btnRemove, &QPushButton::clicked, this, &SetEditor::RemoveCard);
-    connect(btnUp, &QPushButton::clicked, this, [this] { MoveCard(-1); });
-    connect(btnDown, &QPushButton::clicked, this, [this] { MoveCard(1); });
-    connect(btnSave, &QPushButton::clicked, this, &SetEditor::SaveSet);
+    connect(addPicturesButton, &QPushButton::clicked, this, &SetEditor::ChoosePictures);
+    connect(addWordButton, &QPushButton::clicked, this, &SetEditor::AddWord);
+    connect(addSoundButton, &QPushButton::clicked, this, &SetEditor::ChooseSound);
+    connect(recordButton, &QPushButton::clicked, this, &SetEditor::RecordSound);
+    connect(removeButton, &QPushButton::clicked, this, &SetEditor::RemoveCard);
+    connect(upButton, &QPushButton::clicked, this, [this] { MoveCard(-1); });
+    connect(downButton, &QPushButton::clicked, this, [this] { MoveCard(1); });
+    connect(saveButton, &QPushButton::clicked, this, &SetEditor::SaveSet);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(txtSetName, &QLineEdit::textEdited, this, [this](const QString& text) { draft.Name = text; });
-    connect(lstCards, &QListWidget::currentRowChanged, this, &SetEditor::ShowCard);
-    connect(txtCardName, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(setNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) { draft.Name = text; });
+    connect(cardList, &QListWidget::currentRowChanged, this, &SetEditor::ShowCard);
+    connect(cardNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         draft.SetName(SelectedId(), text);
         Recaption();
     });
-    connect(txtDescription, &QLineEdit::textEdited, this, [this](const QString& text) { draft.SetDescription(SelectedId(), text); });
-    connect(cboPartner, &QComboBox::activated, this, [this](int index) {
-        draft.SetPartner(SelectedId(), cboPartner->itemData(index).toInt());
+    connect(descriptionEdit, &QLineEdit::textEdited, this, [this](const QString& text) { draft.SetDescription(SelectedId(), text); });
+    connect(partnerBox, &QComboBox::activated, this, [this](int index) {
+        draft.SetPartner(SelectedId(), partnerBox->itemData(index).toInt());
         Refill(SelectedId());
     });
 
@@ -233,33 +234,33 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     } else {
         Tell(QStringLiteral("Add pictures, words and sounds: each becomes a pair. Pair two cards for Type Match."));
     }
-    txtSetName->setText(draft.Name);
+    setNameEdit->setText(draft.Name);
     kept = draft.Pairs();
     Refill(0);
 }
 
 int SetEditor::SelectedId() const {
-    const QListWidgetItem* item = lstCards->currentItem();
+    const QListWidgetItem* item = cardList->currentItem();
     return item ? item->data(Qt::UserRole).toInt() : 0;
 }
 
 void SetEditor::Refill(int selectId) {
-    blnFilling = true;
-    lstCards->clear();
+    filling = true;
+    cardList->clear();
     for (const DraftCard& card : draft.Cards()) {
-        auto* item = new QListWidgetItem(Face(card), CardCaption(draft, card), lstCards);
+        auto* item = new QListWidgetItem(Face(card), CardCaption(draft, card), cardList);
         item->setData(Qt::UserRole, card.Id);
         item->setData(Qt::AccessibleTextRole, CardCaption(draft, card));
-        if (card.Id == selectId) lstCards->setCurrentItem(item);
+        if (card.Id == selectId) cardList->setCurrentItem(item);
     }
-    if (!lstCards->currentItem() && lstCards->count() > 0) lstCards->setCurrentRow(lstCards->count() - 1);
-    blnFilling = false;
+    if (!cardList->currentItem() && cardList->count() > 0) cardList->setCurrentRow(cardList->count() - 1);
+    filling = false;
     ShowCard();
 }
 
 void SetEditor::Recaption() {
-    for (int i = 0; i < lstCards->count(); ++i) {
-        QListWidgetItem* item = lstCards->item(i);
+    for (int i = 0; i < cardList->count(); ++i) {
+        QListWidgetItem* item = cardList->item(i);
         if (const DraftCard* card = draft.Card(item->data(Qt::UserRole).toInt())) {
             item->setText(CardCaption(draft, *card));
             item->setData(Qt::AccessibleTextRole, item->text());
@@ -269,7 +270,7 @@ void SetEditor::Recaption() {
 
 void SetEditor::reject() {
     // Closing with cards not yet saved asks first, so that nothing is lost by a stray Escape.
-    draft.Name = txtSetName->text();
+    draft.Name = setNameEdit->text();
     if (draft.Pairs() != kept && !draft.Cards().empty()) {
         const auto answer = QMessageBox::question(this, windowTitle(), QStringLiteral("Close without saving? The changes to this set are not saved."),
                                                   QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
@@ -279,32 +280,32 @@ void SetEditor::reject() {
 }
 
 void SetEditor::ShowCard() {
-    if (blnFilling) return;
+    if (filling) return;
     const DraftCard* card = draft.Card(SelectedId());
-    for (QWidget* w : std::initializer_list<QWidget*>{txtCardName, cboPartner, txtDescription, btnRemove, btnUp, btnDown})
+    for (QWidget* w : std::initializer_list<QWidget*>{cardNameEdit, partnerBox, descriptionEdit, removeButton, upButton, downButton})
         w->setEnabled(card != nullptr);
-    cboPartner->clear();
+    partnerBox->clear();
     if (!card) {
-        txtCardName->clear();
-        txtDescription->clear();
+        cardNameEdit->clear();
+        descriptionEdit->clear();
         return;
     }
     // A word is spoken as itself.
-    txtCardName->setEnabled(card->Kind != OwnCardKind::Word);
-    if (txtCardName->text() != card->Name) txtCardName->setText(card->Name);
-    if (txtDescription->text() != card->Description) txtDescription->setText(card->Description);
-    cboPartner->addItem(QStringLiteral("None: a pair of its own (Direct Match)"), 0);
+    cardNameEdit->setEnabled(card->Kind != OwnCardKind::Word);
+    if (cardNameEdit->text() != card->Name) cardNameEdit->setText(card->Name);
+    if (descriptionEdit->text() != card->Description) descriptionEdit->setText(card->Description);
+    partnerBox->addItem(QStringLiteral("None: a pair of its own (Direct Match)"), 0);
     for (const DraftCard& other : draft.Cards()) {
         if (other.Id == card->Id || (other.Partner != 0 && other.Partner != card->Id)) continue;
-        cboPartner->addItem(QStringLiteral("%1: %2").arg(KindCaption(other.Kind), other.Name), other.Id);
-        if (other.Id == card->Partner) cboPartner->setCurrentIndex(cboPartner->count() - 1);
+        partnerBox->addItem(QStringLiteral("%1: %2").arg(KindCaption(other.Kind), other.Name), other.Id);
+        if (other.Id == card->Partner) partnerBox->setCurrentIndex(partnerBox->count() - 1);
     }
 }
 
 void SetEditor::Tell(const QString& text) {
-    lblMessage->setText(text);
+    messageLabel->setText(text);
     // Save keeps the focus when it refuses: its description carries what is missing to the reader.
-    btnSave->setAccessibleDescription(text);
+    saveButton->setAccessibleDescription(text);
 }
 
 void SetEditor::AddFiles(const QStringList& paths) {
@@ -329,25 +330,25 @@ void SetEditor::AddFiles(const QStringList& paths) {
     } else if (last != 0) {
         // The spoken name is asked for at once, with the file's name ready to keep or type over.
         Tell(QStringLiteral("Type what the screen reader should say for it, or keep the name from the file."));
-        txtCardName->setFocus();
-        txtCardName->selectAll();
+        cardNameEdit->setFocus();
+        cardNameEdit->selectAll();
     }
 }
 
 void SetEditor::AddWord() {
-    const QString word = txtWord->text().trimmed();
+    const QString word = wordEdit->text().trimmed();
     if (word.isEmpty()) {
         Tell(QStringLiteral("Type the word first"));
-        txtWord->setFocus();
+        wordEdit->setFocus();
         return;
     }
     Refill(draft.AddWord(word));
-    txtWord->clear();
+    wordEdit->clear();
     Tell(QStringLiteral("%1 pairs so far.").arg(draft.PairCount()));
 }
 
 void SetEditor::RemoveCard() {
-    const int row = lstCards->currentRow();
+    const int row = cardList->currentRow();
     if (row < 0) return;
     draft.Remove(SelectedId());
     const auto& cards = draft.Cards();
@@ -361,7 +362,7 @@ void SetEditor::MoveCard(int steps) {
 }
 
 bool SetEditor::SaveSet() {
-    draft.Name = txtSetName->text();
+    draft.Name = setNameEdit->text();
     const DraftSave saved = draft.Save();
     if (!saved.Error.isEmpty()) {
         Tell(saved.Error);
@@ -398,13 +399,13 @@ void SetEditor::RecordSound() {
 }
 
 bool SetEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtWord && event->type() == QEvent::KeyPress) {
+    if (watched == wordEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
         AddWord();
         return true;
     }
-    if (watched == lstCards && event->type() == QEvent::KeyPress) {
+    if (watched == cardList && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool ctrl = key->modifiers() == Qt::ControlModifier;
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) RemoveCard();

@@ -30,21 +30,21 @@ public:
     void MoveCard(int steps);
     bool SaveSet(); // false, with the message shown, when the set cannot be saved yet
 
-    QLineEdit* txtSetName;
-    QListWidget* lstCards;
-    QPushButton* btnAddPictures;
-    QLineEdit* txtWord;
-    QPushButton* btnAddWord;
-    QPushButton* btnAddSound;
-    QPushButton* btnRecord;
-    QPushButton* btnRemove;
-    QPushButton* btnUp;
-    QPushButton* btnDown;
-    QLineEdit* txtCardName;
-    QComboBox* cboPartner;
-    QLineEdit* txtDescription;
-    QLabel* lblMessage;
-    QPushButton* btnSave;
+    QLineEdit* setNameEdit;
+    QListWidget* cardList;
+    QPushButton* addPicturesButton;
+    QLineEdit* wordEdit;
+    QPushButton* addWordButton;
+    QPushButton* addSoundButton;
+    QPushButton* recordButton;
+    QPushButton* removeButton;
+    QPushButton* upButton;
+    QPushButton* downButton;
+    QLineEdit* cardNameEdit;
+    QComboBox* partnerBox;
+    QLineEdit* descriptionEdit;
+    QLabel* messageLabel;
+    QPushButton* saveButton;
 
 signals:
     void Saved(const QString& folder);
@@ -68,7 +68,7 @@ private:
     void RecordSound();
     SetDraft draft;
     OwnSet kept; // the set as last loaded or saved, to tell unsaved changes
-    bool blnFilling = false;
+    bool filling = false;
 };
 
 // How the list of cards names a card for the eye and for a screen reader: its kind and name, and

@@ -26,7 +26,7 @@ bool SoundRecorder::Start(QString& error) {
         error = QStringLiteral("No microphone was found");
         return false;
     }
-    colSamples.clear();
+    samples.clear();
     source = new QAudioSource(device, fmt, this);
     // Small blocks, so that the meter moves smoothly and a short take is not lost in the buffer.
     source->setBufferSize(fmt.bytesForDuration(100'000));
@@ -51,14 +51,14 @@ void SoundRecorder::Take() {
     if (!input) return;
     const QByteArray bytes = input->readAll();
     const size_t most = static_cast<size_t>(fmt.sampleRate()) * MaxMilliseconds / 1000;
-    const size_t count = std::min(static_cast<size_t>(bytes.size()) / 2, most - colSamples.size());
-    const size_t from = colSamples.size();
-    colSamples.resize(from + count);
-    if (count > 0) std::memcpy(colSamples.data() + from, bytes.constData(), count * 2);
+    const size_t count = std::min(static_cast<size_t>(bytes.size()) / 2, most - samples.size());
+    const size_t from = samples.size();
+    samples.resize(from + count);
+    if (count > 0) std::memcpy(samples.data() + from, bytes.constData(), count * 2);
     int peak = 0;
-    for (size_t i = from; i < colSamples.size(); ++i) peak = std::max(peak, std::abs(int{colSamples[i]}));
+    for (size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::abs(int{samples[i]}));
     emit Level(peak / 32768.0);
-    if (colSamples.size() >= most && source) Stop();
+    if (samples.size() >= most && source) Stop();
 }
 
 void SoundRecorder::Stop() {
@@ -72,14 +72,14 @@ void SoundRecorder::Stop() {
     emit Finished();
 }
 
-int SoundRecorder::Milliseconds() const { return static_cast<int>(colSamples.size() * 1000 / static_cast<size_t>(fmt.sampleRate())); }
+int SoundRecorder::Milliseconds() const { return static_cast<int>(samples.size() * 1000 / static_cast<size_t>(fmt.sampleRate())); }
 
 void SoundRecorder::Play() {
-    if (colSamples.empty()) return;
+    if (samples.empty()) return;
     if (!sink) sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), fmt, this);
     sink->stop();
     playback.close();
-    playback.setData(reinterpret_cast<const char*>(colSamples.data()), static_cast<qsizetype>(colSamples.size() * 2));
+    playback.setData(reinterpret_cast<const char*>(samples.data()), static_cast<qsizetype>(samples.size() * 2));
     playback.open(QIODevice::ReadOnly);
     sink->start(&playback);
 }

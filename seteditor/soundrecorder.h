@@ -28,7 +28,7 @@ public:
     bool Recording() const { return source != nullptr; }
     void Play();
 
-    const std::vector<short>& Samples() const { return colSamples; }
+    const std::vector<short>& Samples() const { return samples; }
     int Rate() const { return fmt.sampleRate(); }
     int Milliseconds() const;
 
@@ -45,5 +45,5 @@ private:
     QPointer<QIODevice> input;
     QAudioSink* sink = nullptr;
     QBuffer playback;
-    std::vector<short> colSamples;
+    std::vector<short> samples;
 };

@@ -44,11 +44,11 @@ QString CheckTilePicture(const QString& path, int tileSize) {
 QString CheckSoundFormat(int rate, int channels, qint64 frames) {
     // Asked as the sound service will ask it when the card is turned, with 16-bit samples.
     WaveSamples wave;
-    wave.intSampleRate = rate;
-    wave.intChannels = channels;
-    wave.intBitsPerSample = 16;
-    wave.lngLength = frames > 0 ? 2 * std::max(channels, 1) : 0;
-    if (QString why = UnplayableReason(wave, wave.lngLength); !why.isEmpty())
+    wave.sampleRate = rate;
+    wave.channels = channels;
+    wave.bitsPerSample = 16;
+    wave.length = frames > 0 ? 2 * std::max(channels, 1) : 0;
+    if (QString why = UnplayableReason(wave, wave.length); !why.isEmpty())
         return QStringLiteral("is a sound the game cannot play (%1)").arg(why);
     if (frames > qint64{MaxSoundSeconds} * rate) return QStringLiteral("is longer than %1 seconds").arg(MaxSoundSeconds);
     return {};
@@ -59,8 +59,8 @@ QString CheckSoundImage(QByteArrayView image) {
     if (!wave) return QStringLiteral("is not a sound the game can play");
     if (QString why = UnplayableReason(*wave, image.size()); !why.isEmpty())
         return QStringLiteral("is a sound the game cannot play (%1)").arg(why);
-    const qint64 frames = wave->lngLength / (wave->intChannels * wave->intBitsPerSample / 8);
-    return CheckSoundFormat(wave->intSampleRate, wave->intChannels, frames);
+    const qint64 frames = wave->length / (wave->channels * wave->bitsPerSample / 8);
+    return CheckSoundFormat(wave->sampleRate, wave->channels, frames);
 }
 
 QString CheckSound(const QString& path) {

@@ -171,23 +171,23 @@ void RemoveLeftoverStaging(const QString& root) {
 StagingFolder::StagingFolder(const QString& root) {
     QByteArray name = QFile::encodeName(QStringLiteral("%1/%2%3-XXXXXX").arg(root, QLatin1String(OwnStagingPrefix)).arg(::getpid()));
     if (!::mkdtemp(name.data())) {
-        strError = QString::fromLocal8Bit(std::strerror(errno));
+        errorText = QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
-    fdLock = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fdLock < 0 || ::flock(fdLock, LOCK_EX) != 0) {
-        strError = QString::fromLocal8Bit(std::strerror(errno));
-        if (fdLock >= 0) ::close(fdLock);
-        fdLock = -1;
+    lockFd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0) {
+        errorText = QString::fromLocal8Bit(std::strerror(errno));
+        if (lockFd >= 0) ::close(lockFd);
+        lockFd = -1;
         ::rmdir(name.constData());
         return;
     }
-    strPath = QFile::decodeName(name);
+    stagingPath = QFile::decodeName(name);
 }
 
 StagingFolder::~StagingFolder() {
-    if (isValid() && blnAutoRemove) ClearStaging(strPath);
-    if (fdLock >= 0) ::close(fdLock);
+    if (isValid() && autoRemove) ClearStaging(stagingPath);
+    if (lockFd >= 0) ::close(lockFd);
 }
 
 bool RemoveSetFiles(const OwnSet& set, const QString& folderPath) {

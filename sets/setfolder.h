@@ -76,15 +76,15 @@ public:
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
 
-    bool isValid() const { return !strPath.isEmpty(); }
-    QString errorString() const { return strError; }
-    QString path() const { return strPath; }
-    QString filePath(const QString& name) const { return strPath + QLatin1Char('/') + name; }
-    void setAutoRemove(bool remove) { blnAutoRemove = remove; }
+    bool isValid() const { return !stagingPath.isEmpty(); }
+    QString errorString() const { return errorText; }
+    QString path() const { return stagingPath; }
+    QString filePath(const QString& name) const { return stagingPath + QLatin1Char('/') + name; }
+    void setAutoRemove(bool remove) { autoRemove = remove; }
 
 private:
-    QString strPath;
-    QString strError;
-    int fdLock = -1;
-    bool blnAutoRemove = true;
+    QString stagingPath;
+    QString errorText;
+    int lockFd = -1;
+    bool autoRemove = true;
 };

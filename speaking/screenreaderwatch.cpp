@@ -29,13 +29,13 @@ void ScreenReaderWatch::Ask() {
     connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         const QDBusPendingReply<QDBusVariant> reply = *call;
         // A desktop without the accessibility bus has no screen reader that follows it.
-        if (!reply.isError()) blnRunning = reply.value().variant().toBool();
+        if (!reply.isError()) running = reply.value().variant().toBool();
         call->deleteLater();
     });
 }
 
 void ScreenReaderWatch::PropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated) {
     if (interface != Status) return;
-    if (const auto found = changed.find(ScreenReader); found != changed.end()) blnRunning = found->toBool();
+    if (const auto found = changed.find(ScreenReader); found != changed.end()) running = found->toBool();
     else if (invalidated.contains(ScreenReader)) Ask();
 }

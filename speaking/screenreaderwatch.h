@@ -13,7 +13,7 @@ class ScreenReaderWatch : public QObject {
     Q_OBJECT
 public:
     explicit ScreenReaderWatch(QObject* parent, QDBusConnection bus = QDBusConnection::sessionBus());
-    bool Running() const { return blnRunning; }
+    bool Running() const { return running; }
 
 private slots:
     void PropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
@@ -22,5 +22,5 @@ private:
     void Ask();
 
     QDBusConnection bus;
-    bool blnRunning = false;
+    bool running = false;
 };

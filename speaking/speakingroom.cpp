@@ -44,20 +44,20 @@ SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(are
     const std::optional<QString> stored = StoredText(file, SayAloudKey);
 
     QMenu* options = arena->MenuHolding(RoomHost::MenuPlace::Options);
-    actSay = new QAction(QStringLiteral("Say Texts Aloud"), options);
-    arena->AddMenuItem(RoomHost::MenuPlace::Options, actSay);
-    actSay->setObjectName(QStringLiteral("mnuOptSayAloud"));
-    actSay->setCheckable(true);
-    actSay->setChecked(ReadBool(file, SayAloudKey));
-    connect(actSay, &QAction::toggled, this, [this](bool checked) {
+    sayItem = new QAction(QStringLiteral("Say Texts Aloud"), options);
+    arena->AddMenuItem(RoomHost::MenuPlace::Options, sayItem);
+    sayItem->setObjectName(QStringLiteral("mnuOptSayAloud"));
+    sayItem->setCheckable(true);
+    sayItem->setChecked(ReadBool(file, SayAloudKey));
+    connect(sayItem, &QAction::toggled, this, [this](bool checked) {
         if (!checked) rSpeech.Hush();
     });
 
     rSpeech.SetSoundOn(arena->GameInPlay().Sound);
     // A file that never had the key keeps its lines as they were while the voice stays on.
-    blnStored = stored.has_value();
+    keyStored = stored.has_value();
     arena->DeclareSettings(SpeakingKeys, this, [this](SettingsUpdate& save) {
-        if (blnStored || !actSay->isChecked()) save.Set(SayAloudKey, actSay->isChecked());
+        if (keyStored || !sayItem->isChecked()) save.Set(SayAloudKey, sayItem->isChecked());
     });
     connect(arena, &RoomHost::GameEnded, this, [this](const Judgement& result) { SayUnlessReadAlready(VerdictText(result)); });
     connect(arena, &RoomHost::ChoiceChanged, this, &SpeakingRoom::ChoiceShown);
@@ -68,12 +68,12 @@ SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(are
     // The speech engine starts once the window's first frame is drawn, so that the first text does
     // not wait for it and the window does not wait for the engine.
     connect(arena, &RoomHost::FirstFrameShown, this, [this] { rSpeech.Prepare(); }, Qt::QueuedConnection);
-    pScreenReader = new ScreenReaderWatch(this);
+    screenReader = new ScreenReaderWatch(this);
 }
 
-bool SpeakingRoom::ScreenReaderRunning() const { return fnScreenReader ? fnScreenReader() : pScreenReader->Running(); }
+bool SpeakingRoom::ScreenReaderRunning() const { return screenReaderRunning ? screenReaderRunning() : screenReader->Running(); }
 
-bool SpeakingRoom::SayingAloud() const { return actSay->isChecked() && arena->GameInPlay().Sound; }
+bool SpeakingRoom::SayingAloud() const { return sayItem->isChecked() && arena->GameInPlay().Sound; }
 
 void SpeakingRoom::Say(const QString& text) {
     if (SayingAloud()) rSpeech.Say(text);
@@ -128,31 +128,31 @@ void SpeakingRoom::ChoiceShown(int16_t code) {
     // to fit it: its name comes first.
     if (code == OwnSetShown) {
         if (const auto* label = arena->ShownLabel(RoomHost::Shown::ImageCaption); label && !label->Caption().isEmpty()) {
-            strChoice = label->Caption();
+            choiceText = label->Caption();
             SayAtEndOfAction();
         }
         return;
     }
     const QString name = ChoiceName(code);
     if (name.isEmpty()) return;
-    if (strChoice.isEmpty()) strChoice = name;
+    if (choiceText.isEmpty()) choiceText = name;
     SayAtEndOfAction();
 }
 
 void SpeakingRoom::HelpShown() {
     const frmHelp* help = arena->HelpWindow();
     if (!help) return;
-    strHelp = FirstSentence(help->Label()->Caption());
-    if (blnQueued) return; // said after the choice that opened it
-    SayUnlessReadAlready(std::exchange(strHelp, QString()));
+    helpText = FirstSentence(help->Label()->Caption());
+    if (queued) return; // said after the choice that opened it
+    SayUnlessReadAlready(std::exchange(helpText, QString()));
 }
 
 void SpeakingRoom::SayAtEndOfAction() {
-    if (std::exchange(blnQueued, true)) return;
+    if (std::exchange(queued, true)) return;
     QTimer::singleShot(0, this, [this] {
-        blnQueued = false;
+        queued = false;
         QStringList said;
-        for (QString* part : {&strChoice, &strHelp})
+        for (QString* part : {&choiceText, &helpText})
             if (!part->isEmpty()) said << std::exchange(*part, QString());
         SayUnlessReadAlready(said.join(QStringLiteral(". ")));
     });

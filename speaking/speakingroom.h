@@ -27,10 +27,10 @@ public:
     SpeakingRoom(RoomHost* arena, SpeechService& speech);
 
     bool SayingAloud() const;
-    QAction* SayItem() const { return actSay; }
+    QAction* SayItem() const { return sayItem; }
     // How the room learns that a screen reader runs: what the desktop says on its session bus
     // (ScreenReaderWatch), unless told.
-    void SetScreenReaderRunning(std::function<bool()> running) { fnScreenReader = std::move(running); }
+    void SetScreenReaderRunning(std::function<bool()> running) { screenReaderRunning = std::move(running); }
     bool ScreenReaderRunning() const;
 
     // What the game says for a verdict, with this game's score when it was scored.
@@ -58,13 +58,13 @@ private:
 
     RoomHost* arena;
     SpeechService& rSpeech;
-    QAction* actSay = nullptr;
-    std::function<bool()> fnScreenReader;
-    ScreenReaderWatch* pScreenReader = nullptr;
-    bool blnStored = false; // the settings file had the key at start
+    QAction* sayItem = nullptr;
+    std::function<bool()> screenReaderRunning;
+    ScreenReaderWatch* screenReader = nullptr;
+    bool keyStored = false; // the settings file had the key at start
     // What the player's current action has shown, said together once the action is over: a choice's
     // name and a notice it opened, never a choice the game showed in its wake.
-    QString strChoice;
-    QString strHelp;
-    bool blnQueued = false;
+    QString choiceText;
+    QString helpText;
+    bool queued = false;
 };

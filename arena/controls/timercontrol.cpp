@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-TimerControl::TimerControl(QObject* parent, const QString& name, int interval) : QObject(parent), intInterval(interval) {
+TimerControl::TimerControl(QObject* parent, const QString& name, int interval) : QObject(parent), lngInterval(interval) {
     setObjectName(name);
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, &TimerControl::Tick);
@@ -10,8 +10,8 @@ TimerControl::TimerControl(QObject* parent, const QString& name, int interval) :
 
 // A new interval restarts the count from now, so an interval set during a tick governs the next one.
 void TimerControl::SetInterval(int ms) {
-    intInterval = ms;
-    if (blnEnabled) timer.start(std::max(0, intInterval));
+    lngInterval = ms;
+    if (blnEnabled) timer.start(std::max(0, lngInterval));
 }
 
 // Switching on a timer that is already on leaves its count alone.
@@ -19,7 +19,7 @@ void TimerControl::SetEnabled(bool on) {
     if (on == blnEnabled) return;
     blnEnabled = on;
     if (on)
-        timer.start(std::max(0, intInterval));
+        timer.start(std::max(0, lngInterval));
     else
         timer.stop();
 }

@@ -13,7 +13,7 @@ class TimerControl : public QObject {
 public:
     TimerControl(QObject* parent, const QString& name, int interval);
 
-    int Interval() const { return intInterval; }
+    int Interval() const { return lngInterval; }
     void SetInterval(int ms);
     bool Enabled() const { return blnEnabled; }
     void SetEnabled(bool on);
@@ -23,6 +23,6 @@ signals:
 
 private:
     QTimer timer;
-    int intInterval;
+    int lngInterval;
     bool blnEnabled = false;
 };

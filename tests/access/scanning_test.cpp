@@ -23,7 +23,7 @@ protected:
     bool ScanTo(int tile) {
         for (int step = 0; step <= h.TileCount(); ++step) {
             if (Focused() == tile) return true;
-            h.Scan().tmrScan_Timer();
+            h.Scan().ScanStep();
         }
         return false;
     }
@@ -60,7 +60,7 @@ TEST_F(SwitchScanning, EachStepLastsThePauseButNeverLessThanASecond) {
         SCOPED_TRACE(p.Speed);
         h.A().SpeedControl()->SetValue(p.Speed);
         ASSERT_EQ(h.A().ThisGame.Speed, p.Speed);
-        h.Scan().tmrScan_Timer();
+        h.Scan().ScanStep();
         EXPECT_EQ(h.Scan().ScanTimer()->Interval(), p.Step);
         EXPECT_TRUE(h.Scan().ScanTimer()->Enabled());
     }
@@ -74,13 +74,13 @@ TEST_F(SwitchScanning, TheScanStepsOverFaceDownTilesOnlyAndRestartsAfterAJudgeme
     h.ClickTile(b); // cleared
     Item()->trigger();
     for (int step = 0; step < 30; ++step) {
-        h.Scan().tmrScan_Timer();
+        h.Scan().ScanStep();
         ASSERT_EQ(h.Tag(Focused()), QStringLiteral("1")) << "the scan stopped on a tile that is not face down";
     }
     ASSERT_TRUE(ScanTo(x));
     Switch();
     EXPECT_EQ(h.Tag(x), QStringLiteral("2"));
-    h.Scan().tmrScan_Timer();
+    h.Scan().ScanStep();
     EXPECT_NE(Focused(), x) << "the scan stayed on the first pick";
     ASSERT_TRUE(ScanTo(y));
     Switch();
@@ -119,17 +119,17 @@ TEST_F(SwitchScanning, AClickAnywhereOnTheBoardTurnsTheScannedTile) {
 
 TEST_F(SwitchScanning, TheScanWaitsWhileThePopUpOrAMenuIsOpen) {
     Item()->trigger();
-    h.Scan().tmrScan_Timer();
+    h.Scan().ScanStep();
     const int before = Focused();
     h.A().MenuItem(51)->trigger();
     ASSERT_TRUE(h.A().HelpWindow() && h.A().HelpWindow()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == h.A().HelpWindow(); }, 2000));
-    for (int step = 0; step < 3; ++step) h.Scan().tmrScan_Timer();
+    for (int step = 0; step < 3; ++step) h.Scan().ScanStep();
     EXPECT_EQ(Focused(), before) << "the scan went on under the pop-up";
     QApplication::setActiveWindow(&h.A());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(h.A().HelpWindow() && h.A().HelpWindow()->isVisible());
-    h.Scan().tmrScan_Timer();
+    h.Scan().ScanStep();
     EXPECT_NE(Focused(), before) << "the scan did not go on once the pop-up had gone";
 
     // And while a menu is open.
@@ -137,11 +137,11 @@ TEST_F(SwitchScanning, TheScanWaitsWhileThePopUpOrAMenuIsOpen) {
     QMenu* options = h.A().menuBar()->findChild<QMenu*>(QStringLiteral("mnuOpt"));
     options->popup(h.A().mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
-    for (int step = 0; step < 3; ++step) h.Scan().tmrScan_Timer();
+    for (int step = 0; step < 3; ++step) h.Scan().ScanStep();
     EXPECT_EQ(Focused(), atMenu) << "the scan went on under an open menu";
     options->close();
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
-    h.Scan().tmrScan_Timer();
+    h.Scan().ScanStep();
     EXPECT_NE(Focused(), atMenu) << "the scan did not go on once the menu had closed";
 }
 
@@ -151,14 +151,14 @@ TEST_F(SwitchScanning, TheChoicePanelStaysReachableByTabWhileScanning) {
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
     QWidget* icon = h.Find<QWidget>(QStringLiteral("imgImage(0)"));
     ASSERT_EQ(QApplication::focusWidget(), icon);
-    for (int step = 0; step < 3; ++step) h.Scan().tmrScan_Timer();
+    for (int step = 0; step < 3; ++step) h.Scan().ScanStep();
     EXPECT_EQ(QApplication::focusWidget(), icon) << "the scan took the focus back from the choice panel";
     EXPECT_EQ(h.Keys().Ring()->Target(), icon);
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Space);
     EXPECT_EQ(h.A().ThisGame.Image, 1);
     EXPECT_TRUE(h.Scan().ScanTimer()->Enabled()) << "a new game stopped the scan";
     EXPECT_EQ(Focused(), 0);
-    h.Scan().tmrScan_Timer();
+    h.Scan().ScanStep();
     EXPECT_EQ(Focused(), 1);
 }
 

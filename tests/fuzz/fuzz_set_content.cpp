@@ -48,13 +48,13 @@ void CheckHeardText(const QByteArray& utf8) {
 
 // What reaches the audio output, from the sound service or from the voice.
 void CheckStartedSound(const QByteArray& image, const WaveSamples& wave) {
-    Check(wave.intChannels == 1 || wave.intChannels == 2, "a sound of one or two channels");
-    Check(wave.intBitsPerSample == 8 || wave.intBitsPerSample == 16, "a sound of 8 or 16 bits");
-    Check(wave.intSampleRate > 0, "a sound with a rate");
-    const qsizetype frame = wave.intChannels * wave.intBitsPerSample / 8;
-    Check(wave.lngOffset >= 0 && wave.lngLength > 0 && wave.lngOffset <= image.size() - wave.lngLength,
+    Check(wave.channels == 1 || wave.channels == 2, "a sound of one or two channels");
+    Check(wave.bitsPerSample == 8 || wave.bitsPerSample == 16, "a sound of 8 or 16 bits");
+    Check(wave.sampleRate > 0, "a sound with a rate");
+    const qsizetype frame = wave.channels * wave.bitsPerSample / 8;
+    Check(wave.offset >= 0 && wave.length > 0 && wave.offset <= image.size() - wave.length,
           "the samples played lie inside the sound's file");
-    Check(wave.lngLength % frame == 0, "only whole frames are played");
+    Check(wave.length % frame == 0, "only whole frames are played");
     Check(UnplayableReason(wave, image.size()).isEmpty(), "only a format the output plays safely reaches it");
 }
 
@@ -88,7 +88,7 @@ public:
         CheckHeardText(text);
         heard.push_back(text);
         SpokenSamples spoken;
-        spoken.intRate = 16000;
+        spoken.rate = 16000;
         for (int i = 0; i < 160; ++i) spoken.samples.push_back(static_cast<int16_t>(i % 16 < 8 ? 3000 : -3000));
         return spoken;
     }
@@ -229,8 +229,8 @@ void TurnSoundCard(const QString& path) {
     const std::vector<WaveSamples> started = sound.output->Take();
     Check(started.size() == 1, "a sound card the set's checks accept is played");
     const WaveSamples& wave = started.front();
-    const qint64 frames = wave.lngLength / (wave.intChannels * wave.intBitsPerSample / 8);
-    Check(frames <= qint64{OwnSetLimits::MaxSoundSeconds} * wave.intSampleRate, "a sound card plays ten seconds at most");
+    const qint64 frames = wave.length / (wave.channels * wave.bitsPerSample / 8);
+    Check(frames <= qint64{OwnSetLimits::MaxSoundSeconds} * wave.sampleRate, "a sound card plays ten seconds at most");
 }
 
 } // namespace

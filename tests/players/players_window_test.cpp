@@ -291,7 +291,7 @@ TEST_F(PlayersWindow, SwitchScanningPlaysEveryHumansTurnAndNotTheComputers) {
     Open(AgainstTheComputer(false));
     h.A().mnuOptScan_Click();
     const auto scanTo = [&](int tile) {
-        for (int step = 0; step <= h.TileCount() && FocusedTile() != tile; ++step) h.Scan().tmrScan_Timer();
+        for (int step = 0; step <= h.TileCount() && FocusedTile() != tile; ++step) h.Scan().ScanStep();
         return FocusedTile() == tile;
     };
     const auto [a, b] = OpenPair(false);

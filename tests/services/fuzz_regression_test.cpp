@@ -127,14 +127,14 @@ TEST_P(WaveHeaderTest, GivesSamplesInsideTheImage) {
     const auto samples = ParseWave(c.image);
     ASSERT_EQ(samples.has_value(), c.offset.has_value()) << (c.offset ? "a playable sound was refused" : "a broken sound was accepted");
     if (!samples) return;
-    EXPECT_EQ(samples->lngOffset, *c.offset);
-    EXPECT_EQ(samples->lngLength, c.length);
-    EXPECT_LE(samples->lngOffset + samples->lngLength, c.image.size()) << "the samples run past the image";
+    EXPECT_EQ(samples->offset, *c.offset);
+    EXPECT_EQ(samples->length, c.length);
+    EXPECT_LE(samples->offset + samples->length, c.image.size()) << "the samples run past the image";
 
     const auto longer = ParseWave(c.image + QByteArray(7, '\x80'));
     ASSERT_TRUE(longer.has_value()) << "more bytes after a playable sound made it unplayable";
-    EXPECT_EQ(longer->lngOffset, *c.offset);
-    EXPECT_EQ(longer->lngLength, c.lengthWithMore);
+    EXPECT_EQ(longer->offset, *c.offset);
+    EXPECT_EQ(longer->length, c.lengthWithMore);
 }
 
 // The first 76 bytes of a tile's note (8-bit mono, 11025 per second), its data chunk said to

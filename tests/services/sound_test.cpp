@@ -27,7 +27,7 @@ public:
         std::string name = "?";
         for (const auto& [assetName, bytes] : assets)
             if (bytes == *image) name = assetName.toStdString();
-        EXPECT_LE(wave.lngOffset + wave.lngLength, image->size()) << "the samples reach past the sound's image";
+        EXPECT_LE(wave.offset + wave.length, image->size()) << "the samples reach past the sound's image";
         log.calls.push_back("start " + name);
         log.started = image;
     }

@@ -324,11 +324,11 @@ struct KeptOutput : AudioOutput {
     std::vector<int16_t>* played = nullptr;
     void Start(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) override {
         *calls << "start";
-        EXPECT_EQ(wave.intSampleRate, 16000);
-        EXPECT_EQ(wave.intChannels, 1);
-        EXPECT_EQ(wave.intBitsPerSample, 16);
-        const auto* first = reinterpret_cast<const int16_t*>(image->constData() + wave.lngOffset);
-        played->assign(first, first + wave.lngLength / 2);
+        EXPECT_EQ(wave.sampleRate, 16000);
+        EXPECT_EQ(wave.channels, 1);
+        EXPECT_EQ(wave.bitsPerSample, 16);
+        const auto* first = reinterpret_cast<const int16_t*>(image->constData() + wave.offset);
+        played->assign(first, first + wave.length / 2);
     }
     void Stop() override { *calls << "stop"; }
 };

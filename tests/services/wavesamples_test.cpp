@@ -63,11 +63,11 @@ TEST_P(WaveParserTest, FindsTheSamplesOrRefusesTheImage) {
     const auto samples = ParseWave(c.image);
     ASSERT_EQ(samples.has_value(), c.plays) << (c.plays ? "a playable sound was refused" : "a broken sound was accepted");
     if (!samples) return;
-    EXPECT_EQ(samples->intChannels, c.channels);
-    EXPECT_EQ(samples->intBitsPerSample, c.bits);
-    EXPECT_EQ(samples->intSampleRate, 11025);
-    EXPECT_EQ(samples->lngOffset, c.offset);
-    EXPECT_EQ(samples->lngLength, c.length);
+    EXPECT_EQ(samples->channels, c.channels);
+    EXPECT_EQ(samples->bitsPerSample, c.bits);
+    EXPECT_EQ(samples->sampleRate, 11025);
+    EXPECT_EQ(samples->offset, c.offset);
+    EXPECT_EQ(samples->length, c.length);
 }
 
 const QByteArray Tone = ToneWave(220, 0.75);

@@ -26,16 +26,16 @@ int main(int argc, char** argv) {
     files << tmp.filePath("meow.wav");
     WriteTone(files.back(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 1.0);
     SetEditor editor(tmp.filePath("sets"));
-    editor.txtSetName->setText("Our animals");
+    editor.setNameEdit->setText("Our animals");
     editor.AddFiles(files);
-    editor.txtWord->setText("cat");
+    editor.wordEdit->setText("cat");
     editor.AddWord();
     const auto& cards = editor.Draft().Cards();
     editor.Draft().SetPartner(cards[5].Id, cards[6].Id);
     editor.Draft().SetDescription(cards[5].Id, "Find the cat you hear");
     editor.Draft().SetName(cards[4].Id, "Our house");
     editor.AddFiles({}); // refills the list and its preview
-    editor.lstCards->setCurrentRow(5);
+    editor.cardList->setCurrentRow(5);
     editor.resize(780, 930);
     editor.show();
     QTest::qWait(300);

@@ -80,14 +80,14 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
     QSignalSpy finished(&dialog.Recorder(), &SoundRecorder::Finished);
     int loudest = 0;
     QObject::connect(dialog.barLevel, &QProgressBar::valueChanged, [&](int v) { loudest = std::max(loudest, v); });
-    QTest::mouseClick(dialog.btnRecord, Qt::LeftButton);
-    ASSERT_EQ(dialog.btnRecord->text(), "&Stop") << dialog.lblStatus->text().toStdString();
+    QTest::mouseClick(dialog.recordButton, Qt::LeftButton);
+    ASSERT_EQ(dialog.recordButton->text(), "&Stop") << dialog.statusLabel->text().toStdString();
     ASSERT_TRUE(finished.wait(10000)) << "the recording did not stop at its limit";
     EXPECT_EQ(dialog.Recorder().Milliseconds(), SoundRecorder::MaxMilliseconds);
     EXPECT_GT(loudest, 20) << "the level meter did not move";
     EXPECT_EQ(dialog.barLevel->value(), 0) << "the meter stays up after the recording";
-    EXPECT_EQ(dialog.btnRecord->text(), "&Record Again");
-    ASSERT_TRUE(dialog.btnAdd->isEnabled());
+    EXPECT_EQ(dialog.recordButton->text(), "&Record Again");
+    ASSERT_TRUE(dialog.addButton->isEnabled());
     // The card the editor stores is what the sound service plays, and not silent.
     const int id = draft.AddRecording(dialog.Recorder().Samples(), dialog.Recorder().Rate(), "meow");
     const DraftCard* card = draft.Card(id);
@@ -107,11 +107,11 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
     EXPECT_GT(Rms(back), 0.1) << "the recorded card is nearly silent";
 
     // Record again, while the tone still plays: a new, shorter take replaces the old one.
-    QTest::mouseClick(dialog.btnRecord, Qt::LeftButton);
+    QTest::mouseClick(dialog.recordButton, Qt::LeftButton);
     // The sound server starts the new take after a moment, a longer one on a loaded machine.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Recorder().Milliseconds() > 0; }, 5000)) << "the new take hears nothing";
     QTest::qWait(300);
-    QTest::mouseClick(dialog.btnRecord, Qt::LeftButton);
+    QTest::mouseClick(dialog.recordButton, Qt::LeftButton);
     EXPECT_LT(dialog.Recorder().Milliseconds(), SoundRecorder::MaxMilliseconds);
     EXPECT_GT(dialog.Recorder().Milliseconds(), 0);
     player.kill();
@@ -122,8 +122,8 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
     QString error;
     ASSERT_TRUE(heard.Start(error)) << error.toStdString();
     const size_t from = heard.Mark();
-    ASSERT_TRUE(dialog.btnPlay->isEnabled());
-    QTest::mouseClick(dialog.btnPlay, Qt::LeftButton);
+    ASSERT_TRUE(dialog.playButton->isEnabled());
+    QTest::mouseClick(dialog.playButton, Qt::LeftButton);
     QTest::qWait(1500);
     const std::vector<int16_t>& after = heard.Recorded();
     EXPECT_GT(Rms(std::vector<short>(after.begin() + static_cast<std::ptrdiff_t>(from), after.end())), 0.05)

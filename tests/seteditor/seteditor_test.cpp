@@ -69,16 +69,16 @@ public:
         QApplication::sendEvent(target, &drop);
     }
     static void Select(SetEditor& editor, const QString& captionStart) {
-        for (int i = 0; i < editor.lstCards->count(); ++i)
-            if (editor.lstCards->item(i)->text().startsWith(captionStart)) {
-                editor.lstCards->setCurrentRow(i);
+        for (int i = 0; i < editor.cardList->count(); ++i)
+            if (editor.cardList->item(i)->text().startsWith(captionStart)) {
+                editor.cardList->setCurrentRow(i);
                 return;
             }
         FAIL() << "no card " << captionStart.toStdString();
     }
     // Chooses the partner by keyboard, as a player does in the closed list.
     static void ChoosePartner(SetEditor& editor, const QString& captionStart) {
-        QComboBox* box = editor.cboPartner;
+        QComboBox* box = editor.partnerBox;
         box->setFocus();
         while (box->currentIndex() > 0) QTest::keyClick(box, Qt::Key_Up);
         for (int guard = 0; guard < box->count() && !box->currentText().startsWith(captionStart); ++guard)
@@ -87,7 +87,7 @@ public:
     }
     static QStringList Captions(const SetEditor& editor) {
         QStringList out;
-        for (int i = 0; i < editor.lstCards->count(); ++i) out << editor.lstCards->item(i)->text();
+        for (int i = 0; i < editor.cardList->count(); ++i) out << editor.cardList->item(i)->text();
         return out;
     }
 };
@@ -98,21 +98,21 @@ TEST_F(Editor, MakesASetFromFilesThenEditsItAndSavesItBackWithNothingLost) {
     QSignalSpy saved(&editor, &SetEditor::Saved);
     Drop(&editor, Photos(6));
     editor.AddFiles({Tone("meow.wav")});
-    QTest::keyClicks(editor.txtWord, "cat");
-    QTest::keyClick(editor.txtWord, Qt::Key_Return);
-    ASSERT_EQ(editor.lstCards->count(), 8);
-    EXPECT_EQ(editor.lblMessage->text(), "8 pairs so far.") << "Enter in the word field did more than add the word";
+    QTest::keyClicks(editor.wordEdit, "cat");
+    QTest::keyClick(editor.wordEdit, Qt::Key_Return);
+    ASSERT_EQ(editor.cardList->count(), 8);
+    EXPECT_EQ(editor.messageLabel->text(), "8 pairs so far.") << "Enter in the word field did more than add the word";
 
     // The photo's spoken name defaults to its cleaned-up file name and is typed over.
     Select(editor, "Picture card: photo 1");
-    editor.txtCardName->selectAll();
-    QTest::keyClicks(editor.txtCardName, "Granny");
+    editor.cardNameEdit->selectAll();
+    QTest::keyClicks(editor.cardNameEdit, "Granny");
     Select(editor, "Word card: cat");
     ChoosePartner(editor, "Sound card: meow");
-    QTest::keyClicks(editor.txtDescription, "Find the cat you hear");
-    QTest::keyClicks(editor.txtSetName, "Our family");
-    QTest::mouseClick(editor.btnSave, Qt::LeftButton);
-    ASSERT_EQ(saved.count(), 1) << editor.lblMessage->text().toStdString();
+    QTest::keyClicks(editor.descriptionEdit, "Find the cat you hear");
+    QTest::keyClicks(editor.setNameEdit, "Our family");
+    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
+    ASSERT_EQ(saved.count(), 1) << editor.messageLabel->text().toStdString();
     EXPECT_TRUE(editor.isVisible());
     const QString folder = saved.at(0).at(0).toString();
     EXPECT_EQ(folder, "our-family");
@@ -138,13 +138,13 @@ TEST_F(Editor, MakesASetFromFilesThenEditsItAndSavesItBackWithNothingLost) {
     edit.show();
     QSignalSpy savedAgain(&edit, &SetEditor::Saved);
     EXPECT_EQ(Captions(edit), Captions(editor));
-    EXPECT_EQ(edit.txtSetName->text(), "Our family");
+    EXPECT_EQ(edit.setNameEdit->text(), "Our family");
     Select(edit, "Picture card: photo 2");
-    edit.lstCards->setFocus();
-    QTest::keyClick(edit.lstCards, Qt::Key_Delete);
-    ASSERT_EQ(edit.lstCards->count(), 7);
-    QTest::keyClick(edit.btnSave, Qt::Key_Space);
-    ASSERT_EQ(savedAgain.count(), 1) << edit.lblMessage->text().toStdString();
+    edit.cardList->setFocus();
+    QTest::keyClick(edit.cardList, Qt::Key_Delete);
+    ASSERT_EQ(edit.cardList->count(), 7);
+    QTest::keyClick(edit.saveButton, Qt::Key_Space);
+    ASSERT_EQ(savedAgain.count(), 1) << edit.messageLabel->text().toStdString();
     EXPECT_EQ(savedAgain.at(0).at(0).toString(), folder);
 
     const LoadedSet again = LoadOwnSet(Root() + "/" + folder);
@@ -181,7 +181,7 @@ TEST_F(Editor, AnEditSavedAsItCameGivesTheSameSetByteForByte) {
     for (const QString& f : QDir(folder).entryList(QDir::Files)) bytes.insert(f, ReadFile(folder + "/" + f));
 
     SetEditor edit(Root(), "shared");
-    ASSERT_TRUE(edit.SaveSet()) << edit.lblMessage->text().toStdString();
+    ASSERT_TRUE(edit.SaveSet()) << edit.messageLabel->text().toStdString();
     EXPECT_EQ(TreeOf(Root()), before);
     for (auto it = bytes.begin(); it != bytes.end(); ++it)
         EXPECT_EQ(ReadFile(folder + "/" + it.key()), it.value()) << it.key().toStdString() << " changed";
@@ -191,25 +191,25 @@ TEST_F(Editor, KeepsACardsPlaceNameAndPartnerWhenItIsMovedByKeyboard) {
     SetEditor editor(Root());
     editor.show();
     editor.AddFiles(Photos(2));
-    editor.txtWord->setText("dog");
-    QTest::mouseClick(editor.btnAddWord, Qt::LeftButton);
+    editor.wordEdit->setText("dog");
+    QTest::mouseClick(editor.addWordButton, Qt::LeftButton);
     Select(editor, "Word card: dog");
     ChoosePartner(editor, "Picture card: photo 1");
-    editor.lstCards->setFocus();
-    QTest::keyClick(editor.lstCards, Qt::Key_Up, Qt::ControlModifier);
-    QTest::keyClick(editor.lstCards, Qt::Key_Up, Qt::ControlModifier);
-    QTest::keyClick(editor.lstCards, Qt::Key_Up, Qt::ControlModifier); // already first: stays
+    editor.cardList->setFocus();
+    QTest::keyClick(editor.cardList, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(editor.cardList, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(editor.cardList, Qt::Key_Up, Qt::ControlModifier); // already first: stays
     const QStringList expected{"Word card: dog, paired with picture card: photo 1",
                                "Picture card: photo 1, paired with word card: dog", "Picture card: photo 2"};
     EXPECT_EQ(Captions(editor), expected);
-    EXPECT_EQ(editor.lstCards->currentRow(), 0) << "the moved card is no longer the chosen one";
+    EXPECT_EQ(editor.cardList->currentRow(), 0) << "the moved card is no longer the chosen one";
     // The screen reader reads each card's kind and name.
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(editor.lstCards);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(editor.cardList);
     ASSERT_NE(list, nullptr);
     QStringList read;
     for (int i = 0; i < list->childCount(); ++i) read << list->child(i)->text(QAccessible::Name);
     EXPECT_EQ(read, expected);
-    QTest::mouseClick(editor.btnDown, Qt::LeftButton);
+    QTest::mouseClick(editor.downButton, Qt::LeftButton);
     EXPECT_EQ(Captions(editor).at(1), expected.at(0));
     // A Type pair is one pair: three cards, two pairs.
     EXPECT_EQ(editor.Draft().PairCount(), 2);
@@ -233,19 +233,19 @@ TEST_P(Refusals, SaySoAndKeepTheDialogOpenWithNothingWritten) {
     SetEditor editor(Root());
     editor.show();
     QSignalSpy saved(&editor, &SetEditor::Saved);
-    editor.txtSetName->setText("Toys");
+    editor.setNameEdit->setText("Toys");
     c.make(editor, *this);
-    QTest::mouseClick(editor.btnSave, Qt::LeftButton);
+    QTest::mouseClick(editor.saveButton, Qt::LeftButton);
     EXPECT_EQ(saved.count(), 0);
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_TRUE(editor.lblMessage->text().startsWith(QString::fromUtf8(c.message))) << editor.lblMessage->text().toStdString();
+    EXPECT_TRUE(editor.messageLabel->text().startsWith(QString::fromUtf8(c.message))) << editor.messageLabel->text().toStdString();
     EXPECT_EQ(TreeOf(Root()), QStringList{}) << "a refused save wrote into the sets folder";
     EXPECT_TRUE(ListOwnSets(Root()).empty());
 }
 
 const RefusalCase RefusalCases[] = {
-    {"no name", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(6)); e.txtSetName->clear(); }, "The set needs a name"},
-    {"a name of spaces", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(6)); e.txtSetName->setText("   "); }, "The set needs a name"},
+    {"no name", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(6)); e.setNameEdit->clear(); }, "The set needs a name"},
+    {"a name of spaces", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(6)); e.setNameEdit->setText("   "); }, "The set needs a name"},
     {"no cards", [](SetEditor&, Editor&) {}, "6 more pairs for the smallest board"},
     {"two pictures", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(2)); }, "4 more pairs for the smallest board"},
     {"five pictures", [](SetEditor& e, Editor& t) { e.AddFiles(t.Photos(5)); }, "1 more pair for the smallest board"},
@@ -277,8 +277,8 @@ const RefusalCase RefusalCases[] = {
     {"a picture whose spoken name is cleared",
      [](SetEditor& e, Editor& t) {
          e.AddFiles(t.Photos(6));
-         e.txtCardName->selectAll();
-         QTest::keyClick(e.txtCardName, Qt::Key_Delete);
+         e.cardNameEdit->selectAll();
+         QTest::keyClick(e.cardNameEdit, Qt::Key_Delete);
      },
      "Card 6, a picture, needs a spoken name"},
     {"a spoken name of one letter under 20,000 marks set past the field",
@@ -333,10 +333,10 @@ TEST_F(Editor, TextFieldsTakeLongAccentedTextButNotALetterUnderThousandsOfMarks)
     };
     const QString struck = "a" + QString(20000, QChar(0x0336));
     const QString families = QString::fromUtf8("👨‍👩‍👧");
-    for (const Field& f : {Field{"the set's name", editor.txtSetName, OwnSetLimits::SetNameLimit},
-                           Field{"the word", editor.txtWord, OwnSetLimits::WordLimit},
-                           Field{"the spoken name", editor.txtCardName, OwnSetLimits::SpokenNameLimit},
-                           Field{"the pair's description", editor.txtDescription, OwnSetLimits::DescriptionLimit}}) {
+    for (const Field& f : {Field{"the set's name", editor.setNameEdit, OwnSetLimits::SetNameLimit},
+                           Field{"the word", editor.wordEdit, OwnSetLimits::WordLimit},
+                           Field{"the spoken name", editor.cardNameEdit, OwnSetLimits::SpokenNameLimit},
+                           Field{"the pair's description", editor.descriptionEdit, OwnSetLimits::DescriptionLimit}}) {
         SCOPED_TRACE(f.what);
         f.field->clear();
         f.field->insert(struck);
@@ -379,11 +379,12 @@ TEST_F(Editor, TabGoesFromTheNameOverTheCardsAndTheirToolsToSave) {
     editor.show();
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.txtSetName->setFocus();
-    const std::vector<QWidget*> expected{editor.txtSetName, editor.lstCards,  editor.btnAddPictures, editor.txtWord,
-                                         editor.btnAddWord, editor.btnAddSound, editor.btnRecord,     editor.btnRemove,
-                                         editor.btnUp,      editor.btnDown,    editor.txtCardName,   editor.cboPartner,
-                                         editor.txtDescription, editor.btnSave};
+    editor.setNameEdit->setFocus();
+    const std::vector<QWidget*> expected{editor.setNameEdit,    editor.cardList,       editor.addPicturesButton,
+                                         editor.wordEdit,       editor.addWordButton,  editor.addSoundButton,
+                                         editor.recordButton,   editor.removeButton,   editor.upButton,
+                                         editor.downButton,     editor.cardNameEdit,   editor.partnerBox,
+                                         editor.descriptionEdit, editor.saveButton};
     std::vector<QWidget*> seen{QApplication::focusWidget()};
     for (size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -415,7 +416,7 @@ TEST_F(Editor, EscapeWithUnsavedCardsAsksBeforeClosing) {
             asked = true;
             box->button(button)->click();
         });
-        QTest::keyClick(editor.lstCards, Qt::Key_Escape);
+        QTest::keyClick(editor.cardList, Qt::Key_Escape);
         EXPECT_TRUE(asked);
         EXPECT_EQ(editor.isVisible(), staysOpen);
     }
@@ -425,8 +426,8 @@ TEST_F(Editor, NamesAnUnreadableFileAsSoonAsItIsAddedAndShowsItAsBroken) {
     SetEditor editor(Root());
     WriteFile(files.filePath("holiday.png"), "truncated");
     editor.AddFiles({files.filePath("holiday.png"), files.filePath("notes.txt")});
-    EXPECT_TRUE(editor.lblMessage->text().contains("holiday.png")) << editor.lblMessage->text().toStdString();
-    EXPECT_TRUE(editor.lblMessage->text().contains("notes.txt is neither a picture nor a sound"));
+    EXPECT_TRUE(editor.messageLabel->text().contains("holiday.png")) << editor.messageLabel->text().toStdString();
+    EXPECT_TRUE(editor.messageLabel->text().contains("notes.txt is neither a picture nor a sound"));
     EXPECT_EQ(Captions(editor), QStringList{"Picture card: holiday (could not be read)"});
 }
 
@@ -435,8 +436,8 @@ TEST_F(Editor, AnEditWhoseSaveFailsHalfWayLeavesTheOldSetAsItWas) {
         SetEditor editor(Root());
         editor.AddFiles(Photos(6));
         editor.AddFiles({Tone("bark.flac")});
-        editor.txtSetName->setText("Pets");
-        ASSERT_TRUE(editor.SaveSet()) << editor.lblMessage->text().toStdString();
+        editor.setNameEdit->setText("Pets");
+        ASSERT_TRUE(editor.SaveSet()) << editor.messageLabel->text().toStdString();
     }
     const QString folder = Root() + "/pets";
     const QStringList before = TreeOf(Root());
@@ -445,14 +446,14 @@ TEST_F(Editor, AnEditWhoseSaveFailsHalfWayLeavesTheOldSetAsItWas) {
     SetEditor edit(Root(), "pets");
     edit.AddFiles(Photos(2, "more"));
     edit.AddFiles({Tone("purr.wav")});
-    edit.txtSetName->setText("Pets and more");
+    edit.setNameEdit->setText("Pets and more");
     // The new sound's prepared file goes before Save copies it: the save stops after copying others.
     const DraftCard& purr = edit.Draft().Cards().back();
     ASSERT_TRUE(QFile::remove(purr.Folder + "/" + SoundFileName(purr.Stem)));
     QSignalSpy saved(&edit, &SetEditor::Saved);
     EXPECT_FALSE(edit.SaveSet());
     EXPECT_EQ(saved.count(), 0);
-    EXPECT_TRUE(edit.lblMessage->text().startsWith("The set could not be saved")) << edit.lblMessage->text().toStdString();
+    EXPECT_TRUE(edit.messageLabel->text().startsWith("The set could not be saved")) << edit.messageLabel->text().toStdString();
     EXPECT_EQ(TreeOf(Root()), before);
     EXPECT_EQ(ReadFile(folder + "/" + OwnManifestFile), manifest);
     ASSERT_EQ(ListOwnSets(Root()).size(), 1u);
@@ -463,8 +464,8 @@ TEST_F(Editor, ASetThatCannotBeReadSaysWhyInsteadOfOpeningEmpty) {
     QDir().mkpath(Root() + "/damaged");
     WriteFile(Root() + "/damaged/manifest.json", "{ not json");
     SetEditor edit(Root(), "damaged");
-    EXPECT_TRUE(edit.lblMessage->text().startsWith("This set cannot be edited: The manifest is not readable JSON"))
-        << edit.lblMessage->text().toStdString();
+    EXPECT_TRUE(edit.messageLabel->text().startsWith("This set cannot be edited: The manifest is not readable JSON"))
+        << edit.messageLabel->text().toStdString();
 }
 
 // Save puts the new set where the old one was and removes only the old set's own files: a set
@@ -481,8 +482,8 @@ TEST_F(Editor, ASaveKeepsWhatIsNotTheSetsInItsFolder) {
         {
             SetEditor editor(Root());
             editor.AddFiles(Photos(6));
-            editor.txtSetName->setText("Pets");
-            ASSERT_TRUE(editor.SaveSet()) << editor.lblMessage->text().toStdString();
+            editor.setNameEdit->setText("Pets");
+            ASSERT_TRUE(editor.SaveSet()) << editor.messageLabel->text().toStdString();
         }
         const QString folder = Root() + "/pets";
         const QString photos = files.filePath("Photos");
@@ -503,10 +504,10 @@ TEST_F(Editor, ASaveKeepsWhatIsNotTheSetsInItsFolder) {
         EXPECT_TRUE(QFileInfo::exists(kept + "/originals/beach.jpg")) << "her originals were deleted";
         if (r.Linked) {
             EXPECT_FALSE(saved) << "a set folder that is a link was replaced";
-            EXPECT_TRUE(edit.lblMessage->text().contains("link")) << edit.lblMessage->text().toStdString();
+            EXPECT_TRUE(edit.messageLabel->text().contains("link")) << edit.messageLabel->text().toStdString();
             EXPECT_TRUE(LoadOwnSet(photos).Set.has_value()) << "the set the link points to was damaged";
         } else {
-            ASSERT_TRUE(saved) << edit.lblMessage->text().toStdString();
+            ASSERT_TRUE(saved) << edit.messageLabel->text().toStdString();
             const LoadedSet again = LoadOwnSet(folder);
             ASSERT_TRUE(again.Set) << again.Error.toStdString();
             EXPECT_EQ(again.Set->Pairs.size(), 8u);

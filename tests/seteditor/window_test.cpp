@@ -39,7 +39,7 @@ TEST(EditorInTheWindow, OpensForMakeAndEditAndASavedSetIsListedAtOnce) {
         WriteFile(photos.back(), PngBytes(img));
     }
     editor->AddFiles(photos);
-    editor->txtSetName->setText("Toys");
+    editor->setNameEdit->setText("Toys");
     ASSERT_TRUE(editor->SaveSet());
     ASSERT_NE(item("toys"), nullptr) << "the saved set is not in the menu";
     EXPECT_EQ(item("toys")->text(), "Toys");

@@ -142,14 +142,14 @@ TEST_P(PrepareSounds, StoresOneChannelOf16BitSamplesTheSoundServicePlays) {
     const QByteArray image = f.readAll();
     const auto wave = ParseWave(image);
     ASSERT_TRUE(wave.has_value()) << "the game's sound service cannot play it";
-    EXPECT_EQ(wave->intChannels, 1);
-    EXPECT_EQ(wave->intBitsPerSample, 16);
-    EXPECT_EQ(wave->intSampleRate, c.rate);
-    const double seconds = double(wave->lngLength) / 2 / c.rate;
+    EXPECT_EQ(wave->channels, 1);
+    EXPECT_EQ(wave->bitsPerSample, 16);
+    EXPECT_EQ(wave->sampleRate, c.rate);
+    const double seconds = double(wave->length) / 2 / c.rate;
     EXPECT_NEAR(seconds, 0.5, 0.1);
     // The tone is there, not silence: the loudest sample is near the tone's half scale.
     int loudest = 0;
-    for (qsizetype i = wave->lngOffset; i + 1 < wave->lngOffset + wave->lngLength; i += 2)
+    for (qsizetype i = wave->offset; i + 1 < wave->offset + wave->length; i += 2)
         loudest = std::max(loudest, std::abs(int(int16_t(uint8_t(image[i]) | (uint8_t(image[i + 1]) << 8)))));
     EXPECT_NEAR(loudest, 16384, 2500);
 }

@@ -1,0 +1,2 @@
+// Keyboard play reaching past the seam into the window's form: the build must refuse the include.
+#include "arena/frmarena.h"

@@ -1,0 +1,4 @@
+// A room reaches the window through its seam: this builds.
+#include "arena/roomhost.h"
+
+const Game& SeamProbe(const RoomHost& host) { return host.GameInPlay(); }
