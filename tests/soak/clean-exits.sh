@@ -47,6 +47,8 @@ run_one() {
     ln "$driver" "$dir/twindle" 2>/dev/null || cp "$driver" "$dir/twindle"
     local rc=0
     (cd "$dir" && timeout -k 5 60 ./twindle "$i" $extra >out.txt 2>err.txt) || rc=$?
+    # Where the copy could not be a link, two hundred copies of a sanitizer build would fill the disk.
+    rm -f "$dir/twindle"
     echo "$rc" >"$dir/rc"
 }
 export -f run_one
