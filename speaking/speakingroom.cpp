@@ -64,12 +64,18 @@ SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(are
     // A new board silences what was said about the last one.
     connect(arena, &RoomHost::Dealt, this, [this] { rSpeech.Hush(); });
     // The speech engine starts once the window's first frame is drawn, so that the first text does
-    // not wait for it and the window does not wait for the engine.
-    connect(arena, &RoomHost::FirstFrameShown, this, [this] { rSpeech.Prepare(); }, Qt::QueuedConnection);
-    pScreenReader = new ScreenReaderWatch(this);
+    // not wait for it and the window does not wait for the engine. So does the watch on the
+    // desktop's screen reader: joining the session bus is no part of drawing the first frame.
+    connect(arena, &RoomHost::FirstFrameShown, this, [this] {
+        rSpeech.Prepare();
+        if (!pScreenReader) pScreenReader = new ScreenReaderWatch(this);
+    }, Qt::QueuedConnection);
 }
 
-bool SpeakingRoom::ScreenReaderRunning() const { return fnScreenReader ? fnScreenReader() : pScreenReader->Running(); }
+bool SpeakingRoom::ScreenReaderRunning() const {
+    if (fnScreenReader) return fnScreenReader();
+    return pScreenReader && pScreenReader->Running();
+}
 
 bool SpeakingRoom::SayingAloud() const { return actSay->isChecked() && arena->GameInPlay().Sound; }
 
