@@ -26,11 +26,9 @@ public:
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         const auto ticks = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
         const uint64_t count = reseedCounter.fetch_add(1, std::memory_order_relaxed);
-        const uint64_t a = SplitMix64(ticks);
-        const uint64_t b = SplitMix64(a ^ SplitMix64(count));
-        std::seed_seq seq{static_cast<uint32_t>(a), static_cast<uint32_t>(a >> 32), static_cast<uint32_t>(b),
-                          static_cast<uint32_t>(b >> 32)};
-        engine.seed(seq);
+        // One 64-bit seed from the clock and the count: the engine spreads it over its state
+        // itself, without a seed sequence's hundreds of mixing rounds at every deal.
+        engine.seed(SplitMix64(SplitMix64(ticks) ^ SplitMix64(count)));
     }
 
     // The top 53 bits of a draw as a fraction: always below 1, unlike some library

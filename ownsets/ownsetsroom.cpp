@@ -105,7 +105,10 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
         connect(a, &QAction::triggered, this, row.Action);
     }
 
-    RunApart<bool>(this, [root = Root()] { RemoveLeftoverStaging(root); return true; }, [](bool) {});
+    // What an import killed half-way left behind goes once the first frame is drawn: no part of it.
+    connect(arena, &RoomHost::FirstFrameShown, this, [this] {
+        RunApart<bool>(this, [root = Root()] { RemoveLeftoverStaging(root); return true; }, [](bool) {});
+    }, Qt::QueuedConnection);
     // The sets are listed when the player first opens the menus, so that start-up reads no manifest.
     connect(arena->MenuHolding(RoomHost::MenuPlace::ImageSets), &QMenu::aboutToShow, this, [this] { if (!listed) ListSets(); });
     connect(mnuOwn, &QMenu::aboutToShow, this, [this] { if (!listed) ListSets(); });

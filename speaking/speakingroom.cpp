@@ -66,12 +66,18 @@ SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(are
     // A new board silences what was said about the last one.
     connect(arena, &RoomHost::Dealt, this, [this] { rSpeech.Hush(); });
     // The speech engine starts once the window's first frame is drawn, so that the first text does
-    // not wait for it and the window does not wait for the engine.
-    connect(arena, &RoomHost::FirstFrameShown, this, [this] { rSpeech.Prepare(); }, Qt::QueuedConnection);
-    screenReader = new ScreenReaderWatch(this);
+    // not wait for it and the window does not wait for the engine. So does the watch on the
+    // desktop's screen reader: joining the session bus is no part of drawing the first frame.
+    connect(arena, &RoomHost::FirstFrameShown, this, [this] {
+        rSpeech.Prepare();
+        if (!screenReader) screenReader = new ScreenReaderWatch(this);
+    }, Qt::QueuedConnection);
 }
 
-bool SpeakingRoom::ScreenReaderRunning() const { return screenReaderRunning ? screenReaderRunning() : screenReader->Running(); }
+bool SpeakingRoom::ScreenReaderRunning() const {
+    if (screenReaderRunning) return screenReaderRunning();
+    return screenReader && screenReader->Running();
+}
 
 bool SpeakingRoom::SayingAloud() const { return sayItem->isChecked() && arena->GameInPlay().Sound; }
 
