@@ -38,7 +38,10 @@ AddVoice "en" "MALE1" "record"
 GenericLanguage "en" "en" "utf-8"
 EOF
     rm -f "$folder/run/pid"
-    if ! XDG_RUNTIME_DIR=$folder/run HOME=$folder speech-dispatcher -d -t 0 -C "$folder/conf" \
+    # Its modules reach no sound server: a fallback module that plays its own message would
+    # otherwise be heard by the real-sound tests on the shared one.
+    if ! XDG_RUNTIME_DIR=$folder/run HOME=$folder PULSE_SERVER=unix:$folder/no-sound-server \
+            speech-dispatcher -d -t 0 -C "$folder/conf" \
             -S "$speech_server_socket" -P "$folder/run/pid" >"$folder/log/start.log" 2>&1; then
         echo "cannot start the private speech-dispatcher: $(tail -n 5 "$folder/log/start.log")" >&2
         return 1

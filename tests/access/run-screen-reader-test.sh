@@ -23,7 +23,10 @@ mkdir -p "$work/home" "$work/runtime"
 [[ -z $settings ]] || cp "$settings" "$work/Twindle.ini"
 chmod 700 "$work/runtime"
 
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config GSETTINGS_BACKEND=memory
+# The game is read, not heard: its tile sounds go to no sound server, never to the one the
+# real-sound tests record from.
+export PULSE_SERVER=unix:$work/no-sound-server
 export WORK=$work HERE=$here CHECK=$check
 unset DISPLAY AT_SPI_BUS_ADDRESS
 # The sanitizer build's leak report at exit would be about the accessibility libraries, not the game.
@@ -48,6 +51,9 @@ for _ in $(seq 100); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
     sleep 0.1
 done
+# The checker is a screen reader, and says so on the bus as one does: the game leaves its texts to it.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+    string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null
 # On a loaded machine the game is given a second start when the first shows no window.
 wid=
 for attempt in 1 2; do
