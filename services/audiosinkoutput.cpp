@@ -35,7 +35,7 @@ struct AudioSinkOutput::Player {
     // Loads the sound module and connects to the sound server, once.
     void Load() {
         if (loaded->load()) return;
-        if (SoundOutputModule* module = LoadSoundModule(programFolder).pModule) sink.reset(module->MakePlayer());
+        if (SoundOutputModule* module = LoadSoundModule(programFolder).plugin) sink.reset(module->MakePlayer());
         loaded->store(true);
     }
 
