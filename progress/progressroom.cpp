@@ -36,13 +36,13 @@ TypedModule<ProgressWindowModule> LoadModule() {
                                                                         << "the Progress window's module" << path
                                                                         << "cannot be used:" << why;
                                                                 });
-    if (!module.pModule) qCInfo(lcProgress) << "no Progress window's module was found; looked for" << candidates;
+    if (!module.plugin) qCInfo(lcProgress) << "no Progress window's module was found; looked for" << candidates;
     return module;
 }
 
 ProgressWindowModule* LoadWindowModule() {
     static const TypedModule<ProgressWindowModule> module = LoadModule();
-    return module.pModule;
+    return module.plugin;
 }
 
 } // namespace

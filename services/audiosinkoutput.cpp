@@ -28,37 +28,37 @@ constexpr std::chrono::milliseconds StaleSound{500};
 } // namespace
 
 struct AudioSinkOutput::Player {
-    QString strProgramFolder;                  // where to look for the sound module first
-    std::shared_ptr<std::atomic<bool>> pLoaded;
-    std::unique_ptr<SinkPlayer> pSink; // none until the sound module is loaded, nor without one
+    QString programFolder;                  // where to look for the sound module first
+    std::shared_ptr<std::atomic<bool>> loaded;
+    std::unique_ptr<SinkPlayer> sink; // none until the sound module is loaded, nor without one
 
     // Loads the sound module and connects to the sound server, once.
     void Load() {
-        if (pLoaded->load()) return;
-        if (SoundOutputModule* module = LoadSoundModule(strProgramFolder).pModule) pSink.reset(module->MakePlayer());
-        pLoaded->store(true);
+        if (loaded->load()) return;
+        if (SoundOutputModule* module = LoadSoundModule(programFolder).plugin) sink.reset(module->MakePlayer());
+        loaded->store(true);
     }
 
     void Silence() {
-        if (pSink) pSink->Silence();
+        if (sink) sink->Silence();
     }
 
     void Play(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) {
         Load();
-        if (pSink) pSink->Play(image, wave);
+        if (sink) sink->Play(image, wave);
     }
 };
 
 std::unique_ptr<AudioOutput> MakeAudioSinkOutput() { return std::make_unique<AudioSinkOutput>(); }
 
 AudioSinkOutput::AudioSinkOutput()
-    : pPlayer(std::make_shared<Player>()), pThread(new QThread), pContext(new QObject),
-      pQueued(std::make_shared<std::atomic<int>>(0)), pLoaded(std::make_shared<std::atomic<bool>>(false)) {
-    pPlayer->strProgramFolder = ProgramFolder();
-    pPlayer->pLoaded = pLoaded;
-    pThread->setObjectName(QStringLiteral("Twindle sound"));
-    pContext->moveToThread(pThread);
-    pThread->start();
+    : audioPlayer(std::make_shared<Player>()), thread(new QThread), context(new QObject),
+      queued(std::make_shared<std::atomic<int>>(0)), loaded(std::make_shared<std::atomic<bool>>(false)) {
+    audioPlayer->programFolder = ProgramFolder();
+    audioPlayer->loaded = loaded;
+    thread->setObjectName(QStringLiteral("Twindle sound"));
+    context->moveToThread(thread);
+    thread->start();
     // Loading the sound module and its first look at the audio devices, which connects to the
     // sound server and can take long when the server does not answer, happen on the audio
     // thread, a little after the window has come up.
@@ -66,8 +66,8 @@ AudioSinkOutput::AudioSinkOutput()
     idle.set_value();
     fuLastJob = idle.get_future().share();
     QMetaObject::invokeMethod(
-        pContext,
-        [context = pContext, player = pPlayer] {
+        context,
+        [context = context, player = audioPlayer] {
             QTimer::singleShot(WarmUpDelay, context, [player] { player->Load(); });
         },
         Qt::QueuedConnection);
@@ -82,10 +82,10 @@ AudioSinkOutput::~AudioSinkOutput() {
         outputs.erase(std::remove(outputs.begin(), outputs.end(), this), outputs.end());
     }
     Stop();
-    pThread->quit();
-    if (pThread->wait(QDeadlineTimer(CallTimeout))) {
-        delete pContext;
-        delete pThread;
+    thread->quit();
+    if (thread->wait(QDeadlineTimer(CallTimeout))) {
+        delete context;
+        delete thread;
     }
     // Otherwise the thread is stuck inside the sound server's client library; it is left to the
     // end of the process rather than destroyed while it runs.
@@ -93,15 +93,15 @@ AudioSinkOutput::~AudioSinkOutput() {
 
 void AudioSinkOutput::Run(std::function<void(Player&)> job) {
     const bool idle =
-        pLoaded->load() && fuLastJob.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
-    if (!idle && pQueued->load() >= MaxQueued) return;
+        loaded->load() && fuLastJob.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    if (!idle && queued->load() >= MaxQueued) return;
     auto done = std::make_shared<std::promise<void>>();
     fuLastJob = done->get_future().share();
-    ++*pQueued;
+    ++*queued;
     const auto posted = std::chrono::steady_clock::now();
     QMetaObject::invokeMethod(
-        pContext,
-        [player = pPlayer, job = std::move(job), done, posted, queued = pQueued] {
+        context,
+        [player = audioPlayer, job = std::move(job), done, posted, queued = queued] {
             if (std::chrono::steady_clock::now() - posted < StaleSound) job(*player);
             else player->Silence();
             --*queued;
@@ -134,12 +134,12 @@ void AudioSinkOutput::StopAll() {
         auto done = std::make_shared<std::promise<void>>();
         std::future<void> silenced = done->get_future();
         QMetaObject::invokeMethod(
-            output->pContext,
-            [player = output->pPlayer, done] {
+            output->context,
+            [player = output->audioPlayer, done] {
                 player->Silence();
                 done->set_value();
             },
             Qt::QueuedConnection);
-        if (output->pLoaded->load() && output->pQueued->load() == 0) silenced.wait_for(CallTimeout);
+        if (output->loaded->load() && output->queued->load() == 0) silenced.wait_for(CallTimeout);
     }
 }

@@ -37,10 +37,10 @@ private:
     struct Player;
     void Run(std::function<void(Player&)> job);
 
-    std::shared_ptr<Player> pPlayer; // used on the audio thread only
-    QThread* pThread = nullptr;
-    QObject* pContext = nullptr; // lives on the audio thread; jobs run in its event loop
+    std::shared_ptr<Player> audioPlayer; // used on the audio thread only
+    QThread* thread = nullptr;
+    QObject* context = nullptr; // lives on the audio thread; jobs run in its event loop
     std::shared_future<void> fuLastJob;
-    std::shared_ptr<std::atomic<int>> pQueued; // jobs posted and not yet done
-    std::shared_ptr<std::atomic<bool>> pLoaded; // the audio thread has tried to load the module
+    std::shared_ptr<std::atomic<int>> queued; // jobs posted and not yet done
+    std::shared_ptr<std::atomic<bool>> loaded; // the audio thread has tried to load the module
 };

@@ -25,10 +25,10 @@ public:
     ~FreshConnection() { Disconnect(); }
 
     void Silence() {
-        if (!pLoop) return;
-        pa_threaded_mainloop_lock(pLoop);
+        if (!loop) return;
+        pa_threaded_mainloop_lock(loop);
         EndStream();
-        pa_threaded_mainloop_unlock(pLoop);
+        pa_threaded_mainloop_unlock(loop);
     }
 
     void Play(const QByteArray& image, const WaveSamples& wave) {
@@ -48,15 +48,15 @@ public:
         buffer.maxlength = buffer.minreq = buffer.prebuf = buffer.fragsize = static_cast<uint32_t>(-1);
         buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(50000, &samples));
 
-        pa_threaded_mainloop_lock(pLoop);
-        pStream = pa_stream_new(pContext, "tile", &samples, nullptr);
-        if (pStream) {
-            pa_stream_set_state_callback(pStream, Wake, pLoop);
-            if (pa_stream_connect_playback(pStream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) == 0) {
+        pa_threaded_mainloop_lock(loop);
+        stream = pa_stream_new(context, "tile", &samples, nullptr);
+        if (stream) {
+            pa_stream_set_state_callback(stream, Wake, loop);
+            if (pa_stream_connect_playback(stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) == 0) {
                 pa_stream_state_t state;
-                while ((state = pa_stream_get_state(pStream)) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(pLoop);
+                while ((state = pa_stream_get_state(stream)) == PA_STREAM_CREATING) pa_threaded_mainloop_wait(loop);
                 if (state == PA_STREAM_READY)
-                    pa_stream_write(pStream, image.constData() + wave.offset, static_cast<size_t>(wave.length),
+                    pa_stream_write(stream, image.constData() + wave.offset, static_cast<size_t>(wave.length),
                                     nullptr, 0, PA_SEEK_RELATIVE);
                 else
                     Refused();
@@ -64,7 +64,7 @@ public:
                 Refused();
             }
         }
-        pa_threaded_mainloop_unlock(pLoop);
+        pa_threaded_mainloop_unlock(loop);
     }
 
 private:
@@ -76,60 +76,60 @@ private:
     static void Wake(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
     static void Wake(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
 
-    bool Connected() const { return pContext && pa_context_get_state(pContext) == PA_CONTEXT_READY; }
+    bool Connected() const { return context && pa_context_get_state(context) == PA_CONTEXT_READY; }
 
     bool Connect() {
         Disconnect();
-        pLoop = pa_threaded_mainloop_new();
-        if (!pLoop || pa_threaded_mainloop_start(pLoop) < 0) {
+        loop = pa_threaded_mainloop_new();
+        if (!loop || pa_threaded_mainloop_start(loop) < 0) {
             Disconnect();
             return false;
         }
-        pa_threaded_mainloop_lock(pLoop);
-        pContext = pa_context_new(pa_threaded_mainloop_get_api(pLoop), "Twindle");
+        pa_threaded_mainloop_lock(loop);
+        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Twindle");
         bool ready = false;
-        if (pContext) {
-            pa_context_set_state_callback(pContext, Wake, pLoop);
-            if (pa_context_connect(pContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0) {
+        if (context) {
+            pa_context_set_state_callback(context, Wake, loop);
+            if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0) {
                 pa_context_state_t state;
-                while ((state = pa_context_get_state(pContext)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
-                    pa_threaded_mainloop_wait(pLoop);
+                while ((state = pa_context_get_state(context)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
+                    pa_threaded_mainloop_wait(loop);
                 ready = state == PA_CONTEXT_READY;
             }
         }
-        pa_threaded_mainloop_unlock(pLoop);
+        pa_threaded_mainloop_unlock(loop);
         if (!ready) Disconnect();
         return ready;
     }
 
     // Called with the loop locked; the server drops what the stream has not played yet.
     void EndStream() {
-        if (!pStream) return;
-        pa_stream_set_state_callback(pStream, nullptr, nullptr);
-        pa_stream_disconnect(pStream);
-        pa_stream_unref(pStream);
-        pStream = nullptr;
+        if (!stream) return;
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        stream = nullptr;
     }
 
     void Disconnect() {
-        if (!pLoop) return;
-        pa_threaded_mainloop_lock(pLoop);
+        if (!loop) return;
+        pa_threaded_mainloop_lock(loop);
         EndStream();
-        if (pContext) {
-            pa_context_set_state_callback(pContext, nullptr, nullptr);
-            pa_context_disconnect(pContext);
-            pa_context_unref(pContext);
-            pContext = nullptr;
+        if (context) {
+            pa_context_set_state_callback(context, nullptr, nullptr);
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+            context = nullptr;
         }
-        pa_threaded_mainloop_unlock(pLoop);
-        pa_threaded_mainloop_stop(pLoop);
-        pa_threaded_mainloop_free(pLoop);
-        pLoop = nullptr;
+        pa_threaded_mainloop_unlock(loop);
+        pa_threaded_mainloop_stop(loop);
+        pa_threaded_mainloop_free(loop);
+        loop = nullptr;
     }
 
-    pa_threaded_mainloop* pLoop = nullptr;
-    pa_context* pContext = nullptr;
-    pa_stream* pStream = nullptr;
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
 };
 
 // Each sound plays on a new QAudioSink of the default output device, from memory, or over a fresh
@@ -137,12 +137,12 @@ private:
 class AudioSinkPlayer final : public SinkPlayer {
 public:
     void Silence() override {
-        if (pSink) {
-            pSink->stop();
-            pSink.reset();
+        if (sink) {
+            sink->stop();
+            sink.reset();
         }
-        pSource.reset();
-        pImage.reset();
+        source.reset();
+        imageBytes.reset();
         fresh.Silence();
     }
 
@@ -163,22 +163,22 @@ public:
         format.setChannelCount(wave.channels);
         format.setSampleFormat(wave.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
 
-        pImage = image;
-        pSource = std::make_unique<QBuffer>();
-        pSource->setData(QByteArray::fromRawData(image->constData() + wave.offset, wave.length));
-        pSource->open(QIODevice::ReadOnly);
-        pSink = std::make_unique<QAudioSink>(device, format);
-        pSink->start(pSource.get());
-        if (pSink->error() != QAudio::NoError) {
+        imageBytes = image;
+        source = std::make_unique<QBuffer>();
+        source->setData(QByteArray::fromRawData(image->constData() + wave.offset, wave.length));
+        source->open(QIODevice::ReadOnly);
+        sink = std::make_unique<QAudioSink>(device, format);
+        sink->start(source.get());
+        if (sink->error() != QAudio::NoError) {
             Silence();
             fresh.Play(*image, wave);
         }
     }
 
 private:
-    std::shared_ptr<const QByteArray> pImage; // kept while the sink may read it
-    std::unique_ptr<QBuffer> pSource;
-    std::unique_ptr<QAudioSink> pSink;
+    std::shared_ptr<const QByteArray> imageBytes; // kept while the sink may read it
+    std::unique_ptr<QBuffer> source;
+    std::unique_ptr<QAudioSink> sink;
     FreshConnection fresh;
 };
 

@@ -26,11 +26,11 @@ constexpr int ReplyWaitMs = 2000;
 // server answers again: a restarted speech-dispatcher speaks the next text.
 class DesktopVoice final : public SpeechVoice {
 public:
-    explicit DesktopVoice(SPDConnection* connection) : pConnection(connection) { Bounded(); }
+    explicit DesktopVoice(SPDConnection* opened) : connection(opened) { Bounded(); }
     ~DesktopVoice() override {
-        if (!pConnection) return;
-        if (blnSaid) spd_cancel(pConnection);
-        spd_close(pConnection);
+        if (!connection) return;
+        if (said) spd_cancel(connection);
+        spd_close(connection);
     }
 
     void Say(const QString& text, double volume, const std::function<bool()>&) override {
@@ -40,9 +40,9 @@ public:
         const int level = int(std::lround((std::clamp(volume, 0.0, 1.0) - 0.5) * 200));
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (!Connect()) return;
-            if ((!blnSaid || spd_cancel(pConnection) == 0) && spd_set_volume(pConnection, level) == 0 &&
-                spd_say(pConnection, SPD_MESSAGE, utf8.constData()) >= 0) {
-                blnSaid = true;
+            if ((!said || spd_cancel(connection) == 0) && spd_set_volume(connection, level) == 0 &&
+                spd_say(connection, SPD_MESSAGE, utf8.constData()) >= 0) {
+                said = true;
                 return;
             }
             Lost();
@@ -50,42 +50,42 @@ public:
     }
 
     void Stop() override {
-        if (!pConnection || !blnSaid) return;
-        if (spd_cancel(pConnection) == 0) blnSaid = false;
+        if (!connection || !said) return;
+        if (spd_cancel(connection) == 0) said = false;
         else Lost();
     }
 
 private:
     bool Connect() {
-        if (pConnection) return true;
+        if (connection) return true;
         if (!DesktopRunsSpeechDispatcher()) return false;
         char* error = nullptr;
-        pConnection = spd_open2("twindle", "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
+        connection = spd_open2("twindle", "main", nullptr, SPD_MODE_SINGLE, nullptr, 0, &error);
         std::free(error);
-        if (!pConnection) return false;
+        if (!connection) return false;
         Bounded();
-        if (std::exchange(blnLost, false)) qCInfo(lcSpeech) << "speech-dispatcher answers again; the game speaks through it";
+        if (std::exchange(lost, false)) qCInfo(lcSpeech) << "speech-dispatcher answers again; the game speaks through it";
         return true;
     }
 
     // A server that stops answering fails the request instead of holding the speech thread.
     void Bounded() {
         const timeval wait{ReplyWaitMs / 1000, (ReplyWaitMs % 1000) * 1000};
-        setsockopt(pConnection->socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        setsockopt(pConnection->socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        setsockopt(connection->socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        setsockopt(connection->socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     }
 
     void Lost() {
-        if (!std::exchange(blnLost, true))
+        if (!std::exchange(lost, true))
             qCInfo(lcSpeech) << "speech-dispatcher stopped answering; the game says nothing until it answers again";
-        spd_close(pConnection);
-        pConnection = nullptr;
-        blnSaid = false;
+        spd_close(connection);
+        connection = nullptr;
+        said = false;
     }
 
-    SPDConnection* pConnection;
-    bool blnSaid = false; // a text was given since the last cut
-    bool blnLost = false; // the server went away and has not answered since
+    SPDConnection* connection;
+    bool said = false; // a text was given since the last cut
+    bool lost = false; // the server went away and has not answered since
 };
 
 } // namespace

@@ -12,12 +12,12 @@ namespace {
 
 class FliteTextVoice final : public TextVoice {
 public:
-    explicit FliteTextVoice(cst_voice* voice) : pVoice(voice) {}
-    ~FliteTextVoice() override { unregister_cmu_us_rms(pVoice); }
+    explicit FliteTextVoice(cst_voice* registered) : voice(registered) {}
+    ~FliteTextVoice() override { unregister_cmu_us_rms(voice); }
 
     SpokenSamples Speak(const QByteArray& text) override {
         SpokenSamples spoken;
-        cst_wave* wave = flite_text_to_wave(text.constData(), pVoice);
+        cst_wave* wave = flite_text_to_wave(text.constData(), voice);
         if (!wave) return spoken;
         const int channels = cst_wave_num_channels(wave);
         const int frames = cst_wave_num_samples(wave);
@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    cst_voice* pVoice;
+    cst_voice* voice;
 };
 
 } // namespace

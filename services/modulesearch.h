@@ -26,9 +26,9 @@ QStringList ModuleCandidates(const ModulePlaces& places, const QString& programF
 // A module as this process loaded it: its file, its loader, kept to the end of the process (and
 // reachable, for the leak checker), and the object it made; none when no candidate could be used.
 struct LoadedModule {
-    QString strPath;
-    QPluginLoader* pLoader = nullptr;
-    QObject* pInstance = nullptr;
+    QString path;
+    QPluginLoader* loader = nullptr;
+    QObject* instance = nullptr;
 };
 
 // Loads the first of candidates that is a file and a module of the game whose interface id is
@@ -42,15 +42,15 @@ LoadedModule LoadFirstModule(const QStringList& candidates, const char* interfac
 // whole process, as it keeps the loader reachable.
 template <class Interface>
 struct TypedModule {
-    QString strPath;
-    Interface* pModule = nullptr;
-    QPluginLoader* pLoader = nullptr;
+    QString path;
+    Interface* plugin = nullptr;
+    QPluginLoader* loader = nullptr;
 };
 
 template <class Interface>
 TypedModule<Interface> LoadFirstModuleOf(const QStringList& candidates, QLibrary::LoadHints hints = {},
                                          const std::function<void(const QString& path, const QString& why)>& cannotUse = {}) {
     const LoadedModule module = LoadFirstModule(candidates, qobject_interface_iid<Interface*>(), hints, cannotUse);
-    Interface* typed = qobject_cast<Interface*>(module.pInstance);
-    return typed ? TypedModule<Interface>{module.strPath, typed, module.pLoader} : TypedModule<Interface>{};
+    Interface* typed = qobject_cast<Interface*>(module.instance);
+    return typed ? TypedModule<Interface>{module.path, typed, module.loader} : TypedModule<Interface>{};
 }

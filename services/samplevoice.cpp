@@ -14,15 +14,15 @@ namespace {
 
 class SampleVoice final : public SpeechVoice {
 public:
-    SampleVoice(std::unique_ptr<TextVoice> voice, std::unique_ptr<AudioOutput> output)
-        : pVoice(std::move(voice)), pOutput(std::move(output)) {}
+    SampleVoice(std::unique_ptr<TextVoice> textVoice, std::unique_ptr<AudioOutput> audioOutput)
+        : voice(std::move(textVoice)), output(std::move(audioOutput)) {}
     ~SampleVoice() override { Stop(); }
 
     void Say(const QString& text, double volume, const std::function<bool()>& stillWanted) override {
         // What is being said stops at once; the new text follows once it is made, which takes a
         // while on a busy machine.
         Stop();
-        const SpokenSamples spoken = pVoice->Speak(text.toUtf8());
+        const SpokenSamples spoken = voice->Speak(text.toUtf8());
         if (stillWanted && !stillWanted()) return;
         if (spoken.samples.empty() || spoken.rate <= 0) return;
         std::vector<int16_t> levelled = WithShortLead(LevelledSpeech(spoken.samples, spoken.rate), spoken.rate);
@@ -38,20 +38,20 @@ public:
         wave.offset = 0;
         wave.length = image->size();
         // The samples that played are let go once the output has moved on to the new ones.
-        const auto last = std::exchange(pPlaying, image);
-        pOutput->Start(image, wave);
+        const auto last = std::exchange(playing, image);
+        output->Start(image, wave);
     }
 
     void Stop() override {
-        if (!pPlaying) return; // nothing was started since the last cut
-        pOutput->Stop();
-        pPlaying.reset();
+        if (!playing) return; // nothing was started since the last cut
+        output->Stop();
+        playing.reset();
     }
 
 private:
-    std::unique_ptr<TextVoice> pVoice;
-    std::unique_ptr<AudioOutput> pOutput;
-    std::shared_ptr<const QByteArray> pPlaying; // read by the output until its next Start or Stop
+    std::unique_ptr<TextVoice> voice;
+    std::unique_ptr<AudioOutput> output;
+    std::shared_ptr<const QByteArray> playing; // read by the output until its next Start or Stop
 };
 
 } // namespace

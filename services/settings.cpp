@@ -162,7 +162,7 @@ std::optional<Decimal> ParseDecimal(QStringView text) {
 
 } // namespace
 
-Settings::Settings(QString path, QString fallback) : strPath(std::move(path)), strFallback(std::move(fallback)) {}
+Settings::Settings(QString path, QString fallback) : filePath(std::move(path)), fallbackPath(std::move(fallback)) {}
 
 QString Settings::DefaultPath() { return PathFor(QCoreApplication::applicationDirPath(), ConfigHome()); }
 
@@ -201,7 +201,7 @@ QString Settings::DataHome() {
 std::optional<QString> Settings::ReadSetting(const QString& key) const {
     const auto fileKey = FileKey(key);
     if (!fileKey) return std::nullopt;
-    const auto content = ReadHead(strPath);
+    const auto content = ReadHead(filePath);
     if (!content) return std::nullopt;
     const auto value = FindProfileValue(*content, SectionName, *fileKey);
     if (!value || value->isEmpty()) return std::nullopt;
@@ -220,15 +220,15 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
         if (fileKey && fileValue)
             lines.emplace_back(*fileKey, *fileValue);
         else
-            qCInfo(lcSettings) << "setting" << key << "not written to" << strPath << "(a name or value the file cannot hold)";
+            qCInfo(lcSettings) << "setting" << key << "not written to" << filePath << "(a name or value the file cannot hold)";
     }
     if (lines.empty()) return;
-    if (WriteInto(strPath, lines, keys, QString()) != SaveOutcome::Failed) return;
+    if (WriteInto(filePath, lines, keys, QString()) != SaveOutcome::Failed) return;
     // The program's folder cannot keep the settings (read-only, full): they go to the player's
     // configuration folder, which starts as a copy of the file here so that none of its lines is lost.
-    if (strFallback.isEmpty() || strFallback == strPath) return;
-    if (WriteInto(strFallback, lines, keys, strPath) == SaveOutcome::Written)
-        qCInfo(lcSettings) << "settings" << keys << "written to" << strFallback << "instead of" << strPath;
+    if (fallbackPath.isEmpty() || fallbackPath == filePath) return;
+    if (WriteInto(fallbackPath, lines, keys, filePath) == SaveOutcome::Written)
+        qCInfo(lcSettings) << "settings" << keys << "written to" << fallbackPath << "instead of" << filePath;
 }
 
 Settings::SaveOutcome Settings::WriteInto(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& lines,

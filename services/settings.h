@@ -12,8 +12,8 @@
 // profile format (see profile.h); every operation opens it afresh.
 class Settings {
 public:
-    // fallback, when given, is where a save goes that cannot be made at strPath (see WriteSettings).
-    explicit Settings(QString strPath, QString fallback = {});
+    // fallback, when given, is where a save goes that cannot be made at path (see WriteSettings).
+    explicit Settings(QString path, QString fallback = {});
 
     // The value of a key with surrounding blanks and matching quotes removed, at most 127
     // characters; nullopt when the key is missing or its value empty.
@@ -36,8 +36,8 @@ public:
     // already, it is left as it is without the lock.
     void WriteSettings(const std::vector<std::pair<QString, QString>>& values) const;
 
-    const QString& Path() const { return strPath; }
-    const QString& Fallback() const { return strFallback; }
+    const QString& Path() const { return filePath; }
+    const QString& Fallback() const { return fallbackPath; }
     // "Twindle.ini" of the running program (see PathFor), and the file its saves fall back on when
     // they cannot be made there: the one in the player's configuration folder (ConfigFile).
     static QString DefaultPath();
@@ -68,8 +68,8 @@ private:
     enum class SaveOutcome { Written, Busy, Failed };
     static SaveOutcome WriteInto(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& lines,
                                  const QStringList& keys, const QString& seed);
-    QString strPath;
-    QString strFallback;
+    QString filePath;
+    QString fallbackPath;
 };
 
 // Conversions of a stored value; nullopt when the text does not convert.

@@ -45,6 +45,6 @@ public:
 
 private:
     WaveLoader fnLoader;
-    std::shared_ptr<const QByteArray> pBuffer; // the image of the sound started last
-    std::unique_ptr<AudioOutput> pOutput;
+    std::shared_ptr<const QByteArray> buffer; // the image of the sound started last
+    std::unique_ptr<AudioOutput> outputDevice;
 };

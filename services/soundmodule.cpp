@@ -18,7 +18,7 @@ SoundModule Load(const QString& programFolder) {
         SoundModuleCandidates(programFolder), {}, [](const QString& path, const QString& why) {
             qCInfo(lcSound).noquote() << "the sound module" << path << "cannot be used:" << why;
         });
-    if (module.pModule) return module;
+    if (module.plugin) return module;
     qCInfo(lcSound) << "no sound module could be loaded, the game plays silently; looked for"
                     << SoundModuleCandidates(programFolder);
     return {};

@@ -22,5 +22,5 @@ TypedModule<OwnVoiceModule> Load(const QString& programFolder) {
 
 OwnVoiceModule* LoadSpeechModule(const QString& programFolder) {
     static const TypedModule<OwnVoiceModule> module = Load(programFolder);
-    return module.pModule;
+    return module.plugin;
 }

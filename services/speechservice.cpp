@@ -124,97 +124,97 @@ constexpr std::chrono::milliseconds EndWait{300};
 // The voice, made on the speech thread at its first use and used there only.
 struct Speaker {
     SpeechEngineMaker fnMake;
-    SpeechEngine pVoice;
-    bool blnTried = false;
+    SpeechEngine voice;
+    bool tried = false;
 
     void Load() {
-        if (blnTried) return;
-        blnTried = true;
-        pVoice = fnMake();
+        if (tried) return;
+        tried = true;
+        voice = fnMake();
     }
 };
 
 class ThreadedSpeech final : public SpeechService {
 public:
-    explicit ThreadedSpeech(SpeechEngineMaker make) { pSpeaker->fnMake = std::move(make); }
+    explicit ThreadedSpeech(SpeechEngineMaker make) { speaker->fnMake = std::move(make); }
     ~ThreadedSpeech() override { End(); }
 
     void End() override {
-        blnEnded.store(true);
-        ++*pGeneration;
-        if (!pThread) return;
-        QMetaObject::invokeMethod(pContext, [speaker = pSpeaker] {
-            if (speaker->pVoice) speaker->pVoice->Stop();
-            speaker->pVoice.reset();
+        ended.store(true);
+        ++*latestGeneration;
+        if (!thread) return;
+        QMetaObject::invokeMethod(context, [speaker = speaker] {
+            if (speaker->voice) speaker->voice->Stop();
+            speaker->voice.reset();
         });
-        pThread->quit();
-        if (pThread->wait(QDeadlineTimer(EndWait))) {
-            delete pContext;
-            delete pThread;
+        thread->quit();
+        if (thread->wait(QDeadlineTimer(EndWait))) {
+            delete context;
+            delete thread;
         }
         // Otherwise the voice is stuck in the sound server or speech-dispatcher; the thread is
         // left to the end of the process rather than destroyed while it runs.
-        pThread = nullptr;
-        pContext = nullptr;
+        thread = nullptr;
+        context = nullptr;
     }
 
     void Say(const QString& whole) override {
-        if (blnEnded.load()) return;
+        if (ended.load()) return;
         const QString text = SayableText(whole);
-        if (!blnSoundOn.load() || text.trimmed().isEmpty()) {
+        if (!soundOn.load() || text.trimmed().isEmpty()) {
             Hush();
             return;
         }
-        const quint64 generation = ++*pGeneration;
-        Post([text, generation, latest = pGeneration, speaker = pSpeaker, volume = dblVolume.load()] {
+        const quint64 generation = ++*latestGeneration;
+        Post([text, generation, latest = latestGeneration, speaker = speaker, volume = dblVolume.load()] {
             // The voice is made at the first text; a text that a newer call has replaced before
             // the thread reached it, or while the voice made it, is not started.
             speaker->Load();
             const auto current = [generation, latest] { return generation == latest->load(); };
-            if (current() && speaker->pVoice) speaker->pVoice->Say(text, volume, current);
+            if (current() && speaker->voice) speaker->voice->Say(text, volume, current);
         });
     }
 
     void Hush() override {
-        const quint64 generation = ++*pGeneration;
-        if (pThread)
-            Post([generation, latest = pGeneration, speaker = pSpeaker] {
-                if (generation == latest->load() && speaker->pVoice) speaker->pVoice->Stop();
+        const quint64 generation = ++*latestGeneration;
+        if (thread)
+            Post([generation, latest = latestGeneration, speaker = speaker] {
+                if (generation == latest->load() && speaker->voice) speaker->voice->Stop();
             });
     }
 
     void SetSoundOn(bool on) override {
-        blnSoundOn.store(on);
+        soundOn.store(on);
         if (!on) Hush();
     }
 
     void SetVolume(double volume) override { dblVolume.store(std::clamp(volume, 0.0, 1.0)); }
 
     void Prepare() override {
-        if (blnEnded.load()) return;
-        Post([speaker = pSpeaker] { speaker->Load(); });
+        if (ended.load()) return;
+        Post([speaker = speaker] { speaker->Load(); });
     }
 
 private:
     // Runs job on the speech thread, which starts with the first job.
     template <typename Job> void Post(Job&& job) {
-        if (!pThread) {
-            pThread = new QThread;
-            pThread->setObjectName(QStringLiteral("Twindle speech"));
-            pContext = new QObject;
-            pContext->moveToThread(pThread);
-            pThread->start();
+        if (!thread) {
+            thread = new QThread;
+            thread->setObjectName(QStringLiteral("Twindle speech"));
+            context = new QObject;
+            context->moveToThread(thread);
+            thread->start();
         }
-        QMetaObject::invokeMethod(pContext, std::forward<Job>(job), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context, std::forward<Job>(job), Qt::QueuedConnection);
     }
 
-    std::shared_ptr<Speaker> pSpeaker = std::make_shared<Speaker>();
-    QThread* pThread = nullptr;
-    QObject* pContext = nullptr; // lives on the speech thread; jobs run in its event loop
+    std::shared_ptr<Speaker> speaker = std::make_shared<Speaker>();
+    QThread* thread = nullptr;
+    QObject* context = nullptr; // lives on the speech thread; jobs run in its event loop
     // The number of the latest Say or Hush; the thread skips what a later call has replaced.
-    std::shared_ptr<std::atomic<quint64>> pGeneration = std::make_shared<std::atomic<quint64>>(0);
-    std::atomic<bool> blnSoundOn{true};
-    std::atomic<bool> blnEnded{false};
+    std::shared_ptr<std::atomic<quint64>> latestGeneration = std::make_shared<std::atomic<quint64>>(0);
+    std::atomic<bool> soundOn{true};
+    std::atomic<bool> ended{false};
     std::atomic<double> dblVolume{1.0};
 };
 

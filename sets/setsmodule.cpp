@@ -19,7 +19,7 @@ TypedModule<OwnSetsModule> Load() {
     const auto module = LoadFirstModuleOf<OwnSetsModule>(candidates, {}, [](const QString& path, const QString& why) {
         qCWarning(lcSets) << "the own-sets module" << path << "could not be loaded:" << why;
     });
-    if (!module.pModule) qCWarning(lcSets) << "no own-sets module could be loaded; looked for" << candidates;
+    if (!module.plugin) qCWarning(lcSets) << "no own-sets module could be loaded; looked for" << candidates;
     return module;
 }
 
@@ -27,5 +27,5 @@ TypedModule<OwnSetsModule> Load() {
 
 OwnSetsModule* LoadSetsModule() {
     static const TypedModule<OwnSetsModule> module = Load();
-    return module.pModule;
+    return module.plugin;
 }

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     timed([&] { sound.PlayWave("wav1001"); });
     if (argc > 2) Settings(QString::fromLocal8Bit(argv[2])).WriteSetting("Sound", "True");
     std::printf("slowest call: %.3f ms\n", static_cast<double>(slowestNs) / 1e6);
-    const QString module = LoadSoundModule(ProgramFolder()).strPath;
+    const QString module = LoadSoundModule(ProgramFolder()).path;
     std::printf("sound module: %s\n", module.isEmpty() ? "none" : qPrintable(module));
     std::printf("ended");
     EndProgram(code);

@@ -112,7 +112,7 @@ TEST(ModuleKinds, AModuleOfAnotherKindIsRefusedBeforeItIsLoaded) {
     QStringList reasons;
     const auto voice = LoadFirstModuleOf<OwnVoiceModule>(
         {QStringLiteral(SOUND_MODULE_PATH)}, {}, [&](const QString&, const QString& why) { reasons << why; });
-    EXPECT_EQ(voice.pModule, nullptr) << "the sound module was taken for a voice";
+    EXPECT_EQ(voice.plugin, nullptr) << "the sound module was taken for a voice";
     ASSERT_EQ(reasons.size(), 1);
     EXPECT_EQ(reasons[0], "it is org.twindle.SoundOutput/1, the game needs org.twindle.OwnVoice/1");
     QFile maps(QStringLiteral("/proc/self/maps"));
