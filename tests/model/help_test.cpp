@@ -1,5 +1,5 @@
-// The help pop-up's texts by their topics: the ones the game's description quotes word for word, what
-// every text of each kind must be, and the default text everywhere else.
+// The help pop-up's texts by their topics: the few that must stand word for word, what every text
+// of each kind must be, and the default text everywhere else.
 #include "model/game.h"
 #include "model/tiles.h"
 
@@ -15,8 +15,8 @@ const QString NoHelp = QStringLiteral("\rSorry.  No help is available on this to
 
 const QChar CR(13);
 
-// The texts the game's description quotes for a few topics; the other texts are checked by what
-// every text of their kind must be, not by a copy of each.
+// The texts a few topics must show word for word; the other texts are checked by what every text
+// of their kind must be, not by a copy of each.
 struct QuotedText {
     int32_t Topic;
     const char* Text;
