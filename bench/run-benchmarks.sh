@@ -135,7 +135,8 @@ echo "Own sets in the game ($sets_rounds rounds)..." >&2
 mkdir -p "$scratch/nosets" "$scratch/twentysets"
 "$bin/bench_ownsets" install "$scratch/twentysets" 20 2>"$scratch/install.log" ||
     fail "installing twenty sets failed: $(tail -5 "$scratch/install.log")"
-# ...and with one of them chosen at the last close, read, checked and dealt at start.
+# ...and with one of them chosen at the last close, which is read, checked and dealt apart from the
+# window once its first frame is up, so that the first frame never waits for it.
 chosen_settings=$scratch/chosen.ini
 printf '[Game Settings]\r\nOwnSet=set0\r\n' >"$chosen_settings"
 echo "Start-up with twenty own sets, offscreen ($startup_runs runs each)..." >&2
@@ -147,7 +148,7 @@ startup_sets=$(rm -f "$settings"; QT_QPA_PLATFORM=offscreen "$bin/bench_launch" 
 sets_startup_row() { # RESULT
     awk -v n="$(field none median_ms "$1")" -v t="$(field twenty median_ms "$1")" -v c="$(field chosen median_ms "$1")" 'BEGIN {
         printf "| Start-up, offscreen, twenty own sets of ten photos installed | %.1f ms | %.2f × with none (%.1f ms) | ≤ 1.05 × with none | %s |\n", t, t / n, n, (t / n <= 1.05 ? "met" : "**not met**")
-        printf "| Start-up, offscreen, one of them chosen (read, checked and dealt at start) | %.1f ms | %.2f × with none | none set | measured |\n", c, c / n
+        printf "| Start-up, offscreen, one of them chosen (read, checked and dealt after the first frame) | %.1f ms | %.2f × with none | none set | measured |\n", c, c / n
     }'
 }
 
@@ -271,8 +272,8 @@ same set. Choosing the set reads its manifest and checks every card's stored fil
 first game. The import is ImportOwnSet of that set exported as a .twindle file, in a child process,
 each round into a fresh folder, its peak RSS against its own before the first import. Start-up is
 the game's own RunGame as above, alternating between a data folder with twenty such sets, the same
-with one of them chosen at the last close (which start-up reads, checks and deals), and one with
-none.
+with one of them chosen at the last close (read, checked and dealt apart from the window once the
+first frame is up, so not within this figure), and one with none.
 
 | Figure | Measured | Against the floor | Goal | Verdict |
 |---|---|---|---|---|
