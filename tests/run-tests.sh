@@ -12,8 +12,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/window-manager.sh"
 . "$here/session-bus.sh"
 . "$here/desktop-environment.sh"
+. "$here/database-server.sh"
 server=$(mktemp -d)
 finish() {
+    # Any private database server a test left running (one that crashed before stopping it).
+    local pidfile
+    for pidfile in "$server"/databases/*/server/pid; do
+        [[ -f $pidfile ]] && stop_database_server "$(dirname "$pidfile")"
+    done
     stop_window_manager
     stop_session_bus
     stop_sound_server
@@ -39,6 +45,8 @@ start_session_bus "$server/bus" || fail "no private session bus for the window-m
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 export TWINDLE_PULSE_STARTED=1
+# The school tests start their private database servers here, where finish() finds them.
+export TWINDLE_DATABASE_FOLDER=$server/databases
 status=0
 first=1
 for build in "${builds[@]}"; do
