@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int TileSize = OwnTileSizes[0];
-const QStringList PictureSuffixes{"png", "jpg", "jpeg", "webp", "bmp", "gif", "svg"};
+const QStringList PictureSuffixes{"png", "jpg", "jpeg", "heic", "heif", "webp", "bmp", "gif", "svg"};
 const QStringList SoundSuffixes{"wav", "flac", "ogg", "oga", "mp3"};
 
 QString KindCaption(OwnCardKind kind) {
@@ -382,7 +382,7 @@ void SetEditor::WhenSaved(std::function<void(const QString& folder)> saved) {
 
 void SetEditor::ChoosePictures() {
     const QStringList files = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Add Pictures"), {}, QStringLiteral("Pictures (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.svg)"));
+        this, QStringLiteral("Add Pictures"), {}, QStringLiteral("Pictures (*.png *.jpg *.jpeg *.heic *.heif *.webp *.bmp *.gif *.svg)"));
     if (!files.isEmpty()) AddFiles(files);
 }
 

@@ -9,7 +9,7 @@
 QString PictureFileName(const QString& stem, int tileSize);
 QString SoundFileName(const QString& stem);
 
-// Decodes a picture once (PNG, JPEG, WebP, BMP, GIF's first frame, SVG), crops it to its central
+// Decodes a picture once (PNG, JPEG, HEIC, WebP, BMP, GIF's first frame, SVG), crops it to its central
 // square and stores it at every tile size in folder under stem. Returns why it could not, for the
 // player, naming the file; empty when done.
 QString PreparePicture(const QString& sourcePath, const QString& folder, const QString& stem);

@@ -2,6 +2,7 @@
 // the own-sets module, which the game loads at the first import, export or editor.
 #include "sets/cards.h"
 
+#include "sets/heifpicture.h"
 #include "sets/limits.h"
 
 #include <QFile>
@@ -93,11 +94,18 @@ QString PreparePicture(const QString& sourcePath, const QString& folder, const Q
     auto named = [&](const QString& why) { return why.isEmpty() ? why : Named(sourcePath) + QLatin1Char(' ') + why; };
     const QString suffix = QFileInfo(sourcePath).suffix().toLower();
     if (suffix == QLatin1String("svg")) return named(PrepareSvg(sourcePath, folder, stem));
+    const int wanted = 2 * OwnTileSizes.back();
+    // A phone's HEIC photo (also one renamed after another kind) is read through libheif.
+    if (suffix == QLatin1String("heic") || suffix == QLatin1String("heif") || LooksLikeHeif(sourcePath)) {
+        const HeifPicture photo = ReadHeifPicture(sourcePath, MaxSourcePixels, wanted);
+        if (photo.image.isNull()) return named(photo.why);
+        return named(SaveSizes(CropToSquare(photo.image), folder, stem));
+    }
 
     QImageReader reader(sourcePath);
     reader.setAutoTransform(true); // a photo taken upright stays upright
     if (!reader.canRead() || reader.format().startsWith("svg"))
-        return named(QStringLiteral("is not a picture Twindle can read (PNG, JPEG, WebP, BMP, GIF or SVG)"));
+        return named(QStringLiteral("is not a picture Twindle can read (PNG, JPEG, HEIC, WebP, BMP, GIF or SVG)"));
     const QSize claimed = reader.size();
     if (!claimed.isValid() || qint64(claimed.width()) * claimed.height() > MaxSourcePixels)
         return named(QStringLiteral("claims %1 × %2 pixels; a card's picture may have at most %3 million")
@@ -106,7 +114,6 @@ QString PreparePicture(const QString& sourcePath, const QString& folder, const Q
                          .arg(MaxSourcePixels / 1'000'000));
     // A large photo is decoded straight to a little over the largest tile, which JPEG does cheaply.
     const int shortSide = std::min(claimed.width(), claimed.height());
-    const int wanted = 2 * OwnTileSizes.back();
     if (shortSide > wanted && reader.supportsOption(QImageIOHandler::ScaledSize))
         reader.setScaledSize(claimed * (double(wanted) / shortSide));
     const QImage img = reader.read();

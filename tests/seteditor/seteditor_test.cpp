@@ -422,6 +422,14 @@ TEST_F(Editor, EscapeWithUnsavedCardsAsksBeforeClosing) {
     }
 }
 
+TEST_F(Editor, TakesAPhonesHeicPhotosAsPictures) {
+    SetEditor editor(Root());
+    for (const char* name : {"granny.heic", "garden.HEIF"}) WriteFile(files.filePath(name), HeicBytes(RedSquareOnBlue(400, 300)));
+    editor.AddFiles({files.filePath("granny.heic"), files.filePath("garden.HEIF")});
+    EXPECT_EQ(Captions(editor), (QStringList{"Picture card: granny", "Picture card: garden"}));
+    EXPECT_FALSE(editor.messageLabel->text().contains("neither")) << editor.messageLabel->text().toStdString();
+}
+
 TEST_F(Editor, NamesAnUnreadableFileAsSoonAsItIsAddedAndShowsItAsBroken) {
     SetEditor editor(Root());
     WriteFile(files.filePath("holiday.png"), "truncated");

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
+#include <QTransform>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -60,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"a tall JPEG photo", "photo.jpg", [](const QString& p) { ASSERT_TRUE(RedSquareOnBlue(300, 900).save(p, "JPEG", 95)); }},
                       PictureCase{"a WebP picture", "photo.webp", [](const QString& p) { ASSERT_TRUE(RedSquareOnBlue(200, 100).save(p, "WEBP", 95)); }},
                       PictureCase{"a BMP picture smaller than a tile", "small.bmp", [](const QString& p) { ASSERT_TRUE(RedSquareOnBlue(40, 20).save(p)); }},
+                      PictureCase{"a HEIC photo from a phone", "granny.heic", [](const QString& p) { WriteFile(p, HeicBytes(RedSquareOnBlue(600, 300))); }},
+                      PictureCase{"a HEIC photo named as a JPEG", "granny.jpg", [](const QString& p) { WriteFile(p, HeicBytes(RedSquareOnBlue(300, 500))); }},
                       PictureCase{"a GIF's first frame", "moving.gif", [](const QString& p) { WriteFile(p, RedThenBlueGif()); }},
                       PictureCase{"an SVG drawing", "drawing.svg", [](const QString& p) {
                                       WriteFile(p, R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 100">)"
@@ -104,8 +108,26 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPicture{"an SVG with entities", "bomb.svg",
                        R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY a "aaaaaaaa">]><svg xmlns="http://www.w3.org/2000/svg"><text>&a;</text></svg>)",
                        "declares a document type"},
+        RefusedPicture{"a HEIC photo cut short", "cut.heic", [] { const QByteArray b = HeicBytes(RedSquareOnBlue(300, 200)); return b.left(b.size() * 2 / 3); }(), "is not a HEIC photo Twindle can read"},
+        RefusedPicture{"a text file named as a HEIC photo", "notes.heic", "shopping list: milk", "is not a HEIC photo Twindle can read"},
         RefusedPicture{"a broken SVG", "broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect", "is not a readable SVG picture"}),
     [](const auto& info) { return TestName(info.param.what); });
+
+TEST_F(Cards, AHeicPhotoTakenWithThePhoneTurnedIsStoredUpright) {
+    // As shown: red on the left, blue on the right; stored turned a quarter back, marked to be
+    // shown turned a quarter clockwise, as a phone held sideways stores it.
+    QImage shown(600, 300, QImage::Format_RGB32);
+    shown.fill(Qt::blue);
+    QPainter(&shown).fillRect(0, 0, 300, 300, Qt::red);
+    const QByteArray heic = HeicBytes(shown.transformed(QTransform().rotate(-90)), 6);
+    ASSERT_FALSE(heic.isEmpty()) << "no HEVC encoder to make the test's photo";
+    WriteFile(In(QStringLiteral("sideways.heic")), heic);
+    ASSERT_EQ(PreparePicture(In(QStringLiteral("sideways.heic")), Out(), QStringLiteral("card")), QString());
+    const QImage tile(tmp.filePath(PictureFileName(QStringLiteral("card"), OwnTileSizes.back())));
+    const int size = tile.width(), middle = size / 2;
+    EXPECT_GT(tile.pixelColor(8, middle).red(), 200) << "the left of the photo is not red: it was not turned upright";
+    EXPECT_GT(tile.pixelColor(size - 8, middle).blue(), 200) << "the right of the photo is not blue: it was not turned upright";
+}
 
 TEST_F(Cards, AStoredTilePictureOfAnotherSizeOrFormatIsRefused) {
     const QString path = In(QStringLiteral("card-72.png"));

@@ -1,5 +1,7 @@
 #include "tests/sets/setfiles.h"
 
+#include <libheif/heif.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -193,3 +195,34 @@ PipeInPlace::~PipeInPlace() {
 }
 
 bool PipeInPlace::Waited() const { return watch->Freed; }
+
+QByteArray HeicBytes(const QImage& picture, int orientation) {
+    QByteArray bytes;
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+        heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code == heif_error_Ok &&
+        heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8).code == heif_error_Ok) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < rgb.height(); ++y) memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        heif_encoder_set_lossy_quality(encoder, 95);
+        heif_encoding_options* options = heif_encoding_options_alloc();
+        options->image_orientation = static_cast<heif_orientation>(orientation);
+        heif_writer writer{};
+        writer.writer_api_version = 1;
+        writer.write = [](heif_context*, const void* data, size_t size, void* userdata) {
+            static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+            return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+        };
+        if (heif_context_encode_image(context, image, encoder, options, nullptr).code == heif_error_Ok)
+            heif_context_write(context, &writer, &bytes);
+        heif_encoding_options_free(options);
+    }
+    if (image) heif_image_release(image);
+    if (encoder) heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
+}

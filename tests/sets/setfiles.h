@@ -14,6 +14,10 @@ QImage RedSquareOnBlue(int width, int height);
 QByteArray PngBytes(const QImage& img);
 // A PNG whose header claims that size, with a correct checksum and almost no pixels.
 QByteArray PngClaiming(int width, int height);
+// A HEIC photo of the picture, encoded by libheif (HEVC) as a phone stores it, marked to be shown
+// turned or mirrored as `orientation` says (libheif's heif_orientation: 1 upright, 6 turned a
+// quarter clockwise, ...); the bytes, or empty when no HEVC encoder is there.
+QByteArray HeicBytes(const QImage& img, int orientation = 1);
 // A GIF of two 8 × 8 frames, red then blue.
 QByteArray RedThenBlueGif();
 // A 440 Hz tone at half scale, written by libsndfile in that format.
