@@ -60,4 +60,8 @@ void AttachRooms(frmArena& arena, SpeechService* speech) {
     static NoSpeech silence;
     auto* speaking = new SpeakingRoom(&arena, speech ? *speech : silence);
     QObject::connect(players, &PlayersRoom::TurnAnnounced, speaking, &SpeakingRoom::SayTurn);
+    QObject::connect(players, &PlayersRoom::WinnersAnnounced, speaking, &SpeakingRoom::SayWinners);
+    // Whose turn begins the first game is told with the start's other texts, once the first frame
+    // is drawn and the voice may start.
+    QObject::connect(&arena, &RoomHost::FirstFrameShown, players, &PlayersRoom::AnnounceTurn, Qt::QueuedConnection);
 }

@@ -15,6 +15,7 @@ constexpr PlaceRow Places[] = {
     {RoomHost::MenuPlace::GameCommands, 0, 2},
     {RoomHost::MenuPlace::Options, 30, 34},
     {RoomHost::MenuPlace::ImageSets, 10, 0},
+    {RoomHost::MenuPlace::HelpCommands, 50, 58},
 };
 
 const PlaceRow& RowOf(RoomHost::MenuPlace place) {

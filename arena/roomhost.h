@@ -37,6 +37,7 @@ public:
         GameCommands, // the Game menu, before Quit Playing
         Options,      // the Options menu, before Switch Scanning, which stays its last item
         ImageSets,    // the end of the Images menu, after the built-in image sets
+        HelpCommands, // the Help menu, before About
     };
     // Texts the window shows that a room reads back, by what they say.
     enum class Shown {

@@ -6,13 +6,14 @@ constexpr int16_t ImageTens = 10;
 constexpr int16_t LevelTens = 20;
 constexpr int16_t StrategyTens = 40;
 
-// In menu order. The Sounds set's word on the status line and in the voice is "Sound", its tiles' face.
+// In menu order. The Sounds set's word on the status line is "Sound", its tiles' face; the voice
+// says the set's name.
 constexpr ChoiceRow ImageSets[] = {
     {11, 1, "alphabet", "Alphabet", "Alphabet", "Alphabet", "Alphabet", "pic101", true},
     {12, 2, "math", "Math", "Math", "Math", "Math", "pic301", true},
     {13, 3, "patterns", "Patterns", "Patterns", "Patterns", "Patterns", "pic205", true},
     {14, 4, "pictures", "Pictures", "Pictures", "Pictures", "Pictures", "pic8", true},
-    {15, 5, "sounds", "Sounds", "Sound", "Sound", "Sounds", "Sound", true},
+    {15, 5, "sounds", "Sounds", "Sound", "Sounds", "Sounds", "Sound", true},
 };
 // Level Three has no icon: its marker is hidden.
 constexpr ChoiceRow Levels[] = {

@@ -181,7 +181,15 @@ void PlayersRoom::Judged(JudgeOutcome outcome, int32_t first, int32_t second) {
 
 void PlayersRoom::Ended() {
     StopComputer();
-    if (table.Count() > 1 && strip) strip->ShowWinners(turns.Winners(), AllPairs());
+    if (table.Count() > 1 && strip) {
+        strip->ShowWinners(turns.Winners(), AllPairs());
+        emit WinnersAnnounced(PlayersStrip::WinnersText(table, turns.Winners()));
+    }
+}
+
+void PlayersRoom::AnnounceTurn() {
+    if (table.Count() < 2 || !strip || turns.Over() || arena->GameInPlay().Status != Code(GameStatus::InPlay)) return;
+    emit TurnAnnounced(PlayersStrip::TurnText(table.At(turns.Current())));
 }
 
 // The turn of whoever plays now: shown in the strip, told when it changed hands, and the

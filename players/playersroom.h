@@ -47,10 +47,15 @@ public:
     void SetPlayers(const Players& players);
     // Options > Players…
     void mnuOptPlayers_Click();
+    // Tells again whose turn it is, in a game of two or more players in play: for the voice, which
+    // starts after the first frame, when the first game was dealt long before.
+    void AnnounceTurn();
 
 signals:
     // A turn changed hands, or a game begins: "Maya's turn", for the speech service.
     void TurnAnnounced(const QString& text);
+    // A game of two or more players ended: "Maya wins!", "Tom and Ann share the win!".
+    void WinnersAnnounced(const QString& text);
 
 private:
     void MakeStrip();

@@ -35,12 +35,21 @@ public:
 // A speech service that only writes down what it was asked to say, and whether sound is on.
 class RecordingSpeech : public SpeechService {
 public:
-    void Say(const QString& text) override { Said.push_back(SoundOn ? text : QStringLiteral("(silent) ") + text); }
-    void Hush() override { ++Hushes; }
+    void Say(const QString& text) override {
+        Said.push_back(SoundOn ? text : QStringLiteral("(silent) ") + text);
+        Heard.push_back(Said.back());
+    }
+    void Hush() override {
+        ++Hushes;
+        Heard.push_back(HushMark);
+    }
     void SetSoundOn(bool on) override { SoundOn = on; }
     void SetVolume(double) override {}
     void Prepare() override { ++Prepares; }
     std::vector<QString> Said;
+    // What was said and each hush in between, in order.
+    std::vector<QString> Heard;
+    static inline const QString HushMark = QStringLiteral("(hush)");
     long Hushes = 0;
     long Prepares = 0;
     bool SoundOn = true;

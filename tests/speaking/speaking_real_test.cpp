@@ -66,7 +66,11 @@ protected:
         h.WriteSettings(settings);
         h.Voice = voice.get();
         h.TileSound = &tiles;
+        const size_t from = recording.Mark();
         h.Open();
+        // The start says what to do once the first frame is drawn: it is heard out before a case
+        // begins (with sound or the voice off, nothing comes).
+        if (const size_t start = WaitForSound(from, 3000); start != NotHeard) WaitForQuiet(start, 0.5);
     }
     size_t WaitForSound(size_t from, int waitMs = 30000) { return recording.WaitForLoud(from, LoudThreshold, waitMs); }
     size_t LastLoudSample(size_t from) { return ::LastLoudSample(recording.Recorded(), from, LoudThreshold); }

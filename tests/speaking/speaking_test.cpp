@@ -1,11 +1,13 @@
 // What the game says aloud and when, through the real window on the offscreen platform, heard by a
 // speech service that writes down what it was asked to say.
+#include "arena/frmhelp.h"
 #include "arena/owndeck.h"
 #include "players/playersroom.h"
 #include "speaking/speakingroom.h"
 #include "tests/common/arena_harness.h"
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -26,11 +28,22 @@ protected:
         QCoreApplication::processEvents();
         return h.Speech.Said;
     }
+    // Opens the window and lets the start say what it says (what to do) once the first frame is
+    // drawn, so that a case hears only what its own action says.
+    void Open() {
+        h.Open();
+        StartSaid(h);
+    }
+    static void StartSaid(ArenaHarness& game) {
+        EXPECT_TRUE(QTest::qWaitFor([&game] { return game.Speech.Prepares > 0; }, 5000)) << "the first frame was not drawn";
+        QCoreApplication::processEvents();
+        game.Speech.Said.clear();
+    }
     ArenaHarness h;
 };
 
 TEST_F(Speaking, SayTextsAloudIsAnOptionsItemCheckedByDefault) {
-    h.Open();
+    Open();
     ASSERT_NE(Room(), nullptr) << "no room says the texts";
     QAction* item = SayItem();
     EXPECT_EQ(item->text(), "Say Texts Aloud");
@@ -56,6 +69,7 @@ TEST_F(Speaking, GameOverSaysTheVerdictAndThisGamesScoreWhenScored) {
         ArenaHarness game;
         game.WriteSettings(c.settings);
         game.Open();
+        StartSaid(game);
         game.PlayToTheEnd(30);
         QCoreApplication::processEvents();
         ASSERT_FALSE(game.Speech.Said.empty()) << "nothing was said at game over";
@@ -70,7 +84,7 @@ TEST_F(Speaking, GameOverSaysTheVerdictAndThisGamesScoreWhenScored) {
 
 TEST_F(Speaking, AShiftClickInTypeMatchSaysTheTypeDescription) {
     h.WriteSettings(TypeMatch);
-    h.Open();
+    Open();
     h.Press(0, Qt::LeftButton, Qt::ShiftModifier);
     h.Release(0, Qt::LeftButton, Qt::ShiftModifier);
     ASSERT_NE(h.A().HelpWindow(), nullptr) << "no pop-up opened";
@@ -81,7 +95,7 @@ TEST_F(Speaking, AShiftClickInTypeMatchSaysTheTypeDescription) {
 }
 
 TEST_F(Speaking, AHelpTopicSaysItsFirstSentence) {
-    h.Open();
+    Open();
     const struct {
         int16_t topic;
         const char* said;
@@ -104,7 +118,7 @@ TEST_F(Speaking, AHelpTopicSaysItsFirstSentence) {
 
 TEST_F(Speaking, AChoiceClickedOrPressedSaysItsName) {
     h.WriteSettings(Level2Scored);
-    h.Open();
+    Open();
     const struct {
         const char* icon;
         const char* said;
@@ -123,6 +137,9 @@ TEST_F(Speaking, AChoiceClickedOrPressedSaysItsName) {
             h.Speech.Said.clear();
             if (byKey) {
                 icon->setFocus(Qt::TabFocusReason);
+                // Reaching the icon says its name; pressing it says the name of what is chosen.
+                QCoreApplication::processEvents();
+                h.Speech.Said.clear();
                 QTest::keyClick(icon, Qt::Key_Space);
             } else {
                 h.ClickControl(icon);
@@ -164,7 +181,7 @@ private:
 TEST_F(Speaking, AnOwnSetChosenSaysItsNameBeforeWhatTheGameChangedToFitIt) {
     // Type Match at Level Three: the set of single cards is played Direct, at Level One.
     h.WriteSettings("[Game Settings]\r\nImage=4\r\nLevel=3\r\nSound=True\r\nStrategy=2\r\n");
-    h.Open();
+    Open();
     h.A().UseOwnDeck(std::make_shared<WordDeck>());
     ASSERT_FALSE(Said().empty()) << "nothing was said";
     EXPECT_TRUE(LastSaid().startsWith("Our Family")) << LastSaid().toStdString();
@@ -174,7 +191,7 @@ TEST_F(Speaking, AnOwnSetChosenSaysItsNameBeforeWhatTheGameChangedToFitIt) {
 // A word card is said as it turns face up; a picture card, which a child can see, is not.
 TEST_F(Speaking, AnOwnSetsWordCardIsSaidWhenTurnedFaceUp) {
     h.WriteSettings("[Game Settings]\r\nImage=4\r\nLevel=1\r\nSound=True\r\nStrategy=1\r\n");
-    h.Open();
+    Open();
     auto deck = std::make_shared<WordDeck>();
     h.A().UseOwnDeck(deck);
     ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
@@ -203,6 +220,7 @@ TEST_F(Speaking, WhoseTurnItIsIsSaidUnlessAScreenReaderReadsIt) {
         ArenaHarness game;
         game.WriteSettings(Level2Scored);
         game.Open();
+        StartSaid(game);
         game.A().findChild<SpeakingRoom*>()->SetScreenReaderRunning([screenReader] { return screenReader; });
         PlayersRoom* players = PlayersRoom::Of(&game.A());
         ASSERT_NE(players, nullptr);
@@ -210,18 +228,21 @@ TEST_F(Speaking, WhoseTurnItIsIsSaidUnlessAScreenReaderReadsIt) {
         list[0].Name = QStringLiteral("Maya");
         players->SetPlayers(*Players::Make(list));
         QCoreApplication::processEvents();
-        const bool told = std::find(game.Speech.Said.begin(), game.Speech.Said.end(), QStringLiteral("Maya's turn")) !=
-                          game.Speech.Said.end();
+        // The new board's texts come first: what to do, then whose turn begins.
+        const bool told = std::any_of(game.Speech.Said.begin(), game.Speech.Said.end(),
+                                      [](const QString& s) { return s.endsWith(QStringLiteral("Maya's turn")); });
         EXPECT_EQ(told, !screenReader) << (game.Speech.Said.empty() ? std::string("nothing said")
                                                                      : "last said " + game.Speech.Said.back().toStdString());
     }
 }
 
-TEST_F(Speaking, NothingIsSaidAtStartWhenTheSettingsAreShown) {
+// The start says what to do, once the first frame is drawn, and not the settings it shows.
+TEST_F(Speaking, AtStartOnlyWhatToDoIsSaidNotTheSettingsShown) {
     h.WriteSettings("[Game Settings]\r\nImage=1\r\nLevel=3\r\nScoring=False\r\nSound=True\r\nStrategy=2\r\n");
     h.Open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return h.Speech.Prepares > 0; }, 5000));
     QTest::qWait(50);
-    EXPECT_TRUE(Said().empty()) << "said " << LastSaid().toStdString();
+    EXPECT_EQ(Said(), std::vector<QString>{SpeakingRoom::Instruction()});
 }
 
 TEST_F(Speaking, NothingIsSaidWithSoundOffOrSayTextsAloudOff) {
@@ -252,7 +273,7 @@ TEST_F(Speaking, NothingIsSaidWithSoundOffOrSayTextsAloudOff) {
 }
 
 TEST_F(Speaking, TurningSayTextsAloudOffHushesWhatIsBeingSaid) {
-    h.Open();
+    Open();
     h.A().mnuHelp_Click(51);
     const long hushes = h.Speech.Hushes;
     SayItem()->trigger();
@@ -264,7 +285,7 @@ TEST_F(Speaking, TurningSayTextsAloudOffHushesWhatIsBeingSaid) {
 }
 
 TEST_F(Speaking, TheVoiceFollowsTheSoundChoice) {
-    h.Open();
+    Open();
     EXPECT_TRUE(h.Speech.SoundOn);
     h.A().mnuOptSound_Click();
     EXPECT_FALSE(h.Speech.SoundOn) << "the voice would speak with sound off";
@@ -274,7 +295,7 @@ TEST_F(Speaking, TheVoiceFollowsTheSoundChoice) {
 
 TEST_F(Speaking, WithAScreenReaderRunningTheGameLeavesItsTextsToIt) {
     h.WriteSettings(TypeMatch);
-    h.Open();
+    Open();
     Room()->SetScreenReaderRunning([] { return true; });
     h.A().mnuHelp_Click(51);
     h.ClickControl(h.Find<QWidget>("imgImage(0)"));
@@ -288,7 +309,7 @@ TEST_F(Speaking, WithAScreenReaderRunningTheGameLeavesItsTextsToIt) {
 }
 
 TEST_F(Speaking, ANewBoardHushesWhatWasSaidAboutTheLastOne) {
-    h.Open();
+    Open();
     h.A().mnuHelp_Click(51);
     const long hushes = h.Speech.Hushes;
     h.A().NewGame();
@@ -341,6 +362,167 @@ TEST_F(Speaking, SayTextsAloudIsSavedAndRestoredAndMissingMeansOn) {
             EXPECT_EQ(again.A().findChild<SpeakingRoom*>()->SayItem()->isChecked(), saved) << "restored";
         }
     }
+}
+
+// Two players at the table, Maya first, in a window whose start has been said.
+class SpeakingToTwo : public Speaking {
+protected:
+    void SetUp() override {
+        h.WriteSettings(Level2Scored);
+        Open();
+        std::vector<Player> list{Players::DefaultPlayer(0), Players::DefaultPlayer(1)};
+        list[0].Name = QStringLiteral("Maya");
+        list[1].Name = QStringLiteral("Tom");
+        PlayersRoom::Of(&h.A())->SetPlayers(*Players::Make(list));
+        QCoreApplication::processEvents();
+    }
+    // What the voice is left saying: the last text, unless a hush came after it.
+    QString StillHeard() const {
+        QCoreApplication::processEvents();
+        return h.Speech.Heard.empty() || h.Speech.Heard.back() == RecordingSpeech::HushMark ? QString() : h.Speech.Heard.back();
+    }
+};
+
+TEST_F(SpeakingToTwo, WhoBeginsIsHeardAfterTheNewBoardsTexts) {
+    const struct {
+        const char* what;
+        std::function<void(ArenaHarness&)> deal;
+        const char* heard;
+    } cases[] = {
+        {"New Game", [](ArenaHarness& g) { g.A().NewGame(); }, "^Find the pairs! (Maya|Tom)'s turn$"},
+        {"a level chosen", [](ArenaHarness& g) { g.ClickControl(g.Find<QWidget>("imgLevel(0)")); }, "^Level One\\. (Maya|Tom)'s turn$"},
+        {"an image set chosen", [](ArenaHarness& g) { g.ClickControl(g.Find<QWidget>("imgImage(1)")); }, "^Math\\. (Maya|Tom)'s turn$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.deal(h);
+        const QString heard = StillHeard();
+        EXPECT_TRUE(QRegularExpression(QString::fromLatin1(c.heard)).match(heard).hasMatch())
+            << "the voice is left saying \"" << heard.toStdString() << "\"";
+    }
+}
+
+TEST_F(SpeakingToTwo, TheWinnersAreHeardAfterTheVerdict) {
+    h.PlayToTheEnd(30);
+    const QString heard = StillHeard();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Best yet|Wow|Got 'em|Good play)! .*(Maya wins|Tom wins|Maya and Tom share the win)!$"))
+                    .match(heard)
+                    .hasMatch())
+        << "the voice is left saying \"" << heard.toStdString() << "\"";
+}
+
+// A parent's description of a pair is what the child hears, whole, full stops and all.
+class DescribedDeck final : public OwnDeck {
+public:
+    DescribedDeck() {
+        set.Name = QStringLiteral("Pets");
+        for (const char* word : {"cat", "dog", "hen", "cow", "pig", "fox"})
+            set.Pairs.push_back({{{OwnCardKind::Word, QString::fromLatin1(word), QString::fromLatin1(word)},
+                                  {OwnCardKind::Word, QString::fromLatin1(word).toUpper(), QString::fromLatin1(word)}},
+                                 QStringLiteral("Mr. Brown has both. Two pets, both with four legs.")});
+    }
+    const OwnSet& Set() const override { return set; }
+    QImage Face(const Tile&) const override {
+        QImage face(40, 40, QImage::Format_RGB32);
+        face.fill(Qt::white);
+        return face;
+    }
+    QString SoundFile(const Tile&) const override { return {}; }
+    QString SpokenName(const Tile&) const override { return {}; }
+    QString Description(const Tile&) const override { return set.Pairs.front().Description; }
+
+private:
+    OwnSet set;
+};
+
+TEST_F(Speaking, AnOwnSetsDescriptionIsSaidWhole) {
+    h.WriteSettings(TypeMatch);
+    Open();
+    h.A().UseOwnDeck(std::make_shared<DescribedDeck>());
+    QCoreApplication::processEvents();
+    h.Speech.Said.clear();
+    h.Press(0, Qt::LeftButton, Qt::ShiftModifier);
+    h.Release(0, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_FALSE(Said().empty()) << "the description was not said";
+    EXPECT_EQ(LastSaid(), "Mr. Brown has both. Two pets, both with four legs.");
+}
+
+TEST_F(Speaking, PuttingTheHelpPopUpAwayStopsTheVoiceReadingIt) {
+    Open();
+    h.A().mnuHelp_Click(51);
+    ASSERT_FALSE(Said().empty());
+    ASSERT_NE(h.A().HelpWindow(), nullptr);
+    const long hushes = h.Speech.Hushes;
+    QTest::keyClick(const_cast<frmHelp*>(h.A().HelpWindow()), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return h.A().HelpWindow() == nullptr; }, 2000)) << "Escape left the pop-up";
+    QCoreApplication::processEvents();
+    EXPECT_GT(h.Speech.Hushes, hushes) << "the voice reads on after the pop-up has gone";
+}
+
+// An icon's name is heard when the pointer rests on it or the keyboard reaches it, and no game is
+// dealt for it.
+TEST_F(Speaking, AnIconsNameIsHeardWhenPointedAtOrReachedWithoutChoosingIt) {
+    h.WriteSettings(Level2Scored);
+    Open();
+    const struct {
+        const char* icon;
+        const char* said;
+    } cases[] = {{"imgImage(1)", "Math"}, {"imgImage(4)", "Sounds"}, {"imgLevel(0)", "Level One"},
+                 {"imgStrategy(1)", "Type Match"}, {"imgSound(1)", "Sound off"}, {"imgPreview(7)", "Preview tiles"}};
+    int deals = 0;
+    QObject::connect(&h.A(), &RoomHost::Dealt, [&deals] { ++deals; });
+    for (bool byKey : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(byKey ? "reached by Tab: " : "pointed at: ") + c.icon);
+            QWidget* icon = h.Find<QWidget>(QString::fromLatin1(c.icon));
+            ASSERT_NE(icon, nullptr);
+            h.Speech.Said.clear();
+            if (byKey) {
+                icon->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+            } else {
+                QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), icon->mapToGlobal(QPointF(5, 5)));
+                QCoreApplication::sendEvent(icon, &enter);
+                EXPECT_TRUE(Said().empty()) << "said at once, before the pointer rested";
+                QTest::qWait(SpeakingRoom::HoverMilliseconds + 100);
+            }
+            ASSERT_EQ(Said().size(), 1u);
+            EXPECT_EQ(LastSaid(), c.said);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(icon, &leave);
+        }
+    }
+    EXPECT_EQ(deals, 0) << "a game was dealt for hearing an icon's name";
+}
+
+TEST_F(Speaking, WhatToDoIsSaidAfterNewGameAndPlayAgainButNotAfterAChoice) {
+    h.WriteSettings(Level2Scored);
+    Open();
+    h.A().NewGame();
+    EXPECT_EQ(Said(), std::vector<QString>{SpeakingRoom::Instruction()});
+    h.Speech.Said.clear();
+    h.ClickControl(h.Find<QWidget>("imgImage(1)"));
+    EXPECT_EQ(Said(), std::vector<QString>{"Math"});
+    h.PlayToTheEnd(30);
+    QCoreApplication::processEvents();
+    h.Speech.Said.clear();
+    h.ClickControl(h.A().FunPears());
+    EXPECT_EQ(Said(), std::vector<QString>{QStringLiteral("Play again. ") + SpeakingRoom::Instruction()});
+}
+
+TEST_F(Speaking, SayAgainRepeatsTheLastText) {
+    Open();
+    QAction* again = Room()->SayAgainItem();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), "Say Again");
+    const QList<QAction*> help = h.A().Menu(50)->actions();
+    EXPECT_EQ(help.indexOf(again) + 1, help.indexOf(h.A().MenuItem(58))) << "not just before About";
+    h.A().mnuHelp_Click(53);
+    ASSERT_FALSE(Said().empty());
+    const QString first = LastSaid();
+    h.Speech.Said.clear();
+    again->trigger();
+    EXPECT_EQ(Said(), std::vector<QString>{first});
 }
 
 } // namespace
