@@ -58,4 +58,7 @@ void frmArena::tmrWinner_Timer() {
     picFunPears->SetPicture(LoadAssetPicture(QString::fromLatin1(Frames[frame])));
 }
 
-void frmArena::picFunPears_Click() { NewGame(); }
+void frmArena::picFunPears_Click() {
+    emit PlayAgainAsked();
+    NewGame();
+}

@@ -8,6 +8,7 @@ void frmArena::imgPreview_Click(int16_t index) {
 
 // A command during a sweep lets it go on from where it is, at the new pace.
 void frmArena::PreviewTiles() {
+    emit PreviewAsked();
     tmrPreview->SetInterval(ThisGame.Speed * 2);
     board.StartPreview();
     tmrPreview->SetEnabled(true);

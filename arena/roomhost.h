@@ -114,6 +114,8 @@ signals:
     void PauseEnded();
     void Settling();                                                  // a deal or a judged pair is about to move the focus
     void PreviewShown(int32_t index);                                 // the preview sweep shows that tile's face (-1: none)
+    void PreviewAsked();                                              // Preview, by its icon, menu item or key
+    void PlayAgainAsked();                                            // the dancing picture pressed: a new game follows
     // The board's first frame is drawn: at the turn of the event loop after it, for what that
     // frame does not need. Emitted once.
     void FirstFrameShown();

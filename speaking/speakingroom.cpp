@@ -78,12 +78,16 @@ SpeakingRoom::SpeakingRoom(RoomHost* arena, SpeechService& speech) : QObject(are
     connect(arena, &RoomHost::HelpClosed, this, &SpeakingRoom::HelpGone);
     connect(arena, &RoomHost::Turned, this, &SpeakingRoom::CardTurned);
     connect(arena, &RoomHost::Dealt, this, &SpeakingRoom::NewBoard);
-    // Play Again deals a new game as New Game does; its name is said first.
-    if (arena->FunPears())
-        connect(arena->FunPears(), &Control::Clicked, this, [this] {
-            choiceText = QStringLiteral("Play again");
-            SayAtEndOfAction();
-        });
+    // Play Again deals a new game as New Game does, and Preview starts the sweep: their names are
+    // said as a choice's is.
+    connect(arena, &RoomHost::PlayAgainAsked, this, [this] {
+        choiceText = QStringLiteral("Play again");
+        SayAtEndOfAction();
+    });
+    connect(arena, &RoomHost::PreviewAsked, this, [this] {
+        choiceText = QStringLiteral("Preview tiles");
+        SayAtEndOfAction();
+    });
     // An icon's name is said when the pointer rests on it or the keyboard reaches it, so that a
     // child learns the icons by ear without dealing a new game each time.
     hoverTimer = new QTimer(this);

@@ -127,7 +127,7 @@ TEST_F(Speaking, AChoiceClickedOrPressedSaysItsName) {
         {"imgStrategy(1)", "Type Match"}, {"imgStrategy(0)", "Direct Match"}, {"imgSound(1)", nullptr},
         {"imgSound(0)", "Sound On"},
         // Level One turns scoring off as well: the name said is the one the player chose.
-        {"imgLevel(0)", "Level One"},
+        {"imgLevel(0)", "Level One"}, {"imgPreview(7)", "Preview tiles"},
     };
     for (bool byKey : {false, true}) {
         for (const auto& c : cases) {
