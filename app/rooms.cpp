@@ -7,6 +7,7 @@
 #include "ownsets/ownsetsroom.h"
 #include "players/playersroom.h"
 #include "progress/progressroom.h"
+#include "app/runninggame.h"
 #include "services/speech.h"
 #include "speaking/speakingroom.h"
 #include "sets/setfolder.h"
@@ -53,6 +54,16 @@ void AttachRooms(frmArena& arena, SpeechService* speech) {
     QObject::connect(sets, &OwnSetsRoom::MakeSetAsked, &arena, [&arena, sets] { OpenSetEditor(arena, sets, {}); });
     QObject::connect(sets, &OwnSetsRoom::EditSetAsked, &arena,
                      [&arena, sets](const QString& folder) { OpenSetEditor(arena, sets, folder); });
+    // A set file opened from the file manager while the game runs comes here: imported, and the
+    // window raised. The name on the session bus is taken once the first frame is drawn.
+    auto* running = new RunningGame([sets](const QStringList& files) { sets->ImportArguments(files); },
+                                    [&arena] {
+                                        if (arena.isMinimized()) arena.showNormal();
+                                        arena.raise();
+                                        arena.activateWindow();
+                                    },
+                                    &arena);
+    QObject::connect(&arena, &RoomHost::FirstFrameShown, running, &RunningGame::Register, Qt::QueuedConnection);
     auto* players = new PlayersRoom(&arena);
     auto* progress = new ProgressRoom(&arena);
     // One row of the record for each player at the table; one seat never named is "Player".

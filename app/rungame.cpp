@@ -5,6 +5,7 @@
 #include "services/endprogram.h"
 #include "app/endrequests.h"
 #include "app/rooms.h"
+#include "app/runninggame.h"
 #include "arena/frmarena.h"
 #include "ownsets/folderdeck.h"
 #include "services/settings.h"
@@ -116,6 +117,8 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
     startupHandler = qInstallMessageHandler(StartupMessage);
     QApplication app(argc, argv);
     gameHandler = startupHandler;
+    // A set file opened while the game runs goes to the running game, which imports it.
+    if (HandFilesToRunningGame(SetFilesAmong(QCoreApplication::arguments().mid(1)))) return EXIT_SUCCESS;
     qInstallMessageHandler(GameMessage);
     QApplication::setApplicationName(QStringLiteral("Twindle"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.twindle.Twindle"));
