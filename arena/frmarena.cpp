@@ -265,7 +265,7 @@ void frmArena::BuildControls() {
     static const LabelRow status[] = {
         {&frmArena::lblSound, "lblSound", {2835, 6465, 1005, 225}, SoundChoice(true).Label, Yellow, Plum, nullptr, 0,
          false, true},
-        {&frmArena::lblImage, "lblImage", {900, 6465, 795, 225}, ChoiceOf(ImageSet::Pictures).Label, Yellow, Plum,
+        {&frmArena::lblImage, "lblImage", frmArena::ImageCaptionPlace, ChoiceOf(ImageSet::Pictures).Label, Yellow, Plum,
          nullptr, 0, false, true},
         {&frmArena::lblStrategy, "lblStrategy", {3870, 6465, 495, 225}, ChoiceOf(MatchStrategy::Direct).Label, Yellow,
          Plum, nullptr, 0, false, true},
@@ -273,6 +273,8 @@ void frmArena::BuildControls() {
          nullptr, 0, false, true},
     };
     for (const LabelRow& row : status) makeLabel(row);
+    // An own set's name stands under the icons: whole where it fits, else cut with "…".
+    lblImage->SetElided(true);
 
     shpWinner = new ShapeControl(client, QStringLiteral("shpWinner"), ShapeControl::Kind::Oval);
     shpWinner->SetTwips({2235, 2745, 3615, 1950});

@@ -14,6 +14,7 @@
 #include "arena/owndeck.h"
 #include "model/game.h"
 #include "arena/roomhost.h"
+#include "arena/controls/twips.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -47,6 +48,10 @@ struct ArenaSeams {
 class frmArena : public RoomHost {
     Q_OBJECT
 public:
+    // The caption under the icons: a built-in set's word in its place on the status line, an own
+    // set's name from the line's start to the same right edge.
+    static constexpr TwipsRect ImageCaptionPlace{900, 6465, 795, 225};
+    static constexpr TwipsRect OwnSetCaptionPlace{60, 6465, 1635, 225};
     explicit frmArena(ArenaSeams seams, QWidget* parent = nullptr);
     ~frmArena() override;
 

@@ -32,6 +32,7 @@ void frmArena::ShowChoice(int16_t code) {
     if (choice && view && tens == ImageTens) {
         SetChecks({11, 12, 13, 14, 15}, code);
         Q_ASSERT(imgImage(view->Icon));
+        lblImage->SetTwips(ImageCaptionPlace);
         lblImage->SetCaption(QString::fromLatin1(choice->Label));
         imgChosen(0)->SetLeft(imgImage(view->Icon)->Left());
     } else if (choice && view && tens == LevelTens) {

@@ -49,6 +49,9 @@ void frmArena::ShowOwnDeckChoice() {
     const QString name = ownDeck->Set().Name;
     SetChecks({11, 12, 13, 14, 15}, 0);
     imgChosen(0)->hide();
+    // A set's name is longer than a built-in set's word: its caption takes the status line's
+    // empty start as well, and is cut with "…" only where even that is too short.
+    lblImage->SetTwips(OwnSetCaptionPlace);
     lblImage->SetCaption(name);
     setWindowTitle(QStringLiteral("Twindle - %1").arg(name));
     emit ChoiceChanged(ImageTens);

@@ -54,6 +54,19 @@ void LabelControl::showEvent(QShowEvent* e) {
 
 void LabelControl::SetAutoSize(bool on) { blnAutoSize = on; Refit(); }
 void LabelControl::SetKeepOneLine(bool on) { blnKeepOneLine = on; Refit(); }
+void LabelControl::SetElided(bool on) {
+    blnElided = on;
+    Refit();
+    update();
+}
+
+QString LabelControl::ShownText() const {
+    const QString text = DrawnText();
+    if (!blnElided) return text;
+    // Measured in design pixels, as the caption is laid out.
+    const int width = TwipsToPixels(Width());
+    return fontMetrics().elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, width);
+}
 
 QString LabelControl::DrawnText() const {
     QString text = strCaption;
@@ -67,6 +80,8 @@ int LabelControl::TextFlags() const {
 }
 
 void LabelControl::Refit() {
+    // A name cut short is there whole in its tool tip.
+    if (blnElided) setToolTip(ShownText() != DrawnText() ? DrawnText() : QString());
     if (blnAutoSize) {
         const QRect need = fontMetrics().boundingRect(QRect(0, 0, TwipsToPixels(Width()), 100000), TextFlags(), DrawnText());
         const int height = PixelsToTwips(std::max(1, need.height()));
@@ -98,6 +113,11 @@ void LabelControl::paintEvent(QPaintEvent*) {
     const QRectF box = DesignMapOf(parentWidget()).PaintInDesign(p, rect());
     const QString text = DrawnText();
     int flags = TextFlags();
+    if (blnElided) {
+        const QString shown = fontMetrics().elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, int(box.width()));
+        p.drawText(box, flags & ~int(Qt::TextWordWrap), shown);
+        return;
+    }
     if (blnKeepOneLine && !text.contains(u'\n') && fontMetrics().horizontalAdvance(text) + 2 >= box.width())
         flags &= ~int(Qt::TextWordWrap);
     p.drawText(box, flags, text);

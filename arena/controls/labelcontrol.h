@@ -32,9 +32,14 @@ public:
     // instead of being broken into lines that the label's height would cut off. The widening is
     // measured while the label is on screen, and again whenever it comes back.
     void SetKeepOneLine(bool on);
+    // A name on one line: drawn whole where it fits, else cut with "…" at its end (the whole
+    // caption stays the label's text, and its tool tip).
+    void SetElided(bool on);
 
     // The caption as drawn: carriage returns as line breaks.
     QString DrawnText() const;
+    // What the label shows of it: the elided name where it is cut.
+    QString ShownText() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -53,6 +58,7 @@ private:
     bool blnCentred = false;
     bool blnAutoSize = false;
     bool blnKeepOneLine = false;
+    bool blnElided = false;
     double dblFontSize = 8.0;
     QString strFace = QStringLiteral("MS Sans Serif");
     bool blnBold = false;

@@ -1,5 +1,7 @@
 // The window as the rooms see it: their menu items land in the named places, the first frame is
 // told once, after it is drawn, and the facts they read are the window's own.
+#include "arena/controls/labelcontrol.h"
+#include "arena/owndeck.h"
 #include "tests/common/arena_harness.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@ const PlaceCase PlaceCases[] = {
     {RoomHost::MenuPlace::GameCommands, "a Game command, before Quit Playing", "mnuGame", "mnuGameQuit"},
     {RoomHost::MenuPlace::Options, "an option, before Switch Scanning", "mnuOpt", "mnuOptScan"},
     {RoomHost::MenuPlace::ImageSets, "an image set, at the end of Images", "mnuImg", nullptr},
+    {RoomHost::MenuPlace::HelpCommands, "a Help command, before About", "mnuHelp", "mnuHelpAbout"},
 };
 
 TEST(RoomHost, ARoomsMenuItemStandsInItsNamedPlace) {
@@ -101,6 +104,59 @@ TEST(RoomHost, TheShownTextsAndIconsAreTheWindowsOwn) {
     }
     EXPECT_EQ(host.LevelItem(GameLevel::Two), h.Find<QAction>(QStringLiteral("mnuLevel2")));
     EXPECT_EQ(host.ScanningItem(), h.Find<QAction>(QStringLiteral("mnuOptScan")));
+}
+
+// An own set of six picture pairs under a name, drawn as blank faces.
+class NamedDeck final : public OwnDeck {
+public:
+    explicit NamedDeck(const QString& name) {
+        set.Name = name;
+        for (int i = 0; i < 6; ++i) set.Pairs.push_back({{{OwnCardKind::Picture, QStringLiteral("card%1").arg(i), {}}}, QString()});
+    }
+    const OwnSet& Set() const override { return set; }
+    QImage Face(const Tile&) const override {
+        QImage face(40, 40, QImage::Format_RGB32);
+        face.fill(Qt::white);
+        return face;
+    }
+    QString SoundFile(const Tile&) const override { return {}; }
+    QString SpokenName(const Tile&) const override { return {}; }
+    QString Description(const Tile&) const override { return {}; }
+
+private:
+    OwnSet set;
+};
+
+// The own set's name under the icons: whole where it fits, and where it does not, as much of it as
+// fits with "…" at the end, never only its first word; the whole name stays the label's text.
+TEST(RoomHost, AnOwnSetsNameUnderTheIconsIsShownWholeOrCutWithAnEllipsis) {
+    ArenaHarness h;
+    h.Open();
+    const struct {
+        const char* name;
+        bool fits;
+    } cases[] = {{"Pets", true},
+                 {"Sixty Farm Animals", true},
+                 {"Grandma's garden birds", true},
+                 {"Our summer by the sea at Grandma's house", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        h.A().UseOwnDeck(std::make_shared<NamedDeck>(name));
+        const LabelControl* label = h.A().ShownLabel(RoomHost::Shown::ImageCaption);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->Caption(), name);
+        const QString shown = label->ShownText();
+        if (c.fits) {
+            EXPECT_EQ(shown, name);
+            EXPECT_TRUE(label->toolTip().isEmpty());
+        } else {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_GT(shown.size(), name.indexOf(u' ') + 1) << "only the first word is shown: " << shown.toStdString();
+            EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+            EXPECT_EQ(label->toolTip(), name);
+        }
+    }
 }
 
 } // namespace
