@@ -232,15 +232,6 @@ bool OwnSetsRoom::ChooseSet(const QString& folder) {
     return Play(SetPlace::Own, folder, path, LoadOwnSet(path));
 }
 
-bool OwnSetsRoom::ChooseSchoolSet(const QString& folder) {
-    const QString path = FindSchoolSet(SchoolSetsRoots(), folder);
-    if (path.isEmpty()) {
-        arena->ShowNotice(QStringLiteral("This set cannot be played: the school set \"%1\" is no longer on this computer.").arg(folder));
-        return false;
-    }
-    return Play(SetPlace::School, folder, path, LoadOwnSet(path));
-}
-
 bool OwnSetsRoom::Play(SetPlace place, const QString& folder, const QString& path, const LoadedSet& loaded) {
     if (!loaded.Set) {
         qCInfo(lcSets) << "set" << path << "cannot be played:" << loaded.Error;

@@ -39,8 +39,6 @@ public:
 
     // Plays the installed set in that folder; a notice says why when it cannot be played.
     bool ChooseSet(const QString& folder);
-    // Plays the school set kept under that folder name.
-    bool ChooseSchoolSet(const QString& folder);
     // Imports a .twindle file on a worker thread, with a progress bar over the window, and plays it.
     void ImportFile(const QString& path);
     // Imports the first .twindle file among the program's arguments, as the file manager opens one,

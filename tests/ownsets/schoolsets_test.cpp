@@ -157,6 +157,7 @@ TEST_F(SchoolSets, ASchoolSetIsListedUnderItsHeadingAndPlayedWithItsCards) {
     EXPECT_EQ(heading->text(), QStringLiteral("School sets"));
     QAction* item = SchoolItem(QStringLiteral("farm"));
     ASSERT_NE(item, nullptr) << "the school's set is not listed";
+    ASSERT_NE(OwnItem(QStringLiteral("family")), nullptr) << "her own set is not listed";
     EXPECT_EQ(item->text(), QStringLiteral("Farm Animals (school set)"));
     EXPECT_LT(menu.indexOf(OwnItem(QStringLiteral("family"))), menu.indexOf(heading)) << "her own sets come first";
     EXPECT_LT(menu.indexOf(heading), menu.indexOf(item)) << "the school's set is under its heading";
@@ -186,6 +187,7 @@ TEST_F(SchoolSets, ASchoolSetIsNeverRemovedNorSavedOverAndEditMakesHerOwnCopy) {
     h.Open();
     bool removalAsked = false;
     Room()->Confirm = [&](const QString&) { return removalAsked = true; };
+    ASSERT_NE(SchoolItem(QStringLiteral("farm")), nullptr) << "the school's set is not listed";
     SchoolItem(QStringLiteral("farm"))->trigger();
     ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
 
@@ -216,6 +218,7 @@ TEST_F(SchoolSets, ASchoolSetIsNeverRemovedNorSavedOverAndEditMakesHerOwnCopy) {
     ASSERT_TRUE(QFileInfo(QDir(Own).filePath(QStringLiteral("farm-animals/manifest.json"))).isFile()) << "no copy among her own sets";
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit Set: Farm Animals"));
     EXPECT_FALSE(Room()->SchoolSetChosen()) << "her copy is played in the school set's stead";
+    ASSERT_NE(OwnItem(QStringLiteral("farm-animals")), nullptr) << "her copy is not listed";
     EXPECT_TRUE(OwnItem(QStringLiteral("farm-animals"))->isChecked());
     EXPECT_FALSE(SchoolItem(QStringLiteral("farm"))->isChecked());
     const auto copy = FilesOf(QDir(Own).filePath(QStringLiteral("farm-animals")));
@@ -290,6 +293,8 @@ TEST_F(SchoolSets, ASchoolSetAndAnOwnSetOfTheSameNameStayApart) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.Case);
         OpenAndRestore();
+        ASSERT_NE(OwnItem(QStringLiteral("animals")), nullptr) << "her own set is not listed";
+        ASSERT_NE(SchoolItem(QStringLiteral("animals")), nullptr) << "the school's set is not listed";
         EXPECT_EQ(OwnItem(QStringLiteral("animals"))->text(), QStringLiteral("Animals"));
         EXPECT_EQ(SchoolItem(QStringLiteral("animals"))->text(), QStringLiteral("Animals (school set)"));
         Item(r.Prefix, QStringLiteral("animals"))->trigger();
