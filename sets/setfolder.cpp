@@ -100,7 +100,7 @@ void SortByName(std::vector<OwnSetEntry>& sets) {
 // Whether root is a folder the game can list, saying in the log why not; a root that is not
 // there at all is simply no school's.
 bool ReadableRoot(const QString& root) {
-    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
         return true;

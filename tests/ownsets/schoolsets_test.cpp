@@ -306,7 +306,9 @@ TEST_F(SchoolSets, ASchoolSetAndAnOwnSetOfTheSameNameStayApart) {
         h.A().close();
         const QByteArray saved = h.ReadSettingsFile().replace("\r\n", "\n");
         EXPECT_TRUE(saved.contains(r.Kept)) << saved.toStdString();
-        if (r.Emptied) EXPECT_TRUE(saved.contains(r.Emptied)) << "the other set is still kept: " << saved.toStdString();
+        if (r.Emptied) {
+            EXPECT_TRUE(saved.contains(r.Emptied)) << "the other set is still kept: " << saved.toStdString();
+        }
         h.Arena.reset();
 
         SCOPED_TRACE("at the next start");
