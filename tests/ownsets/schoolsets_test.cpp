@@ -179,6 +179,12 @@ TEST_F(SchoolSets, ASchoolSetIsListedUnderItsHeadingAndPlayedWithItsCards) {
     QSignalSpy ended(&h.A(), &frmArena::GameEnded);
     h.PlayToTheEnd();
     EXPECT_EQ(ended.size(), 1) << "a whole game of the school's set";
+
+    // She may take it home as a file, as she does her own.
+    const QString exported = QDir(Sources.path()).filePath(QStringLiteral("farm.twindle"));
+    Room()->AskExportFile = [&](const QString&) { return exported; };
+    Command("mnuOwnExport")->trigger();
+    EXPECT_TRUE(QFileInfo(exported).isFile()) << "the school's set was not exported";
 }
 
 TEST_F(SchoolSets, ASchoolSetIsNeverRemovedNorSavedOverAndEditMakesHerOwnCopy) {
