@@ -145,6 +145,26 @@ startup_sets=$(rm -f "$settings"; QT_QPA_PLATFORM=offscreen "$bin/bench_launch" 
     twenty XDG_DATA_HOME="$scratch/twentysets" "$bin/bench_startup" "$settings" -- \
     chosen XDG_DATA_HOME="$scratch/twentysets" "$bin/bench_startup" "$chosen_settings" 2>"$scratch/launch-sets.err") ||
     fail "start-up runs with own sets failed: $(tail -5 "$scratch/launch-sets.err")"
+# Start-up with twenty school sets in a data folder of the desktop's against none, alternating, and
+# with one of them chosen at the last close: the school's sets too are listed when the menu opens.
+mkdir -p "$scratch/noschool"
+"$bin/bench_ownsets" install "$scratch/school" 20 2>"$scratch/install-school.log" ||
+    fail "installing twenty school sets failed: $(tail -5 "$scratch/install-school.log")"
+school_settings=$scratch/school.ini
+printf '[Game Settings]\r\nSchoolSet=set0\r\n' >"$school_settings"
+echo "Start-up with twenty school sets, offscreen ($startup_runs runs each)..." >&2
+startup_school=$(rm -f "$settings"; QT_QPA_PLATFORM=offscreen "$bin/bench_launch" "$startup_runs" \
+    none XDG_DATA_HOME="$scratch/nosets" XDG_DATA_DIRS="$scratch/noschool:/usr/local/share:/usr/share" "$bin/bench_startup" "$settings" -- \
+    twenty XDG_DATA_HOME="$scratch/nosets" XDG_DATA_DIRS="$scratch/school:/usr/local/share:/usr/share" "$bin/bench_startup" "$settings" -- \
+    chosen XDG_DATA_HOME="$scratch/nosets" XDG_DATA_DIRS="$scratch/school:/usr/local/share:/usr/share" "$bin/bench_startup" "$school_settings" \
+    2>"$scratch/launch-school.err") ||
+    fail "start-up runs with school sets failed: $(tail -5 "$scratch/launch-school.err")"
+school_startup_row() { # RESULT
+    awk -v n="$(field none median_ms "$1")" -v t="$(field twenty median_ms "$1")" -v c="$(field chosen median_ms "$1")" 'BEGIN {
+        printf "| Start-up, offscreen, twenty school sets of ten photos installed | %.1f ms | %.2f × with none (%.1f ms) | ≤ 1.05 × with none | %s |\n", t, t / n, n, (t / n <= 1.05 ? "met" : "**not met**")
+        printf "| Start-up, offscreen, one school set chosen (found, read, checked and dealt after the first frame) | %.1f ms | %.2f × with none | none set | measured |\n", c, c / n
+    }'
+}
 sets_startup_row() { # RESULT
     awk -v n="$(field none median_ms "$1")" -v t="$(field twenty median_ms "$1")" -v c="$(field chosen median_ms "$1")" 'BEGIN {
         printf "| Start-up, offscreen, twenty own sets of ten photos installed | %.1f ms | %.2f × with none (%.1f ms) | ≤ 1.05 × with none | %s |\n", t, t / n, n, (t / n <= 1.05 ? "met" : "**not met**")
@@ -273,12 +293,15 @@ first game. The import is ImportOwnSet of that set exported as a .twindle file, 
 each round into a fresh folder, its peak RSS against its own before the first import. Start-up is
 the game's own RunGame as above, alternating between a data folder with twenty such sets, the same
 with one of them chosen at the last close (read, checked and dealt apart from the window once the
-first frame is up, so not within this figure), and one with none.
+first frame is up, so not within this figure), and one with none; and in the same way between
+twenty such sets installed as the school's, in the first of the desktop's data folders
+(\`XDG_DATA_DIRS\`, before /usr/local/share and /usr/share), one of them chosen, and none.
 
 | Figure | Measured | Against the floor | Goal | Verdict |
 |---|---|---|---|---|
 $(cat "$scratch/ownsets.md")
 $(sets_startup_row "$startup_sets")
+$(school_startup_row "$startup_school")
 
 ## The record of games
 

@@ -32,9 +32,13 @@ QString ImageSetLabel(int16_t image) {
     return set ? QString::fromLatin1(set->Label) : QString();
 }
 
-// The folder of the own set in play at the last close; empty or missing for a built-in set.
-constexpr SettingKey OwnSetKeys[] = {{"OwnSet", SettingType::Text, "", SettingsPart::OwnSet}};
+// The folder of the own set or of the school set in play at the last close; both empty or missing
+// for a built-in set. A school set has a key of its own, so that it never stands for an own set of
+// the same folder name.
+constexpr SettingKey OwnSetKeys[] = {{"OwnSet", SettingType::Text, "", SettingsPart::OwnSet},
+                                     {"SchoolSet", SettingType::Text, "", SettingsPart::OwnSet}};
 constexpr const SettingKey& OwnSetKey = OwnSetKeys[0];
+constexpr const SettingKey& SchoolSetKey = OwnSetKeys[1];
 constexpr char Suffix[] = ".twindle";
 constexpr GameLevel LevelItems[] = {GameLevel::One, GameLevel::Two, GameLevel::Three};
 
@@ -59,9 +63,25 @@ void RunApart(QObject* context, Work work, Done done) {
 }
 
 struct KeptSet {
+    QString Path;
     bool There = false;
     LoadedSet Loaded;
 };
+
+struct ListedSets {
+    std::vector<OwnSetEntry> Own, School;
+};
+
+struct CopiedSet {
+    SetCopy Copy;
+    LoadedSet Loaded;
+};
+
+// How the menu names a set: a school set says so, for the eye and for a screen reader alike.
+QString SetCaption(const OwnSetEntry& entry) {
+    if (entry.Place == SetPlace::School) return QStringLiteral("%1 (school set)").arg(entry.Name);
+    return entry.Problem.isEmpty() ? entry.Name : entry.Name + QStringLiteral(" (damaged)");
+}
 
 } // namespace
 
@@ -78,6 +98,9 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
     Confirm = [this](const QString& question) {
         return QMessageBox::question(arena, QStringLiteral("Remove Set"), question) == QMessageBox::Yes;
     };
+    ConfirmCopy = [this](const QString& question) {
+        return QMessageBox::question(arena, QStringLiteral("Edit Set"), question) == QMessageBox::Yes;
+    };
 
     mnuOwn = arena->AddSubmenu(RoomHost::MenuPlace::ImageSets, QStringLiteral("Own Sets"));
     mnuOwn->setObjectName(QStringLiteral("mnuImgOwn"));
@@ -89,12 +112,7 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
     };
     const CommandRow commands[] = {
         {"Make a Set…", "mnuOwnMake", [this] { emit MakeSetAsked(); }},
-        {"Edit Set…", "mnuOwnEdit", [this] {
-             if (chosenFolder.isEmpty())
-                 arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Edit Set… edits the set in play."));
-             else
-                 emit EditSetAsked(chosenFolder);
-         }},
+        {"Edit Set…", "mnuOwnEdit", [this] { mnuOwnEdit_Click(); }},
         {"Import Set…", "mnuOwnImport", [this] { mnuOwnImport_Click(); }},
         {"Export Set…", "mnuOwnExport", [this] { mnuOwnExport_Click(); }},
         {"Remove Set…", "mnuOwnRemove", [this] { mnuOwnRemove_Click(); }},
@@ -117,10 +135,20 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
         if (code > 10 && code < 20 && !arena->OwnDeckInUse()) restoringFolder.clear(); // the player chose meanwhile
     });
     arena->DeclareSettings(OwnSetKeys, this, [this](SettingsUpdate& save) {
-        // No own set in play: the key is left out, or emptied where the file still names one.
-        if (!chosenFolder.isEmpty()) save.Set(OwnSetKey, chosenFolder);
-        else if (restoring && !restoringFolder.isEmpty()) save.Set(OwnSetKey, restoringFolder);
-        else if (StoredText(Settings(arena->SettingsPath()), OwnSetKey)) save.Set(OwnSetKey, QString());
+        QString kept[2]; // the own set's folder, the school set's
+        if (!chosenFolder.isEmpty()) kept[chosenPlace == SetPlace::School] = chosenFolder;
+        else if (restoring && !restoringFolder.isEmpty()) kept[restoringPlace == SetPlace::School] = restoringFolder;
+        // A key without a set of its place in play is left out, or emptied where the file still names one.
+        std::optional<Settings> file;
+        for (const int i : {0, 1}) {
+            const SettingKey& key = OwnSetKeys[i];
+            if (!kept[i].isEmpty()) {
+                save.Set(key, kept[i]);
+                continue;
+            }
+            if (!file) file.emplace(arena->SettingsPath());
+            if (StoredText(*file, key)) save.Set(key, QString());
+        }
     });
 
     arena->setAcceptDrops(true);
@@ -156,48 +184,64 @@ void OwnSetsRoom::ListSets() {
         return;
     }
     listing = true;
-    RunApart<std::vector<OwnSetEntry>>(this, [root = Root()] { return ::ListOwnSets(root); },
-                                       [this](std::vector<OwnSetEntry> sets) {
-                                           listing = false;
-                                           if (listAgain) {
-                                               listAgain = false;
-                                               ListSets();
-                                               return;
-                                           }
-                                           ShowList(sets);
-                                           emit SetsListed();
-                                       });
+    RunApart<ListedSets>(this, [root = Root()] { return ListedSets{::ListOwnSets(root), ListSchoolSets(SchoolSetsRoots())}; },
+                         [this](ListedSets sets) {
+                             listing = false;
+                             if (listAgain) {
+                                 listAgain = false;
+                                 ListSets();
+                                 return;
+                             }
+                             ShowList(sets.Own, sets.School);
+                             emit SetsListed();
+                         });
 }
 
-void OwnSetsRoom::ShowList(const std::vector<OwnSetEntry>& sets) {
+// Her own sets first, then the school's under their heading, each part by name.
+void OwnSetsRoom::ShowList(const std::vector<OwnSetEntry>& own, const std::vector<OwnSetEntry>& school) {
     for (QAction* a : setItems) delete a;
     setItems.clear();
-    for (const OwnSetEntry& entry : sets) {
-        auto* a = new QAction(entry.Problem.isEmpty() ? entry.Name : entry.Name + QStringLiteral(" (damaged)"), mnuOwn);
-        a->setObjectName(QStringLiteral("mnuOwnSet_") + entry.Folder);
-        a->setData(entry.Folder);
-        a->setCheckable(true);
-        a->setChecked(entry.Folder == chosenFolder);
-        mnuOwn->insertAction(sepCommands, a);
-        const QString folder = entry.Folder;
-        connect(a, &QAction::triggered, this, [this, a, folder] {
-            a->setChecked(folder == chosenFolder); // the check follows the set in play alone
-            ChooseSet(folder);
-        });
-        setItems.push_back(a);
-    }
+    delete hdrSchool;
+    hdrSchool = nullptr;
+    for (const OwnSetEntry& entry : own) setItems.push_back(AddSetItem(entry, SetCaption(entry)));
+    if (school.empty()) return;
+    hdrSchool = mnuOwn->insertSection(sepCommands, QStringLiteral("School sets"));
+    hdrSchool->setObjectName(QStringLiteral("mnuOwnSchoolSets"));
+    for (const OwnSetEntry& entry : school) setItems.push_back(AddSetItem(entry, SetCaption(entry)));
 }
 
-bool OwnSetsRoom::ChooseSet(const QString& folder) { return Play(folder, LoadOwnSet(QDir(Root()).filePath(folder))); }
+QAction* OwnSetsRoom::AddSetItem(const OwnSetEntry& entry, const QString& caption) {
+    const bool isSchool = entry.Place == SetPlace::School;
+    auto* a = new QAction(caption, mnuOwn);
+    a->setObjectName((isSchool ? QStringLiteral("mnuSchoolSet_") : QStringLiteral("mnuOwnSet_")) + entry.Folder);
+    a->setData(entry.Folder);
+    a->setProperty("twindleSchool", isSchool);
+    a->setCheckable(true);
+    mnuOwn->insertAction(sepCommands, a);
+    connect(a, &QAction::triggered, this, [this, a, isSchool, folder = entry.Folder, path = entry.Path] {
+        ShowChosen(); // the check follows the set in play alone
+        if (isSchool) Play(SetPlace::School, folder, path, LoadOwnSet(path));
+        else ChooseSet(folder);
+    });
+    a->setChecked(entry.Folder == chosenFolder && entry.Place == chosenPlace);
+    return a;
+}
 
-bool OwnSetsRoom::Play(const QString& folder, const LoadedSet& loaded) {
+bool OwnSetsRoom::ChooseSet(const QString& folder) {
+    const QString path = QDir(Root()).filePath(folder);
+    return Play(SetPlace::Own, folder, path, LoadOwnSet(path));
+}
+
+bool OwnSetsRoom::Play(SetPlace place, const QString& folder, const QString& path, const LoadedSet& loaded) {
     if (!loaded.Set) {
-        qCInfo(lcSets) << "own set" << folder << "cannot be played:" << loaded.Error;
+        qCInfo(lcSets) << "set" << path << "cannot be played:" << loaded.Error;
         arena->ShowNotice(QStringLiteral("This set cannot be played: %1").arg(loaded.Error));
         return false;
     }
-    deck = std::make_shared<FolderDeck>(*loaded.Set, QDir(Root()).filePath(folder), arena);
+    deck = std::make_shared<FolderDeck>(*loaded.Set, path, arena);
     chosenFolder = folder;
+    chosenPlace = place;
+    chosenPath = path;
     ShowChosen();
     arena->UseOwnDeck(deck);
     return true;
@@ -206,7 +250,8 @@ bool OwnSetsRoom::Play(const QString& folder, const LoadedSet& loaded) {
 // The set in play is checked in the submenu; a level it cannot fill is not offered, and its menu
 // item says how many more pairs it needs.
 void OwnSetsRoom::ShowChosen() {
-    for (QAction* a : setItems) a->setChecked(a->data().toString() == chosenFolder);
+    for (QAction* a : setItems)
+        a->setChecked(a->data().toString() == chosenFolder && a->property("twindleSchool").toBool() == (chosenPlace == SetPlace::School));
     for (const GameLevel level : LevelItems) {
         QAction* item = arena->LevelItem(level);
         if (!item) continue;
@@ -224,6 +269,8 @@ void OwnSetsRoom::ShowChosen() {
 
 void OwnSetsRoom::LeftOwnSet() {
     chosenFolder.clear();
+    chosenPath.clear();
+    chosenPlace = SetPlace::Own;
     deck.reset();
     ShowChosen();
 }
@@ -233,45 +280,55 @@ QString OwnSetsRoom::ChosenName() const { return deck ? deck->Set().Name : chose
 // The set kept at the last close is played again; one that has gone or is damaged leaves the
 // built-in set, and the help pop-up says so.
 void OwnSetsRoom::RestoreChoice() {
-    const std::optional<QString> kept = StoredText(Settings(arena->SettingsPath()), OwnSetKey);
-    if (!kept || kept->isEmpty()) return;
+    const Settings file(arena->SettingsPath());
+    SetPlace place = SetPlace::Own;
+    std::optional<QString> kept = StoredText(file, OwnSetKey);
+    if (!kept) {
+        kept = StoredText(file, SchoolSetKey);
+        place = SetPlace::School;
+    }
+    if (!kept) return;
     const QString folder = *kept;
     if (folder.contains(QLatin1Char('/')) || folder.startsWith(QLatin1Char('.'))) {
-        Restored(folder, false, {});
+        Restored(place, folder, {}, false, {});
         return;
     }
     // Read and checked once, apart from the window: a set is played as it was found.
     restoring = true;
     restoringFolder = folder;
+    restoringPlace = place;
     RunApart<KeptSet>(
         this,
-        [path = QDir(Root()).filePath(folder)] {
+        [place, folder, root = Root()] {
             KeptSet kept;
-            kept.There = QFileInfo(path).isDir();
-            if (kept.There) kept.Loaded = LoadOwnSet(path);
+            kept.Path = place == SetPlace::School ? FindSchoolSet(SchoolSetsRoots(), folder) : QDir(root).filePath(folder);
+            kept.There = !kept.Path.isEmpty() && QFileInfo(kept.Path).isDir();
+            if (kept.There) kept.Loaded = LoadOwnSet(kept.Path);
             return kept;
         },
-        [this, folder](KeptSet kept) {
+        [this, place, folder](KeptSet kept) {
             restoring = false;
             // A set the player chose meanwhile stays in play.
-            if (restoringFolder == folder && chosenFolder.isEmpty()) Restored(folder, kept.There, kept.Loaded);
+            if (restoringFolder == folder && restoringPlace == place && chosenFolder.isEmpty())
+                Restored(place, folder, kept.Path, kept.There, kept.Loaded);
             restoringFolder.clear();
             emit ChoiceRestored();
         });
 }
 
-void OwnSetsRoom::Restored(const QString& folder, bool there, const LoadedSet& loaded) {
+void OwnSetsRoom::Restored(SetPlace place, const QString& folder, const QString& path, bool there, const LoadedSet& loaded) {
+    const QString which = place == SetPlace::School ? QStringLiteral("school set") : QStringLiteral("own set");
     QString notice;
     if (!there) {
-        notice = QStringLiteral("The own set \"%1\" is no longer there: the game plays the %2 set.")
-                     .arg(folder, ImageSetLabel(arena->GameInPlay().Image));
+        notice = QStringLiteral("The %1 \"%2\" is no longer there: the game plays the %3 set.")
+                     .arg(which, folder, ImageSetLabel(arena->GameInPlay().Image));
     } else {
         if (loaded.Set) {
-            Play(folder, loaded);
+            Play(place, folder, path, loaded);
             return;
         }
-        notice = QStringLiteral("The own set \"%1\" cannot be played: %2 The game plays the %3 set.")
-                     .arg(folder, loaded.Error, ImageSetLabel(arena->GameInPlay().Image));
+        notice = QStringLiteral("The %1 \"%2\" cannot be played: %3 The game plays the %4 set.")
+                     .arg(which, folder, loaded.Error, ImageSetLabel(arena->GameInPlay().Image));
     }
     qCInfo(lcSets) << notice;
     arena->ShowNotice(notice);
@@ -279,8 +336,47 @@ void OwnSetsRoom::Restored(const QString& folder, bool there, const LoadedSet& l
 
 void OwnSetsRoom::SetSaved(QString folder) {
     if (listed) ListSets();
-    if (folder == chosenFolder) ChooseSet(folder);
+    if (folder == chosenFolder && chosenPlace == SetPlace::Own) ChooseSet(folder);
     else ShowChosen();
+}
+
+void OwnSetsRoom::mnuOwnEdit_Click() {
+    if (chosenFolder.isEmpty())
+        arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Edit Set… edits the set in play."));
+    else if (chosenPlace == SetPlace::School)
+        EditSchoolSet();
+    else
+        emit EditSetAsked(chosenFolder);
+}
+
+// A school set is never changed in place: she edits a copy among her own sets, which is played
+// from then on in its stead.
+void OwnSetsRoom::EditSchoolSet() {
+    if (copying) return;
+    const QString question =
+        QStringLiteral("\"%1\" is a school set: it is the same for every pupil on this computer, and only the school can change it. "
+                       "Make a copy of your own to edit?")
+            .arg(ChosenName());
+    if (!ConfirmCopy || !ConfirmCopy(question)) return;
+    copying = true;
+    RunApart<CopiedSet>(
+        this,
+        [from = chosenPath, root = Root()] {
+            CopiedSet copied{CopySetInto(from, root), {}};
+            if (!copied.Copy.Folder.isEmpty()) copied.Loaded = LoadOwnSet(QDir(root).filePath(copied.Copy.Folder));
+            return copied;
+        },
+        [this](CopiedSet copied) {
+            copying = false;
+            if (copied.Copy.Folder.isEmpty()) {
+                qCInfo(lcSets) << "a school set could not be copied:" << copied.Copy.Error;
+                arena->ShowNotice(QStringLiteral("Your own copy of the set could not be made: %1").arg(copied.Copy.Error));
+                return;
+            }
+            if (listed) ListSets();
+            const QString folder = copied.Copy.Folder;
+            if (Play(SetPlace::Own, folder, QDir(Root()).filePath(folder), copied.Loaded)) emit EditSetAsked(folder);
+        });
 }
 
 void OwnSetsRoom::mnuOwnImport_Click() {
@@ -332,11 +428,12 @@ void OwnSetsRoom::mnuOwnExport_Click() {
         return;
     }
     const QString suggested = QDir(QDir::homePath()).filePath(chosenFolder + QLatin1String(Suffix));
+    const QString from = chosenPath;
     QString target = AskExportFile ? AskExportFile(suggested) : QString();
     if (target.isEmpty()) return;
     if (!target.endsWith(QLatin1String(Suffix), Qt::CaseInsensitive)) target += QLatin1String(Suffix);
     OwnSetsModule* module = LoadSetsModule();
-    const QString error = module ? module->Export(QDir(Root()).filePath(chosenFolder), target)
+    const QString error = module ? module->Export(from, target)
                                  : QStringLiteral("this installation of Twindle lacks its own-sets module");
     if (!error.isEmpty()) arena->ShowNotice(QStringLiteral("The set could not be exported: %1").arg(error));
 }
@@ -344,6 +441,12 @@ void OwnSetsRoom::mnuOwnExport_Click() {
 void OwnSetsRoom::mnuOwnRemove_Click() {
     if (chosenFolder.isEmpty()) {
         arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Remove Set… removes the set in play."));
+        return;
+    }
+    if (chosenPlace == SetPlace::School) {
+        arena->ShowNotice(QStringLiteral("\"%1\" is a school set: it is installed on this computer for every pupil, and only the "
+                                         "school can remove it. It stays in Images > Own Sets under School sets.")
+                              .arg(ChosenName()));
         return;
     }
     const QFileInfo folderInfo(QDir(Root()).filePath(chosenFolder));

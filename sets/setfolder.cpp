@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -72,7 +73,10 @@ QString OwnSetsRoot() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/twindle/sets");
 }
 
-std::vector<OwnSetEntry> ListOwnSets(const QString& root) {
+namespace {
+
+// Every set folder under root with its manifest read, in the order of the folders' names.
+std::vector<OwnSetEntry> ReadSetsIn(const QString& root, SetPlace place) {
     std::vector<OwnSetEntry> sets;
     const QDir dir(root);
     for (const QString& folder : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -83,13 +87,144 @@ std::vector<OwnSetEntry> ListOwnSets(const QString& root) {
             errno == ENOENT)
             continue;
         const ManifestRead read = ReadManifestFile(dir.filePath(folder));
-        OwnSetEntry entry{folder, read.Set ? read.Set->Name : folder, read.Error};
-        if (!read.Set) qCInfo(lcSets) << "own set" << folder << "is unavailable:" << read.Error;
-        sets.push_back(std::move(entry));
+        sets.push_back({folder, read.Set ? read.Set->Name : folder, read.Error, place, dir.filePath(folder)});
     }
+    return sets;
+}
+
+void SortByName(std::vector<OwnSetEntry>& sets) {
     std::stable_sort(sets.begin(), sets.end(),
                      [](const OwnSetEntry& a, const OwnSetEntry& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0; });
+}
+
+// Whether root is a folder the game can list, saying in the log why not; a root that is not
+// there at all is simply no school's.
+bool ReadableRoot(const QString& root) {
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != ENOENT)
+        qCWarning(lcSets) << "the school's sets folder" << root << "cannot be read and is skipped:" << std::strerror(errno);
+    return false;
+}
+
+} // namespace
+
+std::vector<OwnSetEntry> ListOwnSets(const QString& root) {
+    std::vector<OwnSetEntry> sets = ReadSetsIn(root, SetPlace::Own);
+    for (const OwnSetEntry& entry : sets)
+        if (!entry.Problem.isEmpty()) qCInfo(lcSets) << "own set" << entry.Folder << "is unavailable:" << entry.Problem;
+    SortByName(sets);
     return sets;
+}
+
+QStringList SchoolSetsRoots() {
+    QStringList folders;
+    for (const QString& folder : qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(folder)) folders << QDir::cleanPath(folder);
+    if (folders.isEmpty()) folders = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+    const QString own = QFileInfo(OwnSetsRoot()).canonicalFilePath();
+    QStringList roots;
+    for (const QString& folder : folders) {
+        const QString root = folder + QStringLiteral("/twindle/sets");
+        if (roots.contains(root)) continue;
+        if (!own.isEmpty() && QFileInfo(root).canonicalFilePath() == own) continue;
+        roots << root;
+    }
+    return roots;
+}
+
+std::vector<OwnSetEntry> ListSchoolSets(const QStringList& roots) {
+    std::vector<OwnSetEntry> sets;
+    QStringList taken;
+    for (const QString& root : roots) {
+        if (!ReadableRoot(root)) continue;
+        for (OwnSetEntry& entry : ReadSetsIn(root, SetPlace::School)) {
+            if (taken.contains(entry.Folder)) continue;
+            taken << entry.Folder;
+            if (!entry.Problem.isEmpty()) {
+                qCWarning(lcSets) << "the school set" << entry.Path << "is damaged and is not listed:" << entry.Problem;
+                continue;
+            }
+            sets.push_back(std::move(entry));
+        }
+    }
+    SortByName(sets);
+    return sets;
+}
+
+QString FindSchoolSet(const QStringList& roots, const QString& folder) {
+    for (const QString& root : roots) {
+        const QString path = root + QLatin1Char('/') + folder;
+        struct stat manifest {};
+        if (QFileInfo(path).isDir() &&
+            !(::lstat(QFile::encodeName(path + QLatin1Char('/') + QLatin1String(OwnManifestFile)).constData(), &manifest) != 0 && errno == ENOENT))
+            return path;
+    }
+    return {};
+}
+
+QString CopyName(const QString& name, const QStringList& taken) {
+    const auto free = [&](const QString& candidate) {
+        return std::none_of(taken.begin(), taken.end(), [&](const QString& t) { return t.compare(candidate, Qt::CaseInsensitive) == 0; });
+    };
+    if (free(name)) return name;
+    for (int n = 1;; ++n) {
+        const QString mark = n == 1 ? QStringLiteral(" (copy)") : QStringLiteral(" (copy %1)").arg(n);
+        // A long name gives up its last characters, whole, to the mark.
+        QString base = name;
+        while (!base.isEmpty() && !FitsTextLimit(base + mark, OwnSetLimits::SetNameLimit)) {
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, base);
+            finder.toEnd();
+            base.truncate(finder.toPreviousBoundary());
+        }
+        const QString candidate = base.trimmed() + mark;
+        if (free(candidate)) return candidate;
+    }
+}
+
+SetCopy CopySetInto(const QString& fromPath, const QString& root) {
+    LoadedSet loaded = LoadOwnSet(fromPath);
+    if (!loaded.Set) return {{}, loaded.Error};
+    OwnSet set = std::move(*loaded.Set);
+    QStringList taken;
+    for (const OwnSetEntry& entry : ListOwnSets(root)) taken << entry.Name;
+    const QStringList files = OwnSetFiles(set);
+    set.Name = CopyName(set.Name, taken);
+
+    if (!QDir().mkpath(root)) return {{}, QStringLiteral("the folder %1 cannot be made").arg(root)};
+    StagingFolder staging(root);
+    if (!staging.isValid()) return {{}, QStringLiteral("no folder could be made beside your sets (%1)").arg(staging.errorString())};
+    for (const QString& file : files) {
+        if (file == QLatin1String(OwnManifestFile)) continue;
+        const qint64 limit = file.endsWith(QLatin1String(".wav")) ? OwnSetLimits::MaxSoundFileBytes : OwnSetLimits::MaxPictureFileBytes;
+        const RegularFileRead read = ReadRegularFile(QDir(fromPath).filePath(file), limit);
+        if (!read.Ok()) return {{}, read.Reason(file)};
+        QFile out(staging.filePath(file));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(read.Bytes) != read.Bytes.size() || !out.flush())
+            return {{}, QStringLiteral("%1 could not be written (%2)").arg(file, out.errorString())};
+    }
+    QFile manifest(staging.filePath(QLatin1String(OwnManifestFile)));
+    const QByteArray bytes = WriteManifest(set);
+    if (!manifest.open(QIODevice::WriteOnly | QIODevice::NewOnly) || manifest.write(bytes) != bytes.size() || !manifest.flush())
+        return {{}, QStringLiteral("its manifest could not be written (%1)").arg(manifest.errorString())};
+    manifest.close();
+    // Put in place in one step, under a folder name nothing holds.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QString folder = FreeSetFolder(root, set.Name);
+        const QByteArray from = QFile::encodeName(staging.path()), to = QFile::encodeName(QDir(root).filePath(folder));
+        int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        // Where a file system cannot refuse to replace, the free name was just checked.
+        if (moved != 0 && errno == EINVAL) moved = ::rename(from.constData(), to.constData());
+        if (moved == 0) {
+            staging.setAutoRemove(false);
+            return {folder, {}};
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY) break;
+    }
+    return {{}, QStringLiteral("it could not be put among your sets (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)))};
 }
 
 QStringList OwnSetFiles(const OwnSet& set) {

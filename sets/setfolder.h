@@ -11,15 +11,50 @@
 // The folder that holds one folder per own set: $XDG_DATA_HOME/twindle/sets.
 QString OwnSetsRoot();
 
+// Where an installed set lies: among the player's own, or among the school's, which are installed
+// on the machine for every pupil and which the game reads but never changes.
+enum class SetPlace { Own, School };
+
 // One installed set as the menu lists it: only its manifest is read.
 struct OwnSetEntry {
     QString Folder;  // the set's folder name under the root, kept in the settings
     QString Name;    // the set's name, or the folder's when its manifest is damaged
     QString Problem; // why the set cannot be played; empty when its manifest is good
+    SetPlace Place = SetPlace::Own;
+    QString Path;    // the set's folder
 };
 
 // Every set under root, by name; a damaged manifest lists its set with the reason.
 std::vector<OwnSetEntry> ListOwnSets(const QString& root);
+
+// The folders of the school's sets, most important first: twindle/sets in each of the desktop's
+// data folders ($XDG_DATA_DIRS; /usr/local/share and /usr/share when it is unset). The player's own
+// sets folder is never among them, even where the desktop's data folders name it.
+QStringList SchoolSetsRoots();
+
+// Every good set in the school's folders, by name, each set folder read as an own set is. A folder
+// name is the first root's that holds it, so that a set in /usr/local/share stands in for the one
+// of that name in /usr/share. A root that cannot be read and a damaged set are left out, each with
+// a line in the log; a root that does not exist is no school's and goes unmentioned.
+std::vector<OwnSetEntry> ListSchoolSets(const QStringList& roots);
+
+// The folder of the school set kept under that folder name: the first root's that holds it, as
+// ListSchoolSets lists it; empty when none does.
+QString FindSchoolSet(const QStringList& roots, const QString& folder);
+
+// The name a copy of a set takes among sets of the taken names: its own, or marked as a copy
+// ("Animals (copy)", "Animals (copy 2)") where that would clash, shortened to fit a set's name.
+QString CopyName(const QString& name, const QStringList& taken);
+
+struct SetCopy {
+    QString Folder; // the copy's folder under the root; empty when no copy was made
+    QString Error;  // why, for the player
+};
+
+// Copies the set in fromPath, checked as it is read for play, into a new folder under root, whole
+// or not at all: its manifest and the files of its cards, and nothing else of the folder. The copy
+// is named by CopyName among the sets under root.
+SetCopy CopySetInto(const QString& fromPath, const QString& root);
 
 struct LoadedSet {
     std::optional<OwnSet> Set;

@@ -61,6 +61,7 @@ protected:
     void TearDown() override {
         h.Arena.reset();
         qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_DATA_DIRS");
     }
 
     // Writes the set as the editor or an import leaves it: every card prepared, then its manifest.
@@ -614,6 +615,8 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
         {"switch scanning", {{"Scanning", "True"}}, [](ArenaHarness& g) { return g.Scan().Scanning(); }},
         {"an own set", {{"OwnSet", "family"}},
          [](ArenaHarness& g) { return g.A().OwnDeckInUse() && g.A().OwnDeckInUse()->Set().Name == QStringLiteral("Our Family"); }},
+        {"a school set", {{"SchoolSet", "animals"}},
+         [](ArenaHarness& g) { return g.A().OwnDeckInUse() && g.A().OwnDeckInUse()->Set().Name == QStringLiteral("Farm Animals"); }},
         {"four players",
          {{"Players", "4"},
           {"Player1Name", "Pear"}, {"Player1Colour", "Yellow"}, {"Player1Picture", "FUNPEAR1"}, {"Player1Computer", "Strong"},
@@ -629,12 +632,19 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
          [](ArenaHarness& g) { return !g.A().findChild<SpeakingRoom*>()->SayItem()->isChecked(); }},
     };
     MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    // A school's set in a data folder of the desktop's.
+    QTemporaryDir system;
+    const QString school = system.filePath(QStringLiteral("twindle/sets"));
+    QDir().mkpath(school);
+    MakeSet(QStringLiteral("animals"), QStringLiteral("Farm Animals"), {6, 0, 0, 0});
+    ASSERT_TRUE(QDir().rename(QDir(Root).filePath(QStringLiteral("animals")), QDir(school).filePath(QStringLiteral("animals"))));
+    qputenv("XDG_DATA_DIRS", system.path().toUtf8());
     h.Open();
     const std::vector<const SettingKey*> keys = h.A().DeclaredSettings().Keys();
     h.Arena.reset();
     QStringList names;
     for (const SettingKey* key : keys) names << key->Key();
-    EXPECT_EQ(names, QStringList({"Image", "Level", "Strategy", "Scoring", "Sound", "Scanning", "OwnSet", "Players",
+    EXPECT_EQ(names, QStringList({"Image", "Level", "Strategy", "Scoring", "Sound", "Scanning", "OwnSet", "SchoolSet", "Players",
                                   "Player1Name", "Player1Colour", "Player1Picture", "Player1Computer",
                                   "Player2Name", "Player2Colour", "Player2Picture", "Player2Computer",
                                   "Player3Name", "Player3Colour", "Player3Picture", "Player3Computer",
@@ -708,4 +718,5 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
         if (key->Part == SettingsPart::Choices || key->Part == SettingsPart::Scanning)
             fresh += key->Name + QByteArray("=") + key->Default + "\n";
     EXPECT_EQ(h.ReadSettingsFile().replace("\r\n", "\n"), fresh);
+    qunsetenv("XDG_DATA_DIRS");
 }
