@@ -45,7 +45,8 @@ struct RecordState {
 // The record of every finished game, in an SQLite file. Opening it checks and, where needed,
 // upgrades the file; a file that is damaged or no database is moved aside and a new one started.
 // One thread of the record's own owns its connection and does everything in the order asked:
-// opening, writing (each game one transaction), reading and forgetting. Record() returns at once;
+// opening, writing (each game one transaction, under an id of its own), reading, forgetting, and
+// handing out and marking the games a school's sender takes (RecordOutbox). Record() returns at once;
 // the Ask... calls answer later on the asking thread, so that the window's thread never waits;
 // the plain calls wait for their answer (the tests, the benchmark, a copy without a window).
 class ProgressRecord {
