@@ -202,10 +202,12 @@ wait "$hang_pid" 2>/dev/null || true
 school_startup_rows() { # RESULT
     awk -v n="$(field none median_ms "$1")" -v d="$(field down median_ms "$1")" -v dw="$(field down worst_ms "$1")" \
         -v nu="$(field none_up median_ms "$1")" -v du="$(field down_up median_ms "$1")" -v hu="$(field hang_up median_ms "$1")" \
-        -v huw="$(field hang_up worst_ms "$1")" 'BEGIN {
+        -v huw="$(field hang_up worst_ms "$1")" -v nur="$(field none_up median_rss_mb "$1")" \
+        -v dur="$(field down_up median_rss_mb "$1")" 'BEGIN {
         printf "| Start-up, offscreen, a school'"'"'s server named and down | %.1f ms (worst %.1f) | ≤ 1.05 × without a school (same-run noise) | %.1f ms without, %.2f × | %s |\n", d, dw, n, d / n, (d / n <= 1.05 ? "met" : "**not met**")
         printf "| Up 1 s after the first frame and quit, the server down (the sender has tried) | %.1f ms | ≤ 1.05 × without a school | %.1f ms without, %.2f × | %s |\n", du, nu, du / nu, (du / nu <= 1.05 ? "met" : "**not met**")
         printf "| Up 1 s after the first frame and quit, a server that never answers (the sender is connecting) | %.1f ms (worst %.1f) | ≤ 1.05 × without a school | %.1f ms without, %.2f × | %s |\n", hu, huw, nu, hu / nu, (hu / nu <= 1.05 ? "met" : "**not met**")
+        printf "| Peak RSS, up 1 s, the sender having tried the server (Qt SQL'"'"'s PostgreSQL driver and libpq loaded) | %.1f MB | none set | %.1f MB without a school, + %.1f MB | measured |\n", dur, nur, dur - nur
     }'
 }
 
