@@ -169,6 +169,24 @@ TEST_F(SchoolSender, GamesPlayedWhileTheServerIsStoppedArriveOnceItIsBack) {
     EXPECT_EQ(UnsentIn(record), 0u);
 }
 
+// After a failure the sender pauses long, but the next finished game sends at once.
+TEST_F(SchoolSender, ANewGameEndsThePauseAfterTheServerWasDown) {
+    server.Stop();
+    ProgressRecord record(local.filePath("progress.sqlite"));
+    RecordSender::Options slow;
+    slow.first = std::chrono::minutes(10);
+    slow.most = std::chrono::minutes(10);
+    RecordSender sender(record.Outbox(), school, slow);
+    record.Record(Game(0));
+    ASSERT_TRUE(record.WaitForWrites(20s));
+    EXPECT_FALSE(sender.WaitUntilAllSent(500ms));
+    ASSERT_EQ(server.Start(), QString());
+    record.Record(Game(1));
+    ASSERT_TRUE(record.WaitForWrites(20s));
+    ASSERT_TRUE(sender.WaitUntilAllSent(20s)) << "the games waited out the pause after a new game";
+    EXPECT_EQ(ServerGames(), GamesOf("Ana", 2, 30));
+}
+
 // The pupils' role refused what the game sends: the game goes on, its games stay on the machine
 // to be sent, the trouble is told once however often it is tried, and they go once it is mended.
 TEST_F(SchoolSender, ARefusingServerIsToldOnceAndTheGamesWaitOnTheMachine) {
