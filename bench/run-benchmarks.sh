@@ -20,7 +20,7 @@ fail() { echo "run-benchmarks.sh: $*" >&2; exit 1; }
 for tool in pulseaudio pactl parecord Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
 done
-for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_sets bench_ownsets bench_progress; do
+for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_sets bench_ownsets bench_progress bench_school; do
     [[ -x $bin/$prog ]] || fail "$bin/$prog is missing: build with -DTWINDLE_BENCH=ON"
 done
 
@@ -193,6 +193,44 @@ record_startup_row() { # RESULT
     }'
 }
 
+# A school's computer room against a private PostgreSQL server, then start-up on a school's machine
+# whose server is down (a service on a socket where nothing listens), alternating with a machine
+# without a school; and the same games kept up a second after the first frame, so that the sender
+# has started, with the server down and with a server that takes the connection and never answers.
+echo "A school's computer room sending to its server..." >&2
+"$bin/bench_school" "$scratch/school.md" 2>"$scratch/school.log" ||
+    fail "bench_school failed: $(tail -5 "$scratch/school.log")"
+mkdir -p "$scratch/noschool" "$scratch/school/twindle" "$scratch/nothing" "$scratch/hang" "$scratch/school-data/twindle"
+# Every arm's record holds 200 games not yet sent, so that a school's sender has games to send.
+"$bin/bench_school" --fill "$scratch/school-data/twindle/progress.sqlite" Pupil 200 2>"$scratch/fill.log" ||
+    fail "the school machine's record was not made: $(tail -5 "$scratch/fill.log")"
+printf '[School]\nService=school\nClass=2B\n' >"$scratch/school/twindle/Twindle.ini"
+printf '[school]\nhost=%s\ndbname=twindle\nuser=lab\n' "$scratch/nothing" >"$scratch/down.conf"
+printf '[school]\nhost=%s\ndbname=twindle\nuser=lab\n' "$scratch/hang" >"$scratch/hang.conf"
+"$bin/bench_school" --hang "$scratch/hang" 2>"$scratch/hang.log" &
+hang_pid=$!
+echo "Start-up with a school's server down, offscreen ($startup_runs runs each)..." >&2
+startup_school=$(rm -f "$settings"; QT_QPA_PLATFORM=offscreen "$bin/bench_launch" "$startup_runs" \
+    none "XDG_DATA_HOME=$scratch/school-data" "XDG_CONFIG_DIRS=$scratch/noschool" "$bin/bench_startup" "$settings" -- \
+    down "XDG_DATA_HOME=$scratch/school-data" "XDG_CONFIG_DIRS=$scratch/school" "PGSERVICEFILE=$scratch/down.conf" "$bin/bench_startup" "$settings" -- \
+    none_up "XDG_DATA_HOME=$scratch/school-data" "XDG_CONFIG_DIRS=$scratch/noschool" "$bin/bench_startup" "$settings" 1000 -- \
+    down_up "XDG_DATA_HOME=$scratch/school-data" "XDG_CONFIG_DIRS=$scratch/school" "PGSERVICEFILE=$scratch/down.conf" "$bin/bench_startup" "$settings" 1000 -- \
+    hang_up "XDG_DATA_HOME=$scratch/school-data" "XDG_CONFIG_DIRS=$scratch/school" "PGSERVICEFILE=$scratch/hang.conf" "$bin/bench_startup" "$settings" 1000 \
+    2>"$scratch/school.err") || { kill "$hang_pid"; fail "start-up runs on a school's machine failed: $(tail -5 "$scratch/school.err")"; }
+kill "$hang_pid" 2>/dev/null || true
+wait "$hang_pid" 2>/dev/null || true
+school_startup_rows() { # RESULT
+    awk -v n="$(field none median_ms "$1")" -v d="$(field down median_ms "$1")" -v dw="$(field down worst_ms "$1")" \
+        -v nu="$(field none_up median_ms "$1")" -v du="$(field down_up median_ms "$1")" -v hu="$(field hang_up median_ms "$1")" \
+        -v huw="$(field hang_up worst_ms "$1")" -v nur="$(field none_up median_rss_mb "$1")" \
+        -v dur="$(field down_up median_rss_mb "$1")" 'BEGIN {
+        printf "| Start-up, offscreen, a school'"'"'s server named and down | %.1f ms (worst %.1f) | ≤ 1.05 × without a school (same-run noise) | %.1f ms without, %.2f × | %s |\n", d, dw, n, d / n, (d / n <= 1.05 ? "met" : "**not met**")
+        printf "| Up 1 s after the first frame and quit, the server down (the sender has tried) | %.1f ms | ≤ 1.05 × without a school | %.1f ms without, %.2f × | %s |\n", du, nu, du / nu, (du / nu <= 1.05 ? "met" : "**not met**")
+        printf "| Up 1 s after the first frame and quit, a server that never answers (the sender is connecting) | %.1f ms (worst %.1f) | ≤ 1.05 × without a school | %.1f ms without, %.2f × | %s |\n", hu, huw, nu, hu / nu, (hu / nu <= 1.05 ? "met" : "**not met**")
+        printf "| Peak RSS, up 1 s, the sender having tried the server (Qt SQL'"'"'s PostgreSQL driver and libpq loaded) | %.1f MB | none set | %.1f MB without a school, + %.1f MB | measured |\n", dur, nur, dur - nur
+    }'
+}
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 mkdir -p "$(dirname "$output")"
 {
@@ -321,6 +359,28 @@ empty record; the record is opened on a thread of its own after the first frame.
 |---|---|---|---|---|
 $(cat "$scratch/progress.md")
 $(record_startup_row "$startup_record")
+
+## A school's server
+
+A private PostgreSQL 15 on a socket (tests/database-server.sh), the school's setup file, a pupils'
+login. \`bench_school\` makes 30 machines' records of 200 games each, not yet sent, then starts 30
+client processes at one moment, each opening its record and sending it as the game does (batches
+of 200 in one transaction each, marked sent after the commit); timed from the first start until the
+last process has every game sent, over 3 rounds (the server emptied and the games marked unsent
+between rounds), and checked on the server: 6,000 rows, 6,000 ids, no game (player and its game)
+twice. The start-up figures are \`bench_startup\` as above, $startup_runs runs of each alternating: a
+machine whose settings name a school's server whose socket has nothing listening, against one
+without a school, both over a record of 200 games not yet sent; and both kept up 1 s after the first frame before they quit, so that the record
+and its sender have started, also with a server that takes the connection and never answers, where
+the sender is still connecting when the game quits.
+
+| Figure | Measured | Goal | Verdict |
+|---|---|---|---|
+$(cat "$scratch/school.md")
+
+| Figure | Measured | Goal | Against | Verdict |
+|---|---|---|---|---|
+$(school_startup_rows "$startup_school")
 
 ## Where the time goes, and before and after
 

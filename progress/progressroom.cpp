@@ -9,6 +9,8 @@
 #include "progress/recordsource.h"
 #include "services/logging.h"
 #include "services/modulesearch.h"
+#include "services/recordsender.h"
+#include "services/schoolsettings.h"
 #include "services/settings.h"
 #include "modules/twindle_progress_window.h"
 
@@ -112,7 +114,18 @@ bool ProgressRoom::eventFilter(QObject* watched, QEvent* e) {
 void ProgressRoom::BeginOpening() {
     opening->stop();
     // The record's own thread opens it; games handed in meanwhile are written once it is open.
-    if (!record) record = std::make_unique<ProgressRecord>(path, ProgressRecord::InBackground{});
+    if (record) return;
+    record = std::make_unique<ProgressRecord>(path, ProgressRecord::InBackground{});
+    StartSender();
+}
+
+void ProgressRoom::StartSender() {
+    // Only a machine whose administrator names a school's server sends its games there.
+    if (const auto school = ReadSchoolSettings()) sender = std::make_unique<RecordSender>(record->Outbox(), *school);
+}
+
+void ProgressRoom::StopSender() {
+    if (sender) sender->Stop();
 }
 
 std::vector<GameRecord> ProgressRoom::RowsOf(const Judgement& result) const {
@@ -166,6 +179,7 @@ ProgressRecord& ProgressRoom::WaitUntilOpen() {
 
 void ProgressRoom::CloseRecord() {
     if (std::exchange(closed, true) || !record) return;
+    StopSender();
     record->SetOnWritten({});
     record->Close();
 }

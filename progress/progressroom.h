@@ -22,6 +22,7 @@ class QDialog;
 class QAction;
 class ProgressView;
 class QTimer;
+class RecordSender;
 class QWidget;
 struct Judgement;
 
@@ -93,10 +94,15 @@ private:
     void BeginOpening();
     void GameEnded(const Judgement& result);
     void CloseRecord();
+    // The school's sender, on a machine whose settings name a school's server: started with the
+    // record, stopped with it without waiting for the server.
+    void StartSender();
+    void StopSender();
 
     RoomHost* arena;
     QString path;
     std::unique_ptr<ProgressRecord> record;   // made when it starts opening
+    std::unique_ptr<RecordSender> sender;     // with the record, where a school's server is named
     bool closed = false;                      // the window has closed: no more games are recorded
     std::function<std::vector<PlayerOutcome>()> players;
     std::function<QString()> setName;

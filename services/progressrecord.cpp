@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QUuid>
 #include <QVariant>
 
 #include <QDeadlineTimer>
@@ -26,7 +27,8 @@
 namespace {
 
 // Each version's steps, applied in order from the file's version to the newest. The statements
-// are plain SQL that a database server runs as well.
+// are plain SQL that a database server runs as well, but for the ids made for older games, which
+// use SQLite's own random bytes.
 const std::vector<std::vector<const char*>> Migrations = {
     // 1: the games
     {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
@@ -51,12 +53,21 @@ const std::vector<std::vector<const char*>> Migrations = {
      "UPDATE games SET verdict = 'got-em' WHERE verdict = 'Got ''Em!'",
      "UPDATE games SET verdict = 'good-play' WHERE verdict = 'Good Play!'",
      "UPDATE schema_version SET version = 3"},
+    // 4: an id of its own for every game (a random UUID), so that a school's server keeps a game
+    // sent twice once, and whether it has been sent there
+    {"ALTER TABLE games ADD COLUMN id TEXT",
+     "ALTER TABLE games ADD COLUMN sent INTEGER NOT NULL DEFAULT 0",
+     "UPDATE games SET id = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || "
+     "substr(hex(randomblob(2)), 2) || '-' || substr('89AB', 1 + (abs(random()) % 4), 1) || "
+     "substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6))) WHERE id IS NULL",
+     "CREATE UNIQUE INDEX games_by_id ON games (id)",
+     "CREATE INDEX games_unsent ON games (sent) WHERE sent = 0",
+     "UPDATE schema_version SET version = 4"},
 };
 
 constexpr const char* Columns = "ended_at, player, image_set, own_set, level, strategy, scored, pairs, "
                                 "tiles_turned, seconds, score, verdict, computer_strength";
 
-QString TimeText(const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")); }
 
 QVariant Optional(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int)); }
 
@@ -309,6 +320,7 @@ struct ProgressRecord::State {
     std::optional<QString> movedAside;
     std::unique_ptr<Connection> connection;
     std::function<void(const GameRecord&)> onWritten;
+    std::function<void()> onCommitted;
     int dropped = 0;           // games still queued when the close's wait ran out
 
     std::atomic<int> pending{0};       // games handed in and not yet written or lost
@@ -323,6 +335,8 @@ struct ProgressRecord::State {
     std::vector<GameRecord> ReadGames(const QString& player, const QString& imageSet, bool ownSet) const;
     QStringList ReadPlayers() const;
     std::vector<std::pair<QString, bool>> ReadImageSets(const QString& player) const;
+    std::optional<std::vector<UnsentGame>> ReadUnsent(int most) const;
+    bool MarkSentNow(const QStringList& ids);
 
     // Runs job on the record's thread after everything asked before it; false once closed.
     template <typename Job> bool Post(Job&& job) {
@@ -343,7 +357,12 @@ T Wait(const std::shared_ptr<ProgressRecord::State>& s, Work work, T fallback,
     auto future = promise->get_future();
     if (!s->Post([s, promise, work]() mutable { promise->set_value(work(*s)); })) return fallback;
     if (future.wait_for(most) != std::future_status::ready) return fallback;
-    return future.get();
+    // A job still queued when the record's thread ended is dropped without an answer.
+    try {
+        return future.get();
+    } catch (const std::future_error&) {
+        return fallback;
+    }
 }
 
 // Runs work on the record's thread and hands its result to answer on the asking thread, through
@@ -382,8 +401,8 @@ void ProgressRecord::State::Write(const GameRecord& g) {
         conn.rollback();
         return lost(e);
     }
-    q.prepare(QStringLiteral("INSERT INTO games (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(Columns)));
-    const QVariantList values = {TimeText(g.ended), g.player,      g.imageSet,   int(g.ownSet), g.level,
+    q.prepare(QStringLiteral("INSERT INTO games (id, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(QLatin1String(Columns)));
+    const QVariantList values = {QUuid::createUuid().toString(QUuid::WithoutBraces), TimeText(g.ended), g.player,      g.imageSet,   int(g.ownSet), g.level,
                                  g.strategy,        int(g.scored), g.pairs,      g.tilesTurned, g.seconds,
                                  Optional(g.score), g.scored ? QVariant(g.verdict) : QVariant(QMetaType(QMetaType::QString)),
                                  Optional(g.computerStrength)};
@@ -399,6 +418,7 @@ void ProgressRecord::State::Write(const GameRecord& g) {
         return lost(e);
     }
     if (onWritten) onWritten(g);
+    if (onCommitted) onCommitted();
 }
 
 bool ProgressRecord::State::ForgetNow(const QString& player) {
@@ -512,6 +532,14 @@ std::optional<QString> ProgressRecord::RefusedLink() const {
 
 const QString& ProgressRecord::Path() const { return state->path; }
 
+QString ProgressRecord::TimeText(const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")); }
+
+RecordOutbox ProgressRecord::Outbox() const {
+    RecordOutbox outbox;
+    outbox.state = state;
+    return outbox;
+}
+
 void ProgressRecord::SetOnWritten(std::function<void(const GameRecord&)> onWritten) {
     state->Post([s = state, onWritten = std::move(onWritten)] { s->onWritten = onWritten; });
 }
@@ -551,6 +579,7 @@ void ProgressRecord::Close() {
                 qCInfo(lcProgress) << s->dropped << "games not recorded in" << s->path
                                    << ": the game closed before they were written";
             s->connection.reset();
+            s->onCommitted = nullptr;
             QThread::currentThread()->quit();
         },
         Qt::QueuedConnection);
@@ -646,4 +675,53 @@ void ProgressRecord::AskGames(const QString& player, const QString& imageSet, bo
 
 void ProgressRecord::AskForget(const QString& player, QObject* context, Answer<bool> answer) {
     Ask<bool>(state, [player](State& s) { return s.ForgetNow(player); }, false, context, std::move(answer));
+}
+
+std::optional<std::vector<UnsentGame>> ProgressRecord::State::ReadUnsent(int most) const {
+    if (!open) return std::nullopt;
+    std::vector<UnsentGame> games;
+    QSqlQuery q(connection->Db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1, id FROM games WHERE sent = 0 AND id IS NOT NULL ORDER BY rowid LIMIT ?")
+                  .arg(QLatin1String(Columns)));
+    q.addBindValue(most);
+    if (!q.exec()) {
+        qCInfo(lcProgress).noquote() << "the games to send cannot be read:" << q.lastError().text();
+        return std::nullopt;
+    }
+    while (q.next()) games.push_back({q.value(13).toString(), FromRow(q)});
+    return games;
+}
+
+bool ProgressRecord::State::MarkSentNow(const QStringList& ids) {
+    if (!open) return false;
+    QSqlDatabase conn = connection->Db();
+    QSqlQuery q(conn);
+    bool ok = conn.transaction() && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(recordId));
+    if (ok) ok = q.prepare(QStringLiteral("UPDATE games SET sent = 1 WHERE id = ?"));
+    for (const QString& id : ids) {
+        if (!ok) break;
+        q.addBindValue(id);
+        ok = q.exec();
+    }
+    ok = ok && conn.commit();
+    if (!ok) {
+        qCInfo(lcProgress).noquote() << "the games sent to the school's server were not marked sent in" << path << ":"
+                                        << q.lastError().text() << conn.lastError().text();
+        conn.rollback();
+    }
+    return ok;
+}
+
+std::optional<std::vector<UnsentGame>> RecordOutbox::TakeUnsent(int most) const {
+    return Wait<std::optional<std::vector<UnsentGame>>>(
+        state, [most](ProgressRecord::State& s) { return s.ReadUnsent(most); }, std::nullopt, ProgressRecord::BusyTimeout * 2);
+}
+
+bool RecordOutbox::MarkSent(const QStringList& ids) const {
+    return Wait<bool>(state, [ids](ProgressRecord::State& s) { return s.MarkSentNow(ids); }, false, ProgressRecord::BusyTimeout * 2);
+}
+
+void RecordOutbox::SetOnCommitted(std::function<void()> committed) const {
+    state->Post([s = state, committed = std::move(committed)] { s->onCommitted = committed; });
 }

@@ -45,7 +45,8 @@ struct RecordState {
 // The record of every finished game, in an SQLite file. Opening it checks and, where needed,
 // upgrades the file; a file that is damaged or no database is moved aside and a new one started.
 // One thread of the record's own owns its connection and does everything in the order asked:
-// opening, writing (each game one transaction), reading and forgetting. Record() returns at once;
+// opening, writing (each game one transaction, under an id of its own), reading, forgetting, and
+// handing out and marking the games a school's sender takes (RecordOutbox). Record() returns at once;
 // the Ask... calls answer later on the asking thread, so that the window's thread never waits;
 // the plain calls wait for their answer (the tests, the benchmark, a copy without a window).
 class ProgressRecord {
@@ -105,7 +106,12 @@ public:
     bool Forget(const QString& player);
 
     const QString& Path() const;
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
+    // A game's end as the record keeps it: UTC to the millisecond, yyyy-MM-ddTHH:mm:ss.zzzZ.
+    static QString TimeText(const QDateTime& t);
+
+    // What a sender to the school's server asks of this record; see RecordOutbox.
+    class RecordOutbox Outbox() const;
 
     // The rows as a spreadsheet reads them: UTF-8 with a byte order mark, a header row, one line
     // per game ending in CR LF, fields quoted where they hold a comma, a quote or a line break, and
@@ -120,4 +126,30 @@ public:
 
 private:
     std::shared_ptr<State> state;
+};
+
+// A finished game as the record keeps it for the school's server: under the id it was given when
+// it was recorded, so that the server keeps it once however often it is sent.
+struct UnsentGame {
+    QString id;
+    GameRecord game;
+};
+
+// What a sender to the school's server asks of the record: done on the record's thread in its
+// order, the calls waiting for their answer. It shares the record's state, so that a sender still
+// waiting on the network when the game closes never reaches a record that is gone; a closed
+// record, or one that is not open, answers none.
+class RecordOutbox {
+public:
+    // Up to `most` games not yet sent, in the order they were recorded; none when the record is
+    // closed or not open (an empty list when every game is sent).
+    std::optional<std::vector<UnsentGame>> TakeUnsent(int most) const;
+    // Marks the games sent, once the server has committed them; false when that was not written.
+    bool MarkSent(const QStringList& ids) const;
+    // Called on the record's thread after each game is committed, for as long as the record lives.
+    void SetOnCommitted(std::function<void()> committed) const;
+
+private:
+    friend class ProgressRecord;
+    std::shared_ptr<ProgressRecord::State> state;
 };

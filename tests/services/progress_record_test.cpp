@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -292,6 +293,54 @@ TEST_F(ProgressRecordTest, ARecordOfTheSecondVersionFilesItsSetsAndVerdictsUnder
         }
     }
     EXPECT_TRUE(record.Games("Ana", "Sounds", false).empty()) << "a built-in set is still filed under its caption";
+}
+
+// A record of the third version gives each of its games an id of its own and keeps them as not
+// yet sent to a school's server; they read as before, and a new game gets an id as well.
+TEST_F(ProgressRecordTest, ARecordOfTheThirdVersionGivesEveryGameAnIdOfItsOwn) {
+    QDir().mkpath(dir.filePath("twindle"));
+    Sql(path, {"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+               "INSERT INTO schema_version (version) VALUES (3)",
+               "CREATE TABLE games (ended_at TEXT NOT NULL, player TEXT NOT NULL, image_set TEXT NOT NULL, "
+               "level INTEGER NOT NULL, strategy INTEGER NOT NULL, scored INTEGER NOT NULL, pairs INTEGER NOT NULL, "
+               "tiles_turned INTEGER NOT NULL, seconds INTEGER NOT NULL, score INTEGER, verdict TEXT, "
+               "own_set INTEGER NOT NULL DEFAULT 0, computer_strength INTEGER)",
+               "CREATE INDEX games_by_player_set ON games (player, image_set, own_set, ended_at)",
+               "INSERT INTO games VALUES ('2026-03-02T15:30:00.000Z', 'Ana', 'sounds', 2, 1, 1, 8, 20, 41, 150, 'best-yet', 0, NULL)",
+               "INSERT INTO games VALUES ('2026-03-02T15:31:00.000Z', 'Ana', 'sounds', 1, 1, 0, 6, 14, 30, NULL, NULL, 0, 2)",
+               "INSERT INTO games VALUES ('2026-03-02T15:32:00.000Z', 'Ana', 'Zoo', 1, 2, 1, 6, 12, 22, 95, 'wow', 1, NULL)"});
+    ProgressRecord record(path);
+    ASSERT_TRUE(record.IsOpen());
+    EXPECT_FALSE(record.TakeMovedAside());
+    record.Record(Game(9, "Ana", "sounds"));
+    ASSERT_TRUE(record.WaitForWrites(Wait));
+    EXPECT_EQ(Sql(path, {"SELECT version FROM schema_version"}).toInt(), ProgressRecord::SchemaVersion);
+
+    const std::vector<GameRecord> sounds{
+        Game(9, "Ana", "sounds"),
+        {Start.addSecs(60), "Ana", "sounds", false, 1, 1, false, 6, 14, 30, std::nullopt, {}, 2},
+        {Start, "Ana", "sounds", false, 2, 1, true, 8, 20, 41, 150, "best-yet", std::nullopt}};
+    EXPECT_EQ(record.Games("Ana", "sounds", false), sounds) << "the games do not read as before";
+    EXPECT_EQ(record.Games("Ana", "Zoo", true).size(), 1u);
+
+    const auto unsent = record.Outbox().TakeUnsent(10);
+    ASSERT_TRUE(unsent.has_value());
+    ASSERT_EQ(unsent->size(), 4u) << "every game is still to be sent";
+    EXPECT_EQ(unsent->back().game, Game(9, "Ana", "sounds")) << "the games to send are not in the order they were played";
+    std::set<QString> ids;
+    const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    for (const UnsentGame& u : *unsent) {
+        EXPECT_TRUE(uuid.match(u.id).hasMatch()) << "not a random UUID: " << u.id.toStdString();
+        ids.insert(u.id);
+    }
+    EXPECT_EQ(ids.size(), 4u) << "two games share an id";
+
+    ASSERT_TRUE(record.Outbox().MarkSent({unsent->front().id, unsent->back().id}));
+    const auto left = record.Outbox().TakeUnsent(10);
+    ASSERT_TRUE(left.has_value());
+    ASSERT_EQ(left->size(), 2u) << "games marked sent are handed out again";
+    EXPECT_EQ((*left)[0].id, (*unsent)[1].id);
+    EXPECT_EQ((*left)[1].id, (*unsent)[2].id);
 }
 
 TEST_F(ProgressRecordTest, AFileOfANewerGameIsLeftAloneAndNotUsed) {
