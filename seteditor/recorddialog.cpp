@@ -58,6 +58,18 @@ RecordSoundDialog::RecordSoundDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+void RecordSoundDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The microphone is opened as the dialog opens, so that it is already delivering at the press.
+    if (QString error; !recorder.Open(error)) statusLabel->setText(error);
+}
+
+void RecordSoundDialog::hideEvent(QHideEvent* event) {
+    recorder.Stop();
+    recorder.Close();
+    QDialog::hideEvent(event);
+}
+
 QString RecordSoundDialog::SpokenName() const { return nameEdit->text().trimmed(); }
 
 void RecordSoundDialog::Record() {
@@ -73,7 +85,8 @@ void RecordSoundDialog::Record() {
     recordButton->setText(QStringLiteral("&Stop"));
     playButton->setEnabled(false);
     addButton->setEnabled(false);
-    statusLabel->setText(QStringLiteral("Recording…"));
+    // "Recording" is said from the first block the microphone delivers for the take.
+    statusLabel->setText(QStringLiteral("Starting the microphone…"));
 }
 
 void RecordSoundDialog::Ended() {
