@@ -27,6 +27,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,6 +85,18 @@ QFont GameFont(double points, bool bold = false) {
     return f;
 }
 
+// A scroll area that asks for room for the whole of what it holds, so that the editor opens at its
+// full size where the screen has room, and scrolls only where it has not.
+class WholeScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return widget() ? widget()->sizeHint() + QSize(frame + bar, frame) : QScrollArea::sizeHint();
+    }
+};
+
 } // namespace
 
 QString CardCaption(const SetDraft& draft, const DraftCard& card) {
@@ -113,7 +128,8 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     cardList = new QListWidget(this);
     cardList->setIconSize(QSize(TileSize, TileSize));
     cardList->setSpacing(2);
-    cardList->setMinimumSize(420, 330);
+    // Two rows of cards at least; the list takes what room the screen gives beyond that.
+    cardList->setMinimumSize(220, 2 * (TileSize + 8));
     cardList->setAccessibleName(QStringLiteral("Cards"));
     cardList->setAccessibleDescription(
         QStringLiteral("Each card as it shows face up. Delete removes a card, Ctrl+Up and Ctrl+Down move it."));
@@ -143,6 +159,9 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     cardNameEdit->setAccessibleName(QStringLiteral("Spoken name"));
     cardNameEdit->setAccessibleDescription(QStringLiteral("What the screen reader says for the chosen card"));
     partnerBox = new QComboBox(this);
+    // A long caption of a card is cut in the closed box rather than widening the editor.
+    partnerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    partnerBox->setMinimumContentsLength(16);
     partnerBox->setAccessibleName(QStringLiteral("Pair with"));
     partnerBox->setAccessibleDescription(QStringLiteral("Another card that belongs with this one, for Type Match"));
     descriptionEdit = new QLineEdit(this);
@@ -190,12 +209,28 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     middle->addWidget(cardList, 1, 0);
     middle->addLayout(tools, 1, 1);
     middle->setColumnStretch(0, 1);
+    // The name, the cards and the chosen card scroll together where the screen is small; what Save
+    // says and the buttons stay in sight below them.
+    auto* sheet = new QWidget;
+    sheet->setAutoFillBackground(false);
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLayout->addLayout(nameRow);
+    sheetLayout->addLayout(middle, 1);
+    sheetLayout->addWidget(cardBox);
+    scrollSheet = new WholeScrollArea(this);
+    scrollSheet->setWidget(sheet);
+    scrollSheet->setWidgetResizable(true);
+    scrollSheet->setFrameShape(QFrame::NoFrame);
+    scrollSheet->viewport()->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
-    layout->addLayout(middle, 1);
-    layout->addWidget(cardBox);
+    layout->addWidget(scrollSheet, 1);
     layout->addWidget(messageLabel);
     layout->addWidget(buttons);
+    // A field reached by its mnemonic or by Tab is scrolled into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && scrollSheet->widget()->isAncestorOf(now)) scrollSheet->ensureWidgetVisible(now, 8, 8);
+    });
 
     const QWidget* order[]{setNameEdit,    cardList,     addPicturesButton, wordEdit,   addWordButton,
                            addSoundButton, recordButton, removeButton,      upButton,   downButton,
@@ -237,6 +272,27 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     setNameEdit->setText(draft.Name);
     kept = draft.Pairs();
     Refill(0);
+    FitScreen(parent);
+}
+
+void SetEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Placed over the game's window, then moved in as far as it takes to stand wholly on the screen.
+    const QRect room = screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    const QPoint at(std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())),
+                    std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    if (at != outer.topLeft()) move(at);
+}
+
+void SetEditor::FitScreen(const QWidget* parent) {
+    // Its full size where the screen has room, or the screen's room less the frame that the game's
+    // window has on this desktop, which the editor's will have too.
+    const QScreen* on = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!on) return;
+    const QSize frame = parent ? parent->frameGeometry().size() - parent->size() : QSize(0, 0);
+    const QSize room = on->availableGeometry().size() - frame;
+    resize(sizeHint().expandedTo(QSize(640, 640)).boundedTo(room));
 }
 
 int SetEditor::SelectedId() const {

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 
 // The own-set editor: a set's name and cards, each card's spoken name and partner, a preview of
 // every card at tile size as it shows face up, and Save, which says what is still missing. Made
@@ -45,6 +46,7 @@ public:
     QLineEdit* descriptionEdit;
     QLabel* messageLabel;
     QPushButton* saveButton;
+    QScrollArea* scrollSheet;
 
 signals:
     void Saved(const QString& folder);
@@ -54,10 +56,12 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void FitScreen(const QWidget* parent);
     int SelectedId() const;
     void Refill(int selectId);
     void Recaption();
