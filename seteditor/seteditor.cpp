@@ -251,16 +251,24 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     connect(downButton, &QPushButton::clicked, this, [this] { MoveCard(1); });
     connect(saveButton, &QPushButton::clicked, this, &SetEditor::SaveSet);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(setNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) { draft.Name = text; });
+    connect(setNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        draft.Name = text;
+        Edited();
+    });
     connect(cardList, &QListWidget::currentRowChanged, this, &SetEditor::ShowCard);
     connect(cardNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         draft.SetName(SelectedId(), text);
         Recaption();
+        Edited();
     });
-    connect(descriptionEdit, &QLineEdit::textEdited, this, [this](const QString& text) { draft.SetDescription(SelectedId(), text); });
+    connect(descriptionEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        draft.SetDescription(SelectedId(), text);
+        Edited();
+    });
     connect(partnerBox, &QComboBox::activated, this, [this](int index) {
         draft.SetPartner(SelectedId(), partnerBox->itemData(index).toInt());
         Refill(SelectedId());
+        Edited();
     });
 
     if (!folder.isEmpty()) {
@@ -358,7 +366,14 @@ void SetEditor::ShowCard() {
     }
 }
 
+void SetEditor::Edited() {
+    // "Saved" stands only while the set is as it was saved.
+    if (!saidSaved || draft.Pairs() == kept) return;
+    Tell(QStringLiteral("Changed since the last save."));
+}
+
 void SetEditor::Tell(const QString& text) {
+    saidSaved = false;
     messageLabel->setText(text);
     // Save keeps the focus when it refuses: its description carries what is missing to the reader.
     saveButton->setAccessibleDescription(text);
@@ -409,12 +424,14 @@ void SetEditor::RemoveCard() {
     draft.Remove(SelectedId());
     const auto& cards = draft.Cards();
     Refill(cards.empty() ? 0 : cards[static_cast<size_t>(std::min<int>(row, static_cast<int>(cards.size()) - 1))].Id);
+    Edited();
 }
 
 void SetEditor::MoveCard(int steps) {
     const int id = SelectedId();
     draft.Move(id, steps);
     Refill(id);
+    Edited();
 }
 
 bool SetEditor::SaveSet() {
@@ -426,6 +443,7 @@ bool SetEditor::SaveSet() {
     }
     kept = draft.Pairs();
     Tell(QStringLiteral("Saved \"%1\".").arg(draft.Name));
+    saidSaved = true;
     setWindowTitle(QStringLiteral("Edit Set: %1").arg(draft.Name));
     Refill(SelectedId());
     emit Saved(saved.Folder);
@@ -452,6 +470,7 @@ void SetEditor::RecordSound() {
     RecordSoundDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted || dialog.Recorder().Samples().empty()) return;
     Refill(draft.AddRecording(dialog.Recorder().Samples(), dialog.Recorder().Rate(), dialog.SpokenName()));
+    Edited();
 }
 
 bool SetEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -67,12 +67,14 @@ private:
     void Recaption();
     void ShowCard();
     void Tell(const QString& text);
+    void Edited();
     void ChoosePictures();
     void ChooseSound();
     void RecordSound();
     SetDraft draft;
     OwnSet kept; // the set as last loaded or saved, to tell unsaved changes
     bool filling = false;
+    bool saidSaved = false; // the message says the set is saved
 };
 
 // How the list of cards names a card for the eye and for a screen reader: its kind and name, and

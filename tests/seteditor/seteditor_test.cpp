@@ -348,6 +348,41 @@ TEST_F(Editor, TextFieldsTakeLongAccentedTextButNotALetterUnderThousandsOfMarks)
     }
 }
 
+
+// "Saved" stands only while the set is as it was saved: any later change puts it away.
+TEST_F(Editor, SaysSavedOnlyWhileNothingHasChangedSinceTheSave) {
+    struct Change {
+        const char* what;
+        std::function<void(SetEditor&)> make;
+    };
+    const Change changes[]{
+        {"the set's name typed on", [](SetEditor& e) { QTest::keyClicks(e.setNameEdit, "!"); }},
+        {"a card's spoken name typed on", [](SetEditor& e) { QTest::keyClicks(e.cardNameEdit, "x"); }},
+        {"the pair's description typed", [](SetEditor& e) { QTest::keyClicks(e.descriptionEdit, "red"); }},
+        {"a card removed", [](SetEditor& e) { QTest::mouseClick(e.removeButton, Qt::LeftButton); }},
+        {"a card moved", [](SetEditor& e) { QTest::mouseClick(e.upButton, Qt::LeftButton); }},
+        {"a card paired", [](SetEditor& e) {
+             Select(e, "Picture card: photo 2");
+             ChoosePartner(e, "Picture card: photo 1");
+             emit e.partnerBox->activated(e.partnerBox->currentIndex());
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        SetEditor editor(root.filePath("sets"));
+        editor.show();
+        editor.AddFiles(Photos(7));
+        editor.setNameEdit->setText("Toys");
+        ASSERT_TRUE(editor.SaveSet()) << editor.messageLabel->text().toStdString();
+        ASSERT_TRUE(editor.messageLabel->text().startsWith("Saved")) << editor.messageLabel->text().toStdString();
+        c.make(editor);
+        EXPECT_FALSE(editor.messageLabel->text().startsWith("Saved")) << "after the change the editor still says "
+                                                                      << editor.messageLabel->text().toStdString();
+        EXPECT_FALSE(editor.saveButton->accessibleDescription().startsWith("Saved")) << "the screen reader is still told Saved";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Save, Refusals, ::testing::ValuesIn(RefusalCases),
                          [](const auto& info) { return TestName(info.param.what); });
 
