@@ -26,8 +26,9 @@ bool SoundRecorder::Open(QString& error) {
         return false;
     }
     source = new QAudioSource(device, fmt, this);
-    // Small blocks, so that the meter moves smoothly and a short take is not lost in the buffer.
-    source->setBufferSize(fmt.bytesForDuration(100'000));
+    // Small blocks, so that the meter moves smoothly, a short take is not lost in the buffer and
+    // the first block of a take comes soon after the press.
+    source->setBufferSize(fmt.bytesForDuration(50'000));
     input = source->start();
     if (!input || source->error() != QAudio::NoError) {
         error = QStringLiteral("The microphone could not be opened");
