@@ -24,7 +24,7 @@ RecordSoundDialog::RecordSoundDialog(QWidget* parent) : QDialog(parent) {
     statusLabel = new QLabel(QStringLiteral("Press Record and speak: up to 3 seconds."), this);
     statusLabel->setWordWrap(true);
     nameEdit = new QLineEdit(this);
-    LimitTextField(nameEdit, OwnSetLimits::SpokenNameLimit);
+    QLabel* nameFull = LimitTextField(nameEdit, OwnSetLimits::SpokenNameLimit);
     nameEdit->setAccessibleName(QStringLiteral("Spoken name"));
     nameEdit->setAccessibleDescription(QStringLiteral("What the screen reader says for this sound"));
     auto* buttons = new QDialogButtonBox(this);
@@ -39,7 +39,11 @@ RecordSoundDialog::RecordSoundDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Level:"), barLevel);
     auto* nameLabel = new QLabel(QStringLiteral("Spoken na&me:"), this);
     nameLabel->setBuddy(nameEdit);
-    form->addRow(nameLabel, nameEdit);
+    auto* nameColumn = new QVBoxLayout;
+    nameColumn->setSpacing(1);
+    nameColumn->addWidget(nameEdit);
+    nameColumn->addWidget(nameFull);
+    form->addRow(nameLabel, nameColumn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(statusLabel);

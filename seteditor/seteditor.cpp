@@ -119,7 +119,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     setFont(GameFont(10));
 
     setNameEdit = new QLineEdit(this);
-    LimitTextField(setNameEdit, OwnSetLimits::SetNameLimit);
+    QLabel* setNameFull = LimitTextField(setNameEdit, OwnSetLimits::SetNameLimit);
     setNameEdit->setAccessibleName(QStringLiteral("Set name"));
     auto* setNameLabel = new QLabel(QStringLiteral("Set &name:"), this);
     setNameLabel->setBuddy(setNameEdit);
@@ -140,7 +140,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     addPicturesButton = new QPushButton(QStringLiteral("Add &Pictures…"), this);
     addPicturesButton->setAccessibleDescription(QStringLiteral("Each picture becomes a pair of its own; you can also drop files here"));
     wordEdit = new QLineEdit(this);
-    LimitTextField(wordEdit, OwnSetLimits::WordLimit);
+    QLabel* wordFull = LimitTextField(wordEdit, OwnSetLimits::WordLimit);
     wordEdit->setAccessibleName(QStringLiteral("Word"));
     wordEdit->setAccessibleDescription(QStringLiteral("A word or short phrase of up to 24 characters"));
     auto* wordLabel = new QLabel(QStringLiteral("&Word:"), this);
@@ -155,7 +155,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     downButton = new QPushButton(QStringLiteral("Move &Down"), this);
 
     cardNameEdit = new QLineEdit(this);
-    LimitTextField(cardNameEdit, OwnSetLimits::SpokenNameLimit);
+    QLabel* cardNameFull = LimitTextField(cardNameEdit, OwnSetLimits::SpokenNameLimit);
     cardNameEdit->setAccessibleName(QStringLiteral("Spoken name"));
     cardNameEdit->setAccessibleDescription(QStringLiteral("What the screen reader says for the chosen card"));
     partnerBox = new QComboBox(this);
@@ -165,7 +165,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     partnerBox->setAccessibleName(QStringLiteral("Pair with"));
     partnerBox->setAccessibleDescription(QStringLiteral("Another card that belongs with this one, for Type Match"));
     descriptionEdit = new QLineEdit(this);
-    LimitTextField(descriptionEdit, OwnSetLimits::DescriptionLimit);
+    QLabel* descriptionFull = LimitTextField(descriptionEdit, OwnSetLimits::DescriptionLimit);
     descriptionEdit->setAccessibleName(QStringLiteral("Pair's description"));
     descriptionEdit->setAccessibleDescription(QStringLiteral("What Shift-click tells about the pair, up to 150 characters"));
     auto* cardBox = new QGroupBox(QStringLiteral("Chosen card"), this);
@@ -175,9 +175,17 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
         l->setBuddy(w);
         return l;
     };
-    cardForm->addRow(buddy(QStringLiteral("Spoken na&me:"), cardNameEdit), cardNameEdit);
+    // A field with its note under it, which shows when its text is as long as it can be.
+    auto withNote = [](QWidget* field, QLabel* note) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(1);
+        column->addWidget(field);
+        column->addWidget(note);
+        return column;
+    };
+    cardForm->addRow(buddy(QStringLiteral("Spoken na&me:"), cardNameEdit), withNote(cardNameEdit, cardNameFull));
     cardForm->addRow(buddy(QStringLiteral("Pair wi&th:"), partnerBox), partnerBox);
-    cardForm->addRow(buddy(QStringLiteral("D&escription:"), descriptionEdit), descriptionEdit);
+    cardForm->addRow(buddy(QStringLiteral("D&escription:"), descriptionEdit), withNote(descriptionEdit, descriptionFull));
 
     messageLabel = new QLabel(this);
     messageLabel->setWordWrap(true);
@@ -193,6 +201,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     wordRow->addWidget(wordLabel);
     wordRow->addWidget(wordEdit, 1);
     tools->addLayout(wordRow);
+    tools->addWidget(wordFull);
     tools->addWidget(addWordButton);
     tools->addWidget(addSoundButton);
     tools->addWidget(recordButton);
@@ -201,9 +210,12 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     tools->addWidget(upButton);
     tools->addWidget(downButton);
     tools->addStretch(1);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(setNameLabel);
-    nameRow->addWidget(setNameEdit, 1);
+    auto* nameRow = new QGridLayout;
+    nameRow->setVerticalSpacing(1);
+    nameRow->addWidget(setNameLabel, 0, 0);
+    nameRow->addWidget(setNameEdit, 0, 1);
+    nameRow->addWidget(setNameFull, 1, 1);
+    nameRow->setColumnStretch(1, 1);
     auto* middle = new QGridLayout;
     middle->addWidget(cardsLabel, 0, 0);
     middle->addWidget(cardList, 1, 0);

@@ -383,6 +383,54 @@ TEST_F(Editor, SaysSavedOnlyWhileNothingHasChangedSinceTheSave) {
     }
 }
 
+
+// A field whose text is as long as a set allows says so under itself and to the screen reader,
+// as soon as the last character that fits is typed, and again when more is refused.
+TEST_F(Editor, AFieldAtItsLimitSaysSoUnderItselfAndToTheScreenReader) {
+    SetEditor editor(Root());
+    editor.AddFiles(Photos(1));
+    editor.show();
+    struct Field {
+        const char* what;
+        QLineEdit* field;
+        int characters;
+    };
+    for (const Field& f : {Field{"the set's name", editor.setNameEdit, OwnSetLimits::MaxSetName},
+                           Field{"the word", editor.wordEdit, OwnSetLimits::MaxWord},
+                           Field{"the spoken name", editor.cardNameEdit, OwnSetLimits::MaxSpokenName},
+                           Field{"the pair's description", editor.descriptionEdit, OwnSetLimits::MaxDescription}}) {
+        SCOPED_TRACE(f.what);
+        const QString number = QString::number(f.characters);
+        f.field->setFocus();
+        f.field->clear();
+        const QString described = f.field->accessibleDescription();
+        QTest::keyClicks(f.field, QString(f.characters - 1, 'a'));
+        auto told = [&] {
+            for (const QLabel* l : editor.findChildren<QLabel*>())
+                if (l->isVisible() && l != editor.messageLabel && l->text().contains(number)) return l;
+            return static_cast<const QLabel*>(nullptr);
+        };
+        EXPECT_EQ(told(), nullptr) << "the limit is told before it is reached";
+        QTest::keyClicks(f.field, "b");
+        ASSERT_EQ(f.field->text().size(), f.characters);
+        const QLabel* note = told();
+        ASSERT_NE(note, nullptr) << "nothing says that the text is as long as it can be";
+        const QRect fieldAt(f.field->mapTo(&editor, QPoint(0, 0)), f.field->size());
+        const QRect noteAt(note->mapTo(&editor, QPoint(0, 0)), note->size());
+        EXPECT_NEAR(noteAt.top(), fieldAt.bottom(), 12) << "the note is not under its field";
+        EXPECT_TRUE(noteAt.left() < fieldAt.right() && noteAt.right() > fieldAt.left()) << "the note is not under its field";
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(f.field);
+        EXPECT_TRUE(reader->text(QAccessible::Description).contains(note->text()))
+            << "the screen reader is not told: " << reader->text(QAccessible::Description).toStdString();
+        QTest::keyClicks(f.field, "c");
+        EXPECT_EQ(f.field->text().size(), f.characters) << "the field took more than a set holds";
+        EXPECT_NE(told(), nullptr);
+        QTest::keyClick(f.field, Qt::Key_Backspace);
+        EXPECT_EQ(told(), nullptr) << "the note stays once the text is shorter";
+        EXPECT_EQ(reader->text(QAccessible::Description), described) << "the screen reader is still told of the limit";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Save, Refusals, ::testing::ValuesIn(RefusalCases),
                          [](const auto& info) { return TestName(info.param.what); });
 
