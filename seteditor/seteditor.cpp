@@ -146,6 +146,9 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     auto* wordLabel = new QLabel(QStringLiteral("&Word:"), this);
     wordLabel->setBuddy(wordEdit);
     addWordButton = new QPushButton(QStringLiteral("&Add Word"), this);
+    wordPreview = new QLabel(this);
+    wordPreview->setFixedSize(TileSize, TileSize);
+    wordPreview->setAccessibleName(QStringLiteral("The word's tile as it will show face up"));
     addSoundButton = new QPushButton(QStringLiteral("Add Sound &File…"), this);
     addSoundButton->setAccessibleDescription(QStringLiteral("A WAV, FLAC, Ogg Vorbis or MP3 file"));
     recordButton = new QPushButton(QStringLiteral("&Record Sound…"), this);
@@ -202,7 +205,10 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     wordRow->addWidget(wordEdit, 1);
     tools->addLayout(wordRow);
     tools->addWidget(wordFull);
-    tools->addWidget(addWordButton);
+    auto* wordAdd = new QHBoxLayout;
+    wordAdd->addWidget(wordPreview);
+    wordAdd->addWidget(addWordButton, 1, Qt::AlignVCenter);
+    tools->addLayout(wordAdd);
     tools->addWidget(addSoundButton);
     tools->addWidget(recordButton);
     tools->addSpacing(12);
@@ -263,6 +269,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     connect(downButton, &QPushButton::clicked, this, [this] { MoveCard(1); });
     connect(saveButton, &QPushButton::clicked, this, &SetEditor::SaveSet);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(wordEdit, &QLineEdit::textChanged, this, &SetEditor::ShowWord);
     connect(setNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         draft.Name = text;
         Edited();
@@ -292,7 +299,16 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     setNameEdit->setText(draft.Name);
     kept = draft.Pairs();
     Refill(0);
+    ShowWord();
     FitScreen(parent);
+}
+
+void SetEditor::ShowWord() {
+    // Drawn for the screen's pixels, as the board draws it at this scale.
+    const double ratio = devicePixelRatioF();
+    QPixmap face = QPixmap::fromImage(DrawWordTile(wordEdit->text().trimmed(), qRound(TileSize * ratio)));
+    face.setDevicePixelRatio(ratio);
+    wordPreview->setPixmap(face);
 }
 
 void SetEditor::showEvent(QShowEvent* event) {

@@ -36,6 +36,7 @@ public:
     QPushButton* addPicturesButton;
     QLineEdit* wordEdit;
     QPushButton* addWordButton;
+    QLabel* wordPreview; // the typed word's tile
     QPushButton* addSoundButton;
     QPushButton* recordButton;
     QPushButton* removeButton;
@@ -68,6 +69,7 @@ private:
     void ShowCard();
     void Tell(const QString& text);
     void Edited();
+    void ShowWord();
     void ChoosePictures();
     void ChooseSound();
     void RecordSound();

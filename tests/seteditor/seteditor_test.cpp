@@ -5,6 +5,7 @@
 #include "sets/limits.h"
 #include "sets/manifest.h"
 #include "sets/setfolder.h"
+#include "sets/wordtile.h"
 #include "tests/common/testname.h"
 #include "tests/sets/setfiles.h"
 
@@ -428,6 +429,27 @@ TEST_F(Editor, AFieldAtItsLimitSaysSoUnderItselfAndToTheScreenReader) {
         QTest::keyClick(f.field, Qt::Key_Backspace);
         EXPECT_EQ(told(), nullptr) << "the note stays once the text is shorter";
         EXPECT_EQ(reader->text(QAccessible::Description), described) << "the screen reader is still told of the limit";
+    }
+}
+
+
+// While a word is typed, the editor shows its tile as the board will show it face up.
+TEST_F(Editor, ShowsAWordsTileAsItIsTyped) {
+    SetEditor editor(Root());
+    editor.show();
+    auto shown = [&](const QString& word) {
+        const QImage want = DrawWordTile(word, OwnTileSizes[0]).convertToFormat(QImage::Format_RGB32);
+        for (const QLabel* l : editor.findChildren<QLabel*>()) {
+            const QPixmap face = l->pixmap();
+            if (l->isVisible() && !face.isNull() && face.toImage().convertToFormat(QImage::Format_RGB32) == want) return true;
+        }
+        return false;
+    };
+    for (const char* word : {"cat", "hippopotamus", "Twenty four letters long"}) {
+        SCOPED_TRACE(word);
+        editor.wordEdit->clear();
+        QTest::keyClicks(editor.wordEdit, QString::fromUtf8(word));
+        EXPECT_TRUE(shown(QString::fromUtf8(word))) << "the editor does not show the word's tile as it is typed";
     }
 }
 
