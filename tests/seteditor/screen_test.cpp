@@ -39,6 +39,9 @@ TEST(EditorOnTheScreen, StandsOnTheScreenWithSaveAndCloseInSightAndEveryControlW
     QWidget game; // the game's window, which the editor opens over
     game.resize(555, 465);
     game.show();
+    // The game's window has long been up, framed by the window manager where there is one.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&game));
+    QTest::qWait(200);
     SetEditor editor(tmp.filePath("sets"), {}, &game);
     editor.AddFiles(photos);
     editor.setNameEdit->setText("Toys");
