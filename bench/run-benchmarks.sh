@@ -4,7 +4,7 @@
 # stops them afterwards. Start-up runs alternate with the floor program, so that both see the same
 # machine; every figure is a median, beside its goal and its floor from this same run.
 #   bench/run-benchmarks.sh [BUILD-FOLDER] [OUTPUT]     (defaults: build-bench, docs/performance.md)
-# STARTUP_RUNS, LATENCY_TRIALS, ACTION_ROUNDS and SETS_ROUNDS change the number of samples.
+# STARTUP_RUNS, LATENCY_TRIALS, RECORD_TRIALS, ACTION_ROUNDS and SETS_ROUNDS change the number of samples.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -15,12 +15,13 @@ startup_runs=${STARTUP_RUNS:-30}
 latency_trials=${LATENCY_TRIALS:-20}
 action_rounds=${ACTION_ROUNDS:-5}
 sets_rounds=${SETS_ROUNDS:-5}
+record_trials=${RECORD_TRIALS:-10}
 
 fail() { echo "run-benchmarks.sh: $*" >&2; exit 1; }
 for tool in pulseaudio pactl parecord Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
 done
-for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_sets bench_ownsets bench_progress bench_school; do
+for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_record bench_sets bench_ownsets bench_progress bench_school; do
     [[ -x $bin/$prog ]] || fail "$bin/$prog is missing: build with -DTWINDLE_BENCH=ON"
 done
 
@@ -124,6 +125,9 @@ echo "Timing..." >&2
 echo "Sound latency ($latency_trials trials each)..." >&2
 "$bin/bench_latency" "$latency_trials" "$scratch/latency.md" 2>"$scratch/latency.log" ||
     fail "bench_latency failed: $(tail -5 "$scratch/latency.log")"
+echo "Recording a sound card ($record_trials trials each)..." >&2
+QT_QPA_PLATFORM=offscreen "$bin/bench_record" "$record_trials" "$scratch/record.md" 2>"$scratch/record.log" ||
+    fail "bench_record failed: $(tail -5 "$scratch/record.log")"
 echo "Own sets ($sets_rounds rounds)..." >&2
 "$bin/bench_sets" "$sets_rounds" "$scratch/sets.md" 2>"$scratch/sets.log" ||
     fail "bench_sets failed: $(tail -5 "$scratch/sets.log")"
@@ -309,6 +313,19 @@ alternate, $latency_trials of each; the figures include the capture latency of t
 | Figure | Median | Worst | Goal | Floor median | Trials | Verdict |
 |---|---|---|---|---|---|---|
 $(cat "$scratch/latency.md")
+
+### Recording a sound card
+
+Record Sound… in the editor's own dialog, offscreen, on the private sound server, with a
+microphone made over the null sink's monitor (\`module-remap-source\`): from the press on Record to
+the first sample the take keeps, timed as the time its block came in less the block's length (a
+negative figure is a take that begins a little before the press), and from the press until the
+dialog says "Recording". Record pressed three seconds after the dialog opened, as a parent reads it
+first, alternates with Record pressed the moment it opened, $record_trials trials of each.
+
+| Figure | Median | Worst | Goal | Press → "Recording" shown | Trials | Verdict |
+|---|---|---|---|---|---|---|
+$(cat "$scratch/record.md")
 
 ## Own sets
 

@@ -24,7 +24,7 @@ RecordSoundDialog::RecordSoundDialog(QWidget* parent) : QDialog(parent) {
     statusLabel = new QLabel(QStringLiteral("Press Record and speak: up to 3 seconds."), this);
     statusLabel->setWordWrap(true);
     nameEdit = new QLineEdit(this);
-    LimitTextField(nameEdit, OwnSetLimits::SpokenNameLimit);
+    QLabel* nameFull = LimitTextField(nameEdit, OwnSetLimits::SpokenNameLimit);
     nameEdit->setAccessibleName(QStringLiteral("Spoken name"));
     nameEdit->setAccessibleDescription(QStringLiteral("What the screen reader says for this sound"));
     auto* buttons = new QDialogButtonBox(this);
@@ -39,7 +39,11 @@ RecordSoundDialog::RecordSoundDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("Level:"), barLevel);
     auto* nameLabel = new QLabel(QStringLiteral("Spoken na&me:"), this);
     nameLabel->setBuddy(nameEdit);
-    form->addRow(nameLabel, nameEdit);
+    auto* nameColumn = new QVBoxLayout;
+    nameColumn->setSpacing(1);
+    nameColumn->addWidget(nameEdit);
+    nameColumn->addWidget(nameFull);
+    form->addRow(nameLabel, nameColumn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(statusLabel);
@@ -58,6 +62,18 @@ RecordSoundDialog::RecordSoundDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+void RecordSoundDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The microphone is opened as the dialog opens, so that it is already delivering at the press.
+    if (QString error; !recorder.Open(error)) statusLabel->setText(error);
+}
+
+void RecordSoundDialog::hideEvent(QHideEvent* event) {
+    recorder.Stop();
+    recorder.Close();
+    QDialog::hideEvent(event);
+}
+
 QString RecordSoundDialog::SpokenName() const { return nameEdit->text().trimmed(); }
 
 void RecordSoundDialog::Record() {
@@ -73,7 +89,8 @@ void RecordSoundDialog::Record() {
     recordButton->setText(QStringLiteral("&Stop"));
     playButton->setEnabled(false);
     addButton->setEnabled(false);
-    statusLabel->setText(QStringLiteral("Recording…"));
+    // "Recording" is said from the first block the microphone delivers for the take.
+    statusLabel->setText(QStringLiteral("Starting the microphone…"));
 }
 
 void RecordSoundDialog::Ended() {

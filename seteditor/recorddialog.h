@@ -25,6 +25,10 @@ public:
     QLabel* statusLabel;
     QLineEdit* nameEdit;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void Record();
     void Ended();

@@ -1,5 +1,6 @@
 #include "seteditor/setdraft.h"
 
+#include "seteditor/spokenname.h"
 #include "sets/cards.h"
 #include "sets/limits.h"
 #include "sets/manifest.h"
@@ -128,7 +129,7 @@ int SetDraft::AddFile(const QString& path, OwnCardKind kind, PrepareFile prepare
     DraftCard d;
     d.Kind = kind;
     d.Source = path;
-    d.Name = CleanCardName(QFileInfo(path).fileName());
+    d.Name = DefaultSpokenName(QFileInfo(path).fileName());
     d.Folder = workspace.path();
     d.Stem = QStringLiteral("w%1").arg(nextId);
     d.Problem = prepare(path, d.Folder, d.Stem);

@@ -27,6 +27,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,6 +85,18 @@ QFont GameFont(double points, bool bold = false) {
     return f;
 }
 
+// A scroll area that asks for room for the whole of what it holds, so that the editor opens at its
+// full size where the screen has room, and scrolls only where it has not.
+class WholeScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int frame = 2 * frameWidth();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return widget() ? widget()->sizeHint() + QSize(frame + bar, frame) : QScrollArea::sizeHint();
+    }
+};
+
 } // namespace
 
 QString CardCaption(const SetDraft& draft, const DraftCard& card) {
@@ -104,7 +119,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     setFont(GameFont(10));
 
     setNameEdit = new QLineEdit(this);
-    LimitTextField(setNameEdit, OwnSetLimits::SetNameLimit);
+    QLabel* setNameFull = LimitTextField(setNameEdit, OwnSetLimits::SetNameLimit);
     setNameEdit->setAccessibleName(QStringLiteral("Set name"));
     auto* setNameLabel = new QLabel(QStringLiteral("Set &name:"), this);
     setNameLabel->setBuddy(setNameEdit);
@@ -113,7 +128,8 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     cardList = new QListWidget(this);
     cardList->setIconSize(QSize(TileSize, TileSize));
     cardList->setSpacing(2);
-    cardList->setMinimumSize(420, 330);
+    // Two rows of cards at least; the list takes what room the screen gives beyond that.
+    cardList->setMinimumSize(220, 2 * (TileSize + 8));
     cardList->setAccessibleName(QStringLiteral("Cards"));
     cardList->setAccessibleDescription(
         QStringLiteral("Each card as it shows face up. Delete removes a card, Ctrl+Up and Ctrl+Down move it."));
@@ -124,12 +140,15 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     addPicturesButton = new QPushButton(QStringLiteral("Add &Pictures…"), this);
     addPicturesButton->setAccessibleDescription(QStringLiteral("Each picture becomes a pair of its own; you can also drop files here"));
     wordEdit = new QLineEdit(this);
-    LimitTextField(wordEdit, OwnSetLimits::WordLimit);
+    QLabel* wordFull = LimitTextField(wordEdit, OwnSetLimits::WordLimit);
     wordEdit->setAccessibleName(QStringLiteral("Word"));
     wordEdit->setAccessibleDescription(QStringLiteral("A word or short phrase of up to 24 characters"));
     auto* wordLabel = new QLabel(QStringLiteral("&Word:"), this);
     wordLabel->setBuddy(wordEdit);
     addWordButton = new QPushButton(QStringLiteral("&Add Word"), this);
+    wordPreview = new QLabel(this);
+    wordPreview->setFixedSize(TileSize, TileSize);
+    wordPreview->setAccessibleName(QStringLiteral("The word's tile as it will show face up"));
     addSoundButton = new QPushButton(QStringLiteral("Add Sound &File…"), this);
     addSoundButton->setAccessibleDescription(QStringLiteral("A WAV, FLAC, Ogg Vorbis or MP3 file"));
     recordButton = new QPushButton(QStringLiteral("&Record Sound…"), this);
@@ -139,14 +158,17 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     downButton = new QPushButton(QStringLiteral("Move &Down"), this);
 
     cardNameEdit = new QLineEdit(this);
-    LimitTextField(cardNameEdit, OwnSetLimits::SpokenNameLimit);
+    QLabel* cardNameFull = LimitTextField(cardNameEdit, OwnSetLimits::SpokenNameLimit);
     cardNameEdit->setAccessibleName(QStringLiteral("Spoken name"));
     cardNameEdit->setAccessibleDescription(QStringLiteral("What the screen reader says for the chosen card"));
     partnerBox = new QComboBox(this);
+    // A long caption of a card is cut in the closed box rather than widening the editor.
+    partnerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    partnerBox->setMinimumContentsLength(16);
     partnerBox->setAccessibleName(QStringLiteral("Pair with"));
     partnerBox->setAccessibleDescription(QStringLiteral("Another card that belongs with this one, for Type Match"));
     descriptionEdit = new QLineEdit(this);
-    LimitTextField(descriptionEdit, OwnSetLimits::DescriptionLimit);
+    QLabel* descriptionFull = LimitTextField(descriptionEdit, OwnSetLimits::DescriptionLimit);
     descriptionEdit->setAccessibleName(QStringLiteral("Pair's description"));
     descriptionEdit->setAccessibleDescription(QStringLiteral("What Shift-click tells about the pair, up to 150 characters"));
     auto* cardBox = new QGroupBox(QStringLiteral("Chosen card"), this);
@@ -156,9 +178,17 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
         l->setBuddy(w);
         return l;
     };
-    cardForm->addRow(buddy(QStringLiteral("Spoken na&me:"), cardNameEdit), cardNameEdit);
+    // A field with its note under it, which shows when its text is as long as it can be.
+    auto withNote = [](QWidget* field, QLabel* note) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(1);
+        column->addWidget(field);
+        column->addWidget(note);
+        return column;
+    };
+    cardForm->addRow(buddy(QStringLiteral("Spoken na&me:"), cardNameEdit), withNote(cardNameEdit, cardNameFull));
     cardForm->addRow(buddy(QStringLiteral("Pair wi&th:"), partnerBox), partnerBox);
-    cardForm->addRow(buddy(QStringLiteral("D&escription:"), descriptionEdit), descriptionEdit);
+    cardForm->addRow(buddy(QStringLiteral("D&escription:"), descriptionEdit), withNote(descriptionEdit, descriptionFull));
 
     messageLabel = new QLabel(this);
     messageLabel->setWordWrap(true);
@@ -174,7 +204,11 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     wordRow->addWidget(wordLabel);
     wordRow->addWidget(wordEdit, 1);
     tools->addLayout(wordRow);
-    tools->addWidget(addWordButton);
+    tools->addWidget(wordFull);
+    auto* wordAdd = new QHBoxLayout;
+    wordAdd->addWidget(wordPreview);
+    wordAdd->addWidget(addWordButton, 1, Qt::AlignVCenter);
+    tools->addLayout(wordAdd);
     tools->addWidget(addSoundButton);
     tools->addWidget(recordButton);
     tools->addSpacing(12);
@@ -182,20 +216,39 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     tools->addWidget(upButton);
     tools->addWidget(downButton);
     tools->addStretch(1);
-    auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(setNameLabel);
-    nameRow->addWidget(setNameEdit, 1);
+    auto* nameRow = new QGridLayout;
+    nameRow->setVerticalSpacing(1);
+    nameRow->addWidget(setNameLabel, 0, 0);
+    nameRow->addWidget(setNameEdit, 0, 1);
+    nameRow->addWidget(setNameFull, 1, 1);
+    nameRow->setColumnStretch(1, 1);
     auto* middle = new QGridLayout;
     middle->addWidget(cardsLabel, 0, 0);
     middle->addWidget(cardList, 1, 0);
     middle->addLayout(tools, 1, 1);
     middle->setColumnStretch(0, 1);
+    // The name, the cards and the chosen card scroll together where the screen is small; what Save
+    // says and the buttons stay in sight below them.
+    auto* sheet = new QWidget;
+    sheet->setAutoFillBackground(false);
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLayout->addLayout(nameRow);
+    sheetLayout->addLayout(middle, 1);
+    sheetLayout->addWidget(cardBox);
+    scrollSheet = new WholeScrollArea(this);
+    scrollSheet->setWidget(sheet);
+    scrollSheet->setWidgetResizable(true);
+    scrollSheet->setFrameShape(QFrame::NoFrame);
+    scrollSheet->viewport()->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(nameRow);
-    layout->addLayout(middle, 1);
-    layout->addWidget(cardBox);
+    layout->addWidget(scrollSheet, 1);
     layout->addWidget(messageLabel);
     layout->addWidget(buttons);
+    // A field reached by its mnemonic or by Tab is scrolled into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && scrollSheet->widget()->isAncestorOf(now)) scrollSheet->ensureWidgetVisible(now, 8, 8);
+    });
 
     const QWidget* order[]{setNameEdit,    cardList,     addPicturesButton, wordEdit,   addWordButton,
                            addSoundButton, recordButton, removeButton,      upButton,   downButton,
@@ -216,16 +269,25 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     connect(downButton, &QPushButton::clicked, this, [this] { MoveCard(1); });
     connect(saveButton, &QPushButton::clicked, this, &SetEditor::SaveSet);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(setNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) { draft.Name = text; });
+    connect(wordEdit, &QLineEdit::textChanged, this, &SetEditor::ShowWord);
+    connect(setNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        draft.Name = text;
+        Edited();
+    });
     connect(cardList, &QListWidget::currentRowChanged, this, &SetEditor::ShowCard);
     connect(cardNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         draft.SetName(SelectedId(), text);
         Recaption();
+        Edited();
     });
-    connect(descriptionEdit, &QLineEdit::textEdited, this, [this](const QString& text) { draft.SetDescription(SelectedId(), text); });
+    connect(descriptionEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        draft.SetDescription(SelectedId(), text);
+        Edited();
+    });
     connect(partnerBox, &QComboBox::activated, this, [this](int index) {
         draft.SetPartner(SelectedId(), partnerBox->itemData(index).toInt());
         Refill(SelectedId());
+        Edited();
     });
 
     if (!folder.isEmpty()) {
@@ -237,6 +299,36 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     setNameEdit->setText(draft.Name);
     kept = draft.Pairs();
     Refill(0);
+    ShowWord();
+    FitScreen(parent);
+}
+
+void SetEditor::ShowWord() {
+    // Drawn for the screen's pixels, as the board draws it at this scale.
+    const double ratio = devicePixelRatioF();
+    QPixmap face = QPixmap::fromImage(DrawWordTile(wordEdit->text().trimmed(), qRound(TileSize * ratio)));
+    face.setDevicePixelRatio(ratio);
+    wordPreview->setPixmap(face);
+}
+
+void SetEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Placed over the game's window, then moved in as far as it takes to stand wholly on the screen.
+    const QRect room = screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    const QPoint at(std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())),
+                    std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    if (at != outer.topLeft()) move(at);
+}
+
+void SetEditor::FitScreen(const QWidget* parent) {
+    // Its full size where the screen has room, or the screen's room less the frame that the game's
+    // window has on this desktop, which the editor's will have too.
+    const QScreen* on = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!on) return;
+    const QSize frame = parent ? parent->frameGeometry().size() - parent->size() : QSize(0, 0);
+    const QSize room = on->availableGeometry().size() - frame;
+    resize(sizeHint().expandedTo(QSize(640, 640)).boundedTo(room));
 }
 
 int SetEditor::SelectedId() const {
@@ -302,7 +394,14 @@ void SetEditor::ShowCard() {
     }
 }
 
+void SetEditor::Edited() {
+    // "Saved" stands only while the set is as it was saved.
+    if (!saidSaved || draft.Pairs() == kept) return;
+    Tell(QStringLiteral("Changed since the last save."));
+}
+
 void SetEditor::Tell(const QString& text) {
+    saidSaved = false;
     messageLabel->setText(text);
     // Save keeps the focus when it refuses: its description carries what is missing to the reader.
     saveButton->setAccessibleDescription(text);
@@ -353,12 +452,14 @@ void SetEditor::RemoveCard() {
     draft.Remove(SelectedId());
     const auto& cards = draft.Cards();
     Refill(cards.empty() ? 0 : cards[static_cast<size_t>(std::min<int>(row, static_cast<int>(cards.size()) - 1))].Id);
+    Edited();
 }
 
 void SetEditor::MoveCard(int steps) {
     const int id = SelectedId();
     draft.Move(id, steps);
     Refill(id);
+    Edited();
 }
 
 bool SetEditor::SaveSet() {
@@ -370,6 +471,7 @@ bool SetEditor::SaveSet() {
     }
     kept = draft.Pairs();
     Tell(QStringLiteral("Saved \"%1\".").arg(draft.Name));
+    saidSaved = true;
     setWindowTitle(QStringLiteral("Edit Set: %1").arg(draft.Name));
     Refill(SelectedId());
     emit Saved(saved.Folder);
@@ -396,6 +498,7 @@ void SetEditor::RecordSound() {
     RecordSoundDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted || dialog.Recorder().Samples().empty()) return;
     Refill(draft.AddRecording(dialog.Recorder().Samples(), dialog.Recorder().Rate(), dialog.SpokenName()));
+    Edited();
 }
 
 bool SetEditor::eventFilter(QObject* watched, QEvent* event) {

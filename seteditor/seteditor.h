@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 
 // The own-set editor: a set's name and cards, each card's spoken name and partner, a preview of
 // every card at tile size as it shows face up, and Save, which says what is still missing. Made
@@ -35,6 +36,7 @@ public:
     QPushButton* addPicturesButton;
     QLineEdit* wordEdit;
     QPushButton* addWordButton;
+    QLabel* wordPreview; // the typed word's tile
     QPushButton* addSoundButton;
     QPushButton* recordButton;
     QPushButton* removeButton;
@@ -45,6 +47,7 @@ public:
     QLineEdit* descriptionEdit;
     QLabel* messageLabel;
     QPushButton* saveButton;
+    QScrollArea* scrollSheet;
 
 signals:
     void Saved(const QString& folder);
@@ -54,21 +57,26 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void FitScreen(const QWidget* parent);
     int SelectedId() const;
     void Refill(int selectId);
     void Recaption();
     void ShowCard();
     void Tell(const QString& text);
+    void Edited();
+    void ShowWord();
     void ChoosePictures();
     void ChooseSound();
     void RecordSound();
     SetDraft draft;
     OwnSet kept; // the set as last loaded or saved, to tell unsaved changes
     bool filling = false;
+    bool saidSaved = false; // the message says the set is saved
 };
 
 // How the list of cards names a card for the eye and for a screen reader: its kind and name, and

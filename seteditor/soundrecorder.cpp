@@ -18,18 +18,17 @@ SoundRecorder::~SoundRecorder() {
     if (sink) sink->stop();
 }
 
-bool SoundRecorder::Start(QString& error) {
-    Stop();
-    if (sink) sink->stop();
+bool SoundRecorder::Open(QString& error) {
+    if (source) return true;
     const QAudioDevice device = devInput.isNull() ? QMediaDevices::defaultAudioInput() : devInput;
     if (device.isNull()) {
         error = QStringLiteral("No microphone was found");
         return false;
     }
-    samples.clear();
     source = new QAudioSource(device, fmt, this);
-    // Small blocks, so that the meter moves smoothly and a short take is not lost in the buffer.
-    source->setBufferSize(fmt.bytesForDuration(100'000));
+    // Small blocks, so that the meter moves smoothly, a short take is not lost in the buffer and
+    // the first block of a take comes soon after the press.
+    source->setBufferSize(fmt.bytesForDuration(50'000));
     input = source->start();
     if (!input || source->error() != QAudio::NoError) {
         error = QStringLiteral("The microphone could not be opened");
@@ -40,16 +39,40 @@ bool SoundRecorder::Start(QString& error) {
     connect(input, &QIODevice::readyRead, this, &SoundRecorder::Take);
     connect(source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && source && source->error() != QAudio::NoError) {
-            Stop();
+            const bool wasRecording = recording;
+            Close();
+            if (wasRecording) emit Finished();
             emit Failed(QStringLiteral("The microphone stopped"));
         }
     });
     return true;
 }
 
+void SoundRecorder::Close() {
+    recording = false;
+    input = nullptr;
+    if (!source) return;
+    QAudioSource* s = source;
+    source = nullptr;
+    s->stop();
+    s->deleteLater();
+}
+
+bool SoundRecorder::Start(QString& error) {
+    Stop();
+    if (sink) sink->stop();
+    if (!Open(error)) return false;
+    samples.clear();
+    // What the microphone heard before the press is not the take's.
+    if (input) input->readAll();
+    recording = true;
+    return true;
+}
+
 void SoundRecorder::Take() {
     if (!input) return;
     const QByteArray bytes = input->readAll();
+    if (!recording || bytes.isEmpty()) return;
     const size_t most = static_cast<size_t>(fmt.sampleRate()) * MaxMilliseconds / 1000;
     const size_t count = std::min(static_cast<size_t>(bytes.size()) / 2, most - samples.size());
     const size_t from = samples.size();
@@ -58,17 +81,14 @@ void SoundRecorder::Take() {
     int peak = 0;
     for (size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::abs(int{samples[i]}));
     emit Level(peak / 32768.0);
-    if (samples.size() >= most && source) Stop();
+    if (samples.size() >= most) Stop();
 }
 
 void SoundRecorder::Stop() {
-    if (!source) return;
-    QAudioSource* s = source;
-    source = nullptr;
+    if (!recording) return;
     Take(); // what the device still holds, within the limit
-    input = nullptr;
-    s->stop();
-    s->deleteLater();
+    if (!recording) return; // the take reached its limit meanwhile and stopped itself
+    recording = false;
     emit Finished();
 }
 

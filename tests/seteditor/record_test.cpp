@@ -130,4 +130,42 @@ TEST(Recording, TakesUpToThreeSecondsOfWhatTheMicrophoneHearsWithItsLevelAndStor
         << "Play sent nothing to the speakers";
 }
 
+// A parent presses Record and speaks at once: the take holds what the microphone heard from the
+// press on, and the dialog says "Recording" only while something is being taken.
+TEST(Recording, TakesWhatIsSaidRightAfterThePressAndSaysRecordingOnlyWhileItTakes) {
+    const QString sink = Pactl({"get-default-sink"});
+    ASSERT_FALSE(sink.isEmpty()) << "no sound server to record from (run the tests with tests/run-tests.sh)";
+    SinkMicrophone microphone;
+    ASSERT_TRUE(microphone.Make(sink)) << "the sound server makes no source over its sink's monitor";
+    for (int tries = 0; tries < 100 && QMediaDevices::defaultAudioInput().id() != "twindle_test_mic"; ++tries) QTest::qWait(50);
+    ASSERT_EQ(QMediaDevices::defaultAudioInput().id().toStdString(), "twindle_test_mic");
+
+    struct Row {
+        const char* Case;
+        int ReadingMs; // how long the dialog is open before the press
+        int BoundMs;   // by when the take holds its first samples
+    };
+    for (const Row& r : {Row{"Record pressed a few seconds after the dialog opened", 3000, 1000},
+                         Row{"Record pressed the moment the dialog opened", 0, 5000}}) {
+        SCOPED_TRACE(r.Case);
+        RecordSoundDialog dialog;
+        dialog.show();
+        QTest::qWait(r.ReadingMs);
+        bool saidTooEarly = false;
+        QObject::connect(&dialog.Recorder(), &SoundRecorder::Level, &dialog, [&] {
+            if (dialog.Recorder().Samples().empty() && dialog.statusLabel->text().startsWith("Recording")) saidTooEarly = true;
+        });
+        QTest::mouseClick(dialog.recordButton, Qt::LeftButton);
+        ASSERT_EQ(dialog.recordButton->text(), "&Stop") << dialog.statusLabel->text().toStdString();
+        if (dialog.Recorder().Samples().empty())
+            EXPECT_FALSE(dialog.statusLabel->text().startsWith("Recording"))
+                << "the dialog says " << dialog.statusLabel->text().toStdString() << " while nothing is taken yet";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Recorder().Milliseconds() > 0; }, r.BoundMs))
+            << "nothing was taken within " << r.BoundMs << " ms of the press: the first words said are lost";
+        EXPECT_FALSE(saidTooEarly) << "the dialog said Recording before anything was taken";
+        QTest::mouseClick(dialog.recordButton, Qt::LeftButton);
+        EXPECT_EQ(dialog.recordButton->text(), "&Record Again") << "Stop did not end the take";
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "sets/limits.h"
 #include "sets/manifest.h"
 #include "sets/setfolder.h"
+#include "sets/wordtile.h"
 #include "tests/common/testname.h"
 #include "tests/sets/setfiles.h"
 
@@ -345,6 +346,110 @@ TEST_F(Editor, TextFieldsTakeLongAccentedTextButNotALetterUnderThousandsOfMarks)
         const QString longest = families.repeated(f.limit.Characters);
         f.field->insert(longest);
         EXPECT_EQ(f.field->text(), longest) << "the field cut short a text a set may hold";
+    }
+}
+
+
+// "Saved" stands only while the set is as it was saved: any later change puts it away.
+TEST_F(Editor, SaysSavedOnlyWhileNothingHasChangedSinceTheSave) {
+    struct Change {
+        const char* what;
+        std::function<void(SetEditor&)> make;
+    };
+    const Change changes[]{
+        {"the set's name typed on", [](SetEditor& e) { QTest::keyClicks(e.setNameEdit, "!"); }},
+        {"a card's spoken name typed on", [](SetEditor& e) { QTest::keyClicks(e.cardNameEdit, "x"); }},
+        {"the pair's description typed", [](SetEditor& e) { QTest::keyClicks(e.descriptionEdit, "red"); }},
+        {"a card removed", [](SetEditor& e) { QTest::mouseClick(e.removeButton, Qt::LeftButton); }},
+        {"a card moved", [](SetEditor& e) { QTest::mouseClick(e.upButton, Qt::LeftButton); }},
+        {"a card paired", [](SetEditor& e) {
+             Select(e, "Picture card: photo 2");
+             ChoosePartner(e, "Picture card: photo 1");
+             emit e.partnerBox->activated(e.partnerBox->currentIndex());
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        SetEditor editor(root.filePath("sets"));
+        editor.show();
+        editor.AddFiles(Photos(7));
+        editor.setNameEdit->setText("Toys");
+        ASSERT_TRUE(editor.SaveSet()) << editor.messageLabel->text().toStdString();
+        ASSERT_TRUE(editor.messageLabel->text().startsWith("Saved")) << editor.messageLabel->text().toStdString();
+        c.make(editor);
+        EXPECT_FALSE(editor.messageLabel->text().startsWith("Saved")) << "after the change the editor still says "
+                                                                      << editor.messageLabel->text().toStdString();
+        EXPECT_FALSE(editor.saveButton->accessibleDescription().startsWith("Saved")) << "the screen reader is still told Saved";
+    }
+}
+
+
+// A field whose text is as long as a set allows says so under itself and to the screen reader,
+// as soon as the last character that fits is typed, and again when more is refused.
+TEST_F(Editor, AFieldAtItsLimitSaysSoUnderItselfAndToTheScreenReader) {
+    SetEditor editor(Root());
+    editor.AddFiles(Photos(1));
+    editor.show();
+    struct Field {
+        const char* what;
+        QLineEdit* field;
+        int characters;
+    };
+    for (const Field& f : {Field{"the set's name", editor.setNameEdit, OwnSetLimits::MaxSetName},
+                           Field{"the word", editor.wordEdit, OwnSetLimits::MaxWord},
+                           Field{"the spoken name", editor.cardNameEdit, OwnSetLimits::MaxSpokenName},
+                           Field{"the pair's description", editor.descriptionEdit, OwnSetLimits::MaxDescription}}) {
+        SCOPED_TRACE(f.what);
+        const QString number = QString::number(f.characters);
+        f.field->setFocus();
+        f.field->clear();
+        const QString described = f.field->accessibleDescription();
+        QTest::keyClicks(f.field, QString(f.characters - 1, 'a'));
+        auto told = [&] {
+            for (const QLabel* l : editor.findChildren<QLabel*>())
+                if (l->isVisible() && l != editor.messageLabel && l->text().contains(number)) return l;
+            return static_cast<const QLabel*>(nullptr);
+        };
+        EXPECT_EQ(told(), nullptr) << "the limit is told before it is reached";
+        QTest::keyClicks(f.field, "b");
+        ASSERT_EQ(f.field->text().size(), f.characters);
+        const QLabel* note = told();
+        ASSERT_NE(note, nullptr) << "nothing says that the text is as long as it can be";
+        const QRect fieldAt(f.field->mapTo(&editor, QPoint(0, 0)), f.field->size());
+        const QRect noteAt(note->mapTo(&editor, QPoint(0, 0)), note->size());
+        EXPECT_NEAR(noteAt.top(), fieldAt.bottom(), 12) << "the note is not under its field";
+        EXPECT_TRUE(noteAt.left() < fieldAt.right() && noteAt.right() > fieldAt.left()) << "the note is not under its field";
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(f.field);
+        EXPECT_TRUE(reader->text(QAccessible::Description).contains(note->text()))
+            << "the screen reader is not told: " << reader->text(QAccessible::Description).toStdString();
+        QTest::keyClicks(f.field, "c");
+        EXPECT_EQ(f.field->text().size(), f.characters) << "the field took more than a set holds";
+        EXPECT_NE(told(), nullptr);
+        QTest::keyClick(f.field, Qt::Key_Backspace);
+        EXPECT_EQ(told(), nullptr) << "the note stays once the text is shorter";
+        EXPECT_EQ(reader->text(QAccessible::Description), described) << "the screen reader is still told of the limit";
+    }
+}
+
+
+// While a word is typed, the editor shows its tile as the board will show it face up.
+TEST_F(Editor, ShowsAWordsTileAsItIsTyped) {
+    SetEditor editor(Root());
+    editor.show();
+    auto shown = [&](const QString& word) {
+        const QImage want = DrawWordTile(word, OwnTileSizes[0]).convertToFormat(QImage::Format_RGB32);
+        for (const QLabel* l : editor.findChildren<QLabel*>()) {
+            const QPixmap face = l->pixmap();
+            if (l->isVisible() && !face.isNull() && face.toImage().convertToFormat(QImage::Format_RGB32) == want) return true;
+        }
+        return false;
+    };
+    for (const char* word : {"cat", "hippopotamus", "Twenty four letters long"}) {
+        SCOPED_TRACE(word);
+        editor.wordEdit->clear();
+        QTest::keyClicks(editor.wordEdit, QString::fromUtf8(word));
+        EXPECT_TRUE(shown(QString::fromUtf8(word))) << "the editor does not show the word's tile as it is typed";
     }
 }
 
