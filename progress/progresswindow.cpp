@@ -280,9 +280,9 @@ void ProgressWindow::TellSchool(const SchoolClasses& found) {
         classes->setCurrentIndex(std::max<int>(0, int(classes->findText(was))));
         if (!overview->isVisible() && !isVisible()) resize(1200, 780);
     }
-    schoolNotice = schoolFailed ? QStringLiteral("The school's server cannot be read (%1), so the games recorded on "
-                                                 "this computer are shown instead.")
-                                      .arg(found.error.trimmed())
+    schoolNotice = schoolFailed ? QStringLiteral("The school's server cannot be read, so the games recorded on this "
+                                                 "computer are shown instead. The server said: %1")
+                                      .arg(found.error.simplified())
                                 : QString();
     classLabel->setVisible(school && !schoolFailed);
     classes->setVisible(school && !schoolFailed);

@@ -46,12 +46,14 @@ GameRecord FromRow(const QSqlQuery& q) {
 struct SchoolSource::Server {
     QString service;
     QString name = QStringLiteral("twindle.school.teacher.%1").arg(connectionCounter.fetch_add(1));
-    bool connected = false;  // the server's thread alone touches this and the connection
+    bool connected = false;  // the server's thread alone touches these and the connection
+    bool broken = false;     // a query failed: the connection is made again at the next question
     QThread* thread = nullptr;
     QObject* context = nullptr;  // lives on the server's thread; jobs run in its event loop
 
     // The open connection, made first where there is none; empty with `error` told otherwise.
     std::optional<QSqlDatabase> Connect(QString* error) {
+        if (std::exchange(broken, false)) Disconnect();
         if (connected) return QSqlDatabase::database(name, false);
         SchoolConnection c = OpenSchoolConnection(service, name);
         if (!c.error.isEmpty()) {
@@ -78,8 +80,7 @@ struct SchoolSource::Server {
         if (!ok) {
             qCInfo(lcTeacher).noquote() << "the school's server" << service << "refused:" << q.lastError().text();
             if (error) *error = q.lastError().text();
-            q = QSqlQuery();
-            Disconnect();
+            broken = true;
         }
         return ok;
     }
