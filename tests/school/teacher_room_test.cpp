@@ -47,13 +47,13 @@ TEST(TeacherRoom, GameProgressOnATeachersMachineOpensHerClassFromTheServer) {
     ASSERT_NE(window, nullptr) << "no window from the module";
     auto* classes = Named<QComboBox>(window, QStringLiteral("Class"));
     ASSERT_NE(classes, nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(classes->count(), 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classes->count() == 1; }, 10000)) << "the window shows no class of the server";
     EXPECT_EQ(classes->currentText(), "2B");
     EXPECT_TRUE(classes->isVisible());
     auto* overview = Named<QTableView>(window, QStringLiteral("Class overview"));
     ASSERT_NE(overview, nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(overview->model()->rowCount(), 3, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(Named<QTableView>(window, QStringLiteral("Games, newest first"))->model()->rowCount(), 3, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overview->model()->rowCount() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Named<QTableView>(window, QStringLiteral("Games, newest first"))->model()->rowCount() == 3; }, 10000));
     window->close();
     qunsetenv("XDG_CONFIG_DIRS");
     qunsetenv("PGSERVICEFILE");

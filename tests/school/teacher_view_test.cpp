@@ -111,7 +111,10 @@ protected:
         window->Now = [] { return Today; };
         window->ConfirmForget = [](const QString&) { return true; };
         window->show();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!window->IsLoading(), 10000); }();
+        if (!QTest::qWaitFor([&] { return !window->IsLoading(); }, 10000)) {
+            ADD_FAILURE() << "the window's first rows never came";
+            return nullptr;
+        }
         return window;
     }
     static QComboBox* Chooser(ProgressWindow& window, const QString& name) {
@@ -148,7 +151,7 @@ TEST_F(TeacherView, TheClassesChartsTableAndOverviewComeFromTheServer) {
               "2B, whole class, All image sets, Level One: 4 games, tiles turned per pair from 2.0 to 3.0, seconds from 30 to 55\n"
               "2B, whole class, All image sets, Level Two: 1 game, tiles turned per pair from 3.0 to 3.0, seconds from 70 to 70");
     // This week's games of each pupil and her tiles turned per pair over them.
-    [&] { QTRY_COMPARE_WITH_TIMEOUT(window->Overview().rowCount(), 3, 10000); }();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Overview().rowCount() == 3; }, 10000));
     EXPECT_EQ(Column(window->Overview(), 0), (QStringList{"Ana", "Ben", "Zoë, \"Z\""}));
     EXPECT_EQ(Column(window->Overview(), 1), (QStringList{"2", "1", "0"}));
     EXPECT_EQ(Column(window->Overview(), 2), (QStringList{"2.9", "3.0", ""}));
@@ -156,7 +159,7 @@ TEST_F(TeacherView, TheClassesChartsTableAndOverviewComeFromTheServer) {
 
     // One pupil and one set, as on her own machine.
     ASSERT_TRUE(window->Show("Ana", "alphabet", false));
-    [&] { QTRY_COMPARE_WITH_TIMEOUT(window->Table().rowCount(), 2, 10000); }();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Table().rowCount() == 2; }, 10000));
     EXPECT_EQ(PointsOf(window->TurnsChart(), "Level One"), (QList<QPointF>{{1, 20.0 / 6}, {2, 16.0 / 6}}));
     EXPECT_EQ(PointsOf(window->SecondsChart(), "Level One"), (QList<QPointF>{{1, 60}, {2, 50}}));
     EXPECT_EQ(window->Summary(), "2B, Ana, Alphabet, Level One: 2 games, tiles turned per pair from 3.3 to 2.7, seconds from 60 to 50");
@@ -186,10 +189,10 @@ TEST_F(TeacherView, ForgetThisPlayerDeletesThePupilOnTheServerAndOnThisComputer)
     auto window = Open();
     ASSERT_TRUE(window);
     ASSERT_TRUE(window->Show("Ana", "alphabet", false));
-    [&] { QTRY_COMPARE_WITH_TIMEOUT(window->Table().rowCount(), 2, 10000); }();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Table().rowCount() == 2; }, 10000));
     window->ForgetThisPlayer();
     auto* players = Chooser(*window, "Player");
-    [&] { QTRY_COMPARE_WITH_TIMEOUT(players->count(), 3, 10000); }();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return players->count() == 3; }, 10000));
     EXPECT_EQ(Items(players), (QStringList{"Whole class", "Ben", "Zoë, \"Z\""}));
     EXPECT_EQ(Count("player = 'Ana'"), "0");
     EXPECT_EQ(Count("class = '2B'"), "2") << "the class's other pupils are kept";
@@ -225,12 +228,12 @@ TEST_F(TeacherView, ATeacherSeesOnlyHerOwnClasses) {
         std::optional<std::vector<GameRecord>> games;
         source.Players("3A", window.get(), [&](QStringList p) { players = p; });
         source.Games("3A", "Cleo", std::nullopt, window.get(), [&](std::vector<GameRecord> g) { games = g; });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(players && games, 10000); }();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return players && games; }, 10000));
         EXPECT_EQ(*players, sees3A ? QStringList{"Cleo"} : QStringList());
         EXPECT_EQ(games->size(), sees3A ? 1u : 0u);
         std::optional<bool> forgot;
         source.Forget("3A", "Cleo", window.get(), [&](bool ok) { forgot = ok; });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(forgot.has_value(), 10000); }();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return forgot.has_value(); }, 10000));
         if (!sees3A) EXPECT_EQ(Count("class = '3A'"), "1") << "a class not hers is never deleted";
     }
 }
