@@ -196,8 +196,9 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     table->setWordWrap(false);
     table->setTabKeyNavigation(false);
     overviewRows = new QStandardItemModel(0, 4, this);
-    overviewRows->setHorizontalHeaderLabels({QStringLiteral("Pupil"), QStringLiteral("Games this week"),
-                                             QStringLiteral("Tiles turned per pair this week"), QStringLiteral("Games in all")});
+    // Two lines a heading, so that the four columns fit beside the games.
+    overviewRows->setHorizontalHeaderLabels({QStringLiteral("Pupil"), QStringLiteral("Games\nthis week"),
+                                             QStringLiteral("Tiles per pair\nthis week"), QStringLiteral("All\ngames")});
     overview = new QTableView(this);
     overview->setModel(overviewRows);
     overview->setAccessibleName(QStringLiteral("Class overview"));
@@ -214,8 +215,8 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
         if (p >= 0) players->setCurrentIndex(p);
     });
     auto* tables = new QHBoxLayout;
-    tables->addWidget(overview, 2);
-    tables->addWidget(table, 5);
+    tables->addWidget(overview, 3);
+    tables->addWidget(table, 7);
     layout->addLayout(tables, 3);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -278,7 +279,8 @@ void ProgressWindow::TellSchool(const SchoolClasses& found) {
         classes->clear();
         classes->addItems(found.classes);
         classes->setCurrentIndex(std::max<int>(0, int(classes->findText(was))));
-        if (!overview->isVisible() && !isVisible()) resize(1200, 780);
+        // Room for the overview beside the games, once.
+        if (overview->isHidden()) resize(std::max(width(), 1240), std::max(height(), 800));
     }
     schoolNotice = schoolFailed ? QStringLiteral("The school's server cannot be read, so the games recorded on this "
                                                  "computer are shown instead. The server said: %1")

@@ -270,6 +270,40 @@ TEST_F(TeacherView, AServerThatCannotBeReadIsToldAndThisComputersRecordShown) {
     }
 }
 
+// The picture of the class view for README: three weeks of a class of twelve, with TWINDLE_SCREENS_DIR
+// set also saved there as teacher.png.
+TEST_F(TeacherView, ThreeWeeksOfAClassArePictured) {
+    ASSERT_EQ(server.Sql(QStringLiteral(
+                             "INSERT INTO teacher_classes VALUES ('mrs_hill', '4C');"
+                             "INSERT INTO games (id, class, ended_at, player, image_set, own_set, level, strategy, scored, "
+                             "pairs, tiles_turned, seconds, score, verdict, computer_strength) "
+                             "SELECT gen_random_uuid(), '4C', to_char(timestamp '2027-01-06 11:00' - (17 - n / 12) * "
+                             "interval '29 hours' + (n % 12) * interval '7 minutes', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), "
+                             "(ARRAY['Amira', 'Ben', 'Chloé', 'Dev', 'Emil', 'Fatima', 'Greta', 'Hugo', 'Ida', 'Jonas', "
+                             "'Kim', 'Lena'])[1 + n % 12], (ARRAY['alphabet', 'pictures', 'math'])[1 + (n / 12) % 3], 0, "
+                             "1 + CASE WHEN n / 12 >= 9 AND n % 3 = 0 THEN 1 ELSE 0 END, 1, n % 2, "
+                             "6 + CASE WHEN n / 12 >= 9 AND n % 3 = 0 THEN 2 ELSE 0 END, "
+                             "2 * round((6 + CASE WHEN n / 12 >= 9 AND n % 3 = 0 THEN 2 ELSE 0 END) * "
+                             "(2.3 - 0.06 * (n / 12) + ((n * 37) % 7) * 0.05 + (n % 12) * 0.03)), "
+                             "95 - 2 * (n / 12) + (n * 13) % 20, CASE WHEN n % 2 = 1 THEN 420 - (n * 7) % 90 END, "
+                             "CASE WHEN n % 2 = 1 THEN 'good-play' END, NULL FROM generate_series(0, 215) AS n"),
+                         QStringLiteral("twindle")),
+              QString());
+    auto window = Open();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->ChooseClass("4C"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Overview().rowCount() == 12 && window->Table().rowCount() == 216; }, 10000));
+    EXPECT_EQ(Column(window->Overview(), 1).join(QLatin1Char(',')), "3,3,3,3,3,3,3,3,3,3,3,3");
+    QTest::qWait(100);
+    const QPixmap shot = window->grab();
+    ASSERT_FALSE(shot.isNull());
+    const QString docs = qEnvironmentVariable("TWINDLE_SCREENS_DIR");
+    if (!docs.isEmpty()) {
+        QDir().mkpath(docs);
+        EXPECT_TRUE(shot.save(QDir(docs).filePath(QStringLiteral("teacher.png"))));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
