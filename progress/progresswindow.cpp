@@ -529,9 +529,10 @@ void ProgressWindow::ForgetThisPlayer() {
     });
 }
 
-// A teacher's machine whose server could not be read tries it again.
+// A teacher's machine asks its server again: one that could not be read may be back, and one that
+// has gone since is told.
 void ProgressWindow::Refresh() {
-    if (schoolFailed)
+    if (school)
         AskClasses();
     else
         FillPlayers();

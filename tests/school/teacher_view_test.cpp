@@ -270,6 +270,26 @@ TEST_F(TeacherView, AServerThatCannotBeReadIsToldAndThisComputersRecordShown) {
     }
 }
 
+// The window is read again as a game is recorded: a server gone since it opened is told and this
+// computer's record shown, and once the server is back the class is shown again.
+TEST_F(TeacherView, AServerThatGoesAndComesBackIsToldAtTheNextRefresh) {
+    auto window = Open();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->ClassName(), "2B");
+    server.Stop();
+    window->Refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Notice().isEmpty(); }, 10000)) << "the server's going was not told";
+    EXPECT_TRUE(window->Notice().startsWith("The school's server cannot be read")) << window->Notice().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Items(Chooser(*window, "Player")) == QStringList{"Ana", "Dev"}; }, 10000));
+    ASSERT_EQ(server.Start(), QString());
+    window->Refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->ClassName() == "2B"; }, 10000)) << "the class was not shown again";
+    EXPECT_EQ(window->Notice(), "");
+    // The pupil chosen on this computer stays chosen, now with her games in the class.
+    EXPECT_EQ(Chooser(*window, "Player")->currentText(), "Ana");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Table().rowCount() == 3; }, 10000));
+}
+
 // The picture of the class view for README: three weeks of a class of twelve, with TWINDLE_SCREENS_DIR
 // set also saved there as teacher.png.
 TEST_F(TeacherView, ThreeWeeksOfAClassArePictured) {
