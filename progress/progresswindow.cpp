@@ -218,6 +218,7 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     tables->addWidget(overview, 3);
     tables->addWidget(table, 7);
     layout->addLayout(tables, 3);
+    setTabOrder(overview, table);  // read left to right
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     exportButton = buttons->addButton(QStringLiteral("&Export to CSV..."), QDialogButtonBox::ActionRole);
