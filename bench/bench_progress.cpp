@@ -1,15 +1,23 @@
 // The record of games as the player meets it: what handing a finished game to the record costs the
 // window's thread, against the same game not recorded, and how long the Progress window takes to
-// open, charts drawn, over 10,000 recorded games, against the same window over an empty record.
+// open, charts drawn, over 10,000 recorded games, against the same window over an empty record; and
+// a teacher's window over 100,000 games of 500 pupils on a private school's server, for one pupil
+// and for a class of 30.
 //   bench_progress [TABLE-FILE]          one Markdown row per figure: median, worst, goal, floor, verdict
 //   bench_progress --record FILE [N]     writes a record of N games (10,000) for the start-up runs
 #include "progress/progressroom.h"
+#include "progress/gamestablemodel.h"
 #include "progress/progresswindow.h"
+#include "progress/recordsource.h"
+#include "progress/schoolsource.h"
+#include "tests/common/databaseserver.h"
 #include "tests/common/arena_harness.h"
 
 #include <QApplication>
 #include <QChartView>
 #include <QTemporaryDir>
+#include <QLocale>
+#include <QTimer>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -79,6 +87,90 @@ double LastPairMs(BenchArena& b) {
     }
     if (a.ThisGame.Status != 0) std::fprintf(stderr, "the game did not end\n");
     return ms;
+}
+
+// The school: 100,000 games of 500 pupils in classes of 30 (C00 to C16, the last of 20), each
+// pupil's 200 games over the five built-in sets, loaded in one statement; the teacher has two classes.
+constexpr int SchoolGames = 100000, Pupils = 500, ClassSize = 30;
+constexpr const char* LoadSchool =
+    "INSERT INTO games (id, class, ended_at, player, image_set, own_set, level, strategy, scored, pairs, "
+    "tiles_turned, seconds, score, verdict, computer_strength) "
+    "SELECT gen_random_uuid(), 'C' || lpad(((n % 500) / 30)::text, 2, '0'), "
+    "to_char(timestamp '2026-09-01' + n * interval '3 minutes', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"'), "
+    "'Pupil ' || (n % 500), (ARRAY['alphabet', 'math', 'pictures', 'patterns', 'sounds'])[1 + (n / 500) % 5], 0, "
+    "1 + n % 3, 1 + n % 2, n % 2, 6 + 2 * (n % 3), 12 + 4 * (n % 3) + n % 11, 40 + n % 50, "
+    "CASE WHEN n % 2 = 1 THEN 300 + n % 90 END, CASE WHEN n % 2 = 1 THEN 'good-play' END, NULL "
+    "FROM generate_series(0, 99999) AS n; ANALYZE games";
+
+// Opens the teacher's window on its school's server, waits on the window's thread for its answers
+// until `ready`, then draws it whole.
+template <typename Ready>
+double TeacherOpenMs(ProgressRecord& local, const SchoolSettings& school, const QString& player, Ready ready) {
+    const auto t0 = Clock::now();
+    ProgressWindow window(std::make_unique<SchoolSource>(std::make_unique<RecordSource>(local), school));
+    window.show();
+    if (!player.isEmpty()) window.Show(player, QStringLiteral("alphabet"), false);
+    const auto give_up = Clock::now() + std::chrono::seconds(30);
+    QTimer wake;  // so that a window that never gets its rows is given up
+    wake.start(100);
+    while (!ready(window) && Clock::now() < give_up) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const QPixmap drawn = window.grab();
+    const double ms = MsSince(t0);
+    if (!ready(window)) std::fprintf(stderr, "the teacher's window did not show its rows: %s\n", qPrintable(window.Notice()));
+    if (drawn.isNull()) std::fprintf(stderr, "the window drew nothing\n");
+    return ms;
+}
+
+// The teacher's rows: one pupil's set (40 games) and a class of 30 (6,000 games of every set),
+// each window with the class overview, alternating with the same window over one local game.
+bool SchoolRows(std::FILE* out, ProgressRecord& oneGame) {
+    PrivateDatabaseServer server;
+    if (const QString error = server.Start(); !error.isEmpty()) {
+        std::fprintf(stderr, "no private database server: %s\n", qPrintable(error));
+        return false;
+    }
+    const auto load0 = Clock::now();
+    for (const QString& error : {server.MakeSchoolDatabase(),
+                                 server.AddTeacherLogin(QStringLiteral("bench_teacher"), {QStringLiteral("C00"), QStringLiteral("C01")}),
+                                 server.Sql(QString::fromLatin1(LoadSchool), QStringLiteral("twindle"))})
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "the school was not loaded: %s\n", qPrintable(error));
+            return false;
+        }
+    const double loadMs = MsSince(load0);
+    qputenv("PGSERVICEFILE", server.WriteServiceFile(QStringLiteral("school"), QStringLiteral("bench_teacher")).toLocal8Bit());
+    const SchoolSettings school{QStringLiteral("school"), QStringLiteral("C00"), true, {}};
+    QTemporaryDir dir;
+    ProgressRecord local(dir.filePath(QStringLiteral("teacher.sqlite")));
+    const int pupilGames = SchoolGames / Pupils / 5, classGames = SchoolGames / Pupils * ClassSize;
+    const auto pupilShown = [&](ProgressWindow& w) {
+        return w.Table().rowCount() == pupilGames && w.Overview().rowCount() == ClassSize;
+    };
+    const auto classShown = [&](ProgressWindow& w) {
+        return w.Table().rowCount() == classGames && w.Overview().rowCount() == ClassSize;
+    };
+    TeacherOpenMs(local, school, QStringLiteral("Pupil 0"), pupilShown);  // the driver's code loaded once
+    std::vector<double> pupil, wholeClass, floor;
+    for (int round = 0; round < 9; ++round) {
+        pupil.push_back(TeacherOpenMs(local, school, QStringLiteral("Pupil 0"), pupilShown));
+        wholeClass.push_back(TeacherOpenMs(local, school, QString(), classShown));
+        floor.push_back(OpenMs(oneGame));
+    }
+    qunsetenv("PGSERVICEFILE");
+    const double p = Median(pupil), c = Median(wholeClass), f = Median(floor);
+    std::fprintf(out,
+                 "| Teacher's Progress window, one pupil's set (%d games) of 100,000 games of 500 pupils on the school's "
+                 "server, connection, class overview and charts drawn | %.1f ms (worst %.1f) | < 300 ms | %.1f ms over one "
+                 "game on this computer | %s |\n",
+                 pupilGames, p, Worst(pupil), f, p < 300 ? "met" : "**not met**");
+    std::fprintf(out,
+                 "| Teacher's Progress window, a class of 30, whole class and every set (%s games), the same server | %.1f ms "
+                 "(worst %.1f) | < 1 s | %.1f ms over one game on this computer | %s |\n",
+                 qPrintable(QLocale(QLocale::English).toString(classGames)), c, Worst(wholeClass), f,
+                 c < 1000 ? "met" : "**not met**");
+    std::fprintf(out, "| Loading the school's 100,000 games into the private server (one INSERT … SELECT, then ANALYZE) | %.0f ms | – | – | measured |\n",
+                 loadMs);
+    return true;
 }
 
 int MakeRecord(const QString& path, int games) {
@@ -175,6 +267,7 @@ int main(int argc, char** argv) {
                  o, Worst(opens), f, o < 300 ? "met" : "**not met**");
     std::fprintf(out, "| Opening the record of 10,000 games (its file checked) | %.1f ms (worst %.1f) | – | %.1f ms with one game | measured |\n",
                  Median(recordOpens), Worst(recordOpens), Median(emptyOpens));
+    const bool school = SchoolRows(out, empty);
     if (out != stdout) std::fclose(out);
-    return 0;
+    return school ? 0 : 4;
 }

@@ -370,7 +370,12 @@ record (checking its file and its version, as the game does once) is timed 9 tim
 game over is the press and release of the last pair's second tile on the real window (a silent
 sound, no pause), 101 times alternating with the same window without the record attached. Start-up
 over a record is \`bench_startup\` as above, $startup_runs runs alternating with the same start-up over an
-empty record; the record is opened on a thread of its own after the first frame.
+empty record; the record is opened on a thread of its own after the first frame. The teacher's
+window is timed the same way on a private PostgreSQL server of 100,000 games of 500 pupils in
+classes of 30 (loaded with one INSERT … SELECT over generate_series), from making it (its own
+connection, on its thread) until the rows, the class overview and the charts are drawn: one pupil's
+set chosen, then the whole class with every set, 9 times each, alternating with the window over one
+game of this computer's record.
 
 | Figure | Median | Goal | Floor | Verdict |
 |---|---|---|---|---|

@@ -7,6 +7,7 @@
 #include "model/score.h"
 #include "progress/progresssource.h"
 #include "progress/recordsource.h"
+#include "progress/schoolsource.h"
 #include "services/logging.h"
 #include "services/modulesearch.h"
 #include "services/recordsender.h"
@@ -45,6 +46,13 @@ TypedModule<ProgressWindowModule> LoadModule() {
 ProgressWindowModule* LoadWindowModule() {
     static const TypedModule<ProgressWindowModule> module = LoadModule();
     return module.plugin;
+}
+
+// The window's source: on a teacher's machine the school's server beside the record, else the record.
+ProgressSource* SourceOver(ProgressRecord& record) {
+    const std::optional<SchoolSettings> school = ReadSchoolSettings();
+    if (school && school->teacher) return new SchoolSource(std::make_unique<RecordSource>(record), *school);
+    return new RecordSource(record);
 }
 
 } // namespace
@@ -194,7 +202,7 @@ void ProgressRoom::OpenProgress() {
         if (makeWindow) {
             view = makeWindow(*record, arena);
         } else if (ProgressWindowModule* module = LoadWindowModule()) {
-            view = module->MakeWindow(new RecordSource(*record), arena);
+            view = module->MakeWindow(SourceOver(*record), arena);
         }
         if (!view) return;
         window = view->Dialog();

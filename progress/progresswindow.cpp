@@ -2,6 +2,7 @@
 
 #include "model/choices.h"
 #include "progress/gamestablemodel.h"
+#include "services/progresscsv.h"
 
 #include <QBoxLayout>
 #include <QChart>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QValueAxis>
 
@@ -128,6 +130,9 @@ QString SetLabel(const QString& name, bool own) {
     return own ? QStringLiteral("%1 (own set)").arg(name) : SetName(name, false);
 }
 
+// The image set chooser's entry for every set of a class: no set named.
+const QVariant EverySet = QVariantList{};
+
 } // namespace
 
 ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* parent)
@@ -140,6 +145,7 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     notice->setVisible(false);
     layout->addWidget(notice);
     record.State(this, [this](const RecordState& state) { TellState(state); });
+    Now = [] { return QDateTime::currentDateTime(); };
 
     auto* choosers = new QFormLayout;
     players = new QComboBox(this);
@@ -152,6 +158,16 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     sets->setAccessibleName(QStringLiteral("Image set"));
     choosers->addRow(playerLabel, players);
     choosers->addRow(setLabel, sets);
+    // A teacher's class, above the player; made after the two choosers a machine without a school has.
+    classes = new QComboBox(this);
+    classLabel = new QLabel(QStringLiteral("Cl&ass:"), this);
+    classLabel->setBuddy(classes);
+    classes->setAccessibleName(QStringLiteral("Class"));
+    choosers->insertRow(0, classLabel, classes);
+    classLabel->setVisible(false);
+    classes->setVisible(false);
+    setTabOrder(classes, players);
+    setTabOrder(players, sets);
     layout->addLayout(choosers);
 
     auto* charts = new QHBoxLayout;
@@ -179,7 +195,30 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     table->horizontalHeader()->setResizeContentsPrecision(40);
     table->setWordWrap(false);
     table->setTabKeyNavigation(false);
-    layout->addWidget(table, 3);
+    overviewRows = new QStandardItemModel(0, 4, this);
+    // Two lines a heading, so that the four columns fit beside the games.
+    overviewRows->setHorizontalHeaderLabels({QStringLiteral("Pupil"), QStringLiteral("Games\nthis week"),
+                                             QStringLiteral("Tiles per pair\nthis week"), QStringLiteral("All\ngames")});
+    overview = new QTableView(this);
+    overview->setModel(overviewRows);
+    overview->setAccessibleName(QStringLiteral("Class overview"));
+    overview->setSelectionBehavior(QAbstractItemView::SelectRows);
+    overview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    overview->verticalHeader()->setVisible(false);
+    overview->horizontalHeader()->setStretchLastSection(true);
+    overview->setWordWrap(false);
+    overview->setTabKeyNavigation(false);
+    overview->setVisible(false);
+    // A pupil's line of the overview chooses her.
+    connect(overview, &QTableView::activated, this, [this](const QModelIndex& at) {
+        const int p = players->findText(overviewRows->item(at.row(), 0)->text());
+        if (p >= 0) players->setCurrentIndex(p);
+    });
+    auto* tables = new QHBoxLayout;
+    tables->addWidget(overview, 3);
+    tables->addWidget(table, 7);
+    layout->addLayout(tables, 3);
+    setTabOrder(overview, table);  // read left to right
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     exportButton = buttons->addButton(QStringLiteral("&Export to CSV..."), QDialogButtonBox::ActionRole);
@@ -192,55 +231,157 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     connect(forgetButton, &QPushButton::clicked, this, &ProgressWindow::ForgetThisPlayer);
 
     ConfirmForget = [this](const QString& player) {
-        return QMessageBox::question(this, QStringLiteral("Forget This Player"),
-                                     QStringLiteral("Delete every recorded game of %1? This cannot be undone.").arg(player),
+        const QString question =
+            ClassName().isEmpty()
+                ? QStringLiteral("Delete every recorded game of %1? This cannot be undone.").arg(player)
+                : QStringLiteral("Delete every recorded game of %1 in class %2, on the school's server and on this "
+                                 "computer? This cannot be undone.")
+                      .arg(player, ClassName());
+        return QMessageBox::question(this, QStringLiteral("Forget This Player"), question,
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     ChooseCsvFile = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Export to CSV"),
-                                            players->currentText() + QStringLiteral(".csv"),
+        const QString name = ClassName().isEmpty() ? players->currentText()
+                             : Player().isEmpty()  ? ClassName()
+                                                   : ClassName() + QLatin1Char(' ') + Player();
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Export to CSV"), name + QStringLiteral(".csv"),
                                             QStringLiteral("CSV files (*.csv)"));
     };
 
+    connect(classes, &QComboBox::currentIndexChanged, this, [this] {
+        wanted.reset();
+        FillPlayers();
+    });
     connect(players, &QComboBox::currentIndexChanged, this, [this] { FillSets(); });
     connect(sets, &QComboBox::currentIndexChanged, this, [this] { ShowGames(); });
     // Until the record's rows come, the summary says so and the table stays empty.
     summary->setText(QStringLiteral("Loading\u2026"));
     exportButton->setEnabled(false);
     forgetButton->setEnabled(false);
-    FillPlayers();
     resize(980, 700);
+    AskClasses();
 }
+
+void ProgressWindow::AskClasses() {
+    const int asked = ++classesAsked;
+    record.Classes(this, [this, asked](const SchoolClasses& found) {
+        if (asked == classesAsked) TellSchool(found);
+    });
+}
+
+// A machine without a school goes on to its record at once; a teacher's chooses among her classes,
+// or is told why the server could not be read and shown this machine's record.
+void ProgressWindow::TellSchool(const SchoolClasses& found) {
+    school = found.school;
+    schoolFailed = school && !found.error.isEmpty();
+    if (school && !schoolFailed) {
+        const QString was = classes->currentIndex() >= 0 ? classes->currentText() : found.preferred;
+        const QSignalBlocker quiet(classes);
+        classes->clear();
+        classes->addItems(found.classes);
+        classes->setCurrentIndex(std::max<int>(0, int(classes->findText(was))));
+        // Room for the overview beside the games, once.
+        if (overview->isHidden()) resize(std::max(width(), 1240), std::max(height(), 800));
+    }
+    schoolNotice = schoolFailed ? QStringLiteral("The school's server cannot be read, so the games recorded on this "
+                                                 "computer are shown instead. The server said: %1")
+                                      .arg(found.error.simplified())
+                                : QString();
+    classLabel->setVisible(school && !schoolFailed);
+    classes->setVisible(school && !schoolFailed);
+    overview->setVisible(school && !schoolFailed);
+    ShowNotice();
+    FillPlayers();
+}
+
+void ProgressWindow::ShowNotice() {
+    QStringList lines;
+    for (const QString& line : {schoolNotice, recordNotice})
+        if (!line.isEmpty()) lines << line;
+    notice->setText(lines.join(QLatin1Char('\n')));
+    notice->setVisible(!lines.isEmpty());
+}
+
+QString ProgressWindow::ClassName() const {
+    return school && !schoolFailed && classes->currentIndex() >= 0 ? classes->currentText() : QString();
+}
+
+QString ProgressWindow::Player() const {
+    if (!ClassName().isEmpty() && players->currentIndex() == 0) return {};
+    return players->currentText();
+}
+
+QStringList ProgressWindow::ClassesShown() const {
+    QStringList shown;
+    if (classes->isVisibleTo(this))
+        for (int i = 0; i < classes->count(); ++i) shown << classes->itemText(i);
+    return shown;
+}
+
+bool ProgressWindow::ChooseClass(const QString& className) {
+    const int at = classes->findText(className);
+    if (ClassName().isEmpty() || at < 0) return false;
+    classes->setCurrentIndex(at);
+    return true;
+}
+
+// Monday's midnight of the week `Now` falls in, in local time as the teacher's week runs.
+QDateTime ProgressWindow::WeekStart() const {
+    const QDate today = Now().toLocalTime().date();
+    return QDateTime(today.addDays(1 - today.dayOfWeek()), QTime(0, 0));
+}
+
+void ProgressWindow::FillOverview() {
+    const int asked = ++overviewAsked;
+    const QString className = ClassName();
+    if (className.isEmpty()) return overviewRows->setRowCount(0);
+    record.Overview(className, WeekStart(), this, [this, asked](const std::vector<PupilWeek>& pupils) {
+        if (asked != overviewAsked) return;
+        overviewRows->setRowCount(0);
+        for (const auto& p : pupils) {
+            QList<QStandardItem*> row{new QStandardItem(p.player), new QStandardItem(QString::number(p.gamesThisWeek)),
+                                      new QStandardItem(p.turnsPerPair ? QString::number(*p.turnsPerPair, 'f', 1) : QString()),
+                                      new QStandardItem(QString::number(p.games))};
+            for (int c = 1; c < 4; ++c) row[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            overviewRows->appendRow(row);
+        }
+        overview->resizeColumnsToContents();
+    });
+}
+
+const QAbstractItemModel& ProgressWindow::Overview() const { return *overviewRows; }
 
 void ProgressWindow::TellState(const RecordState& state) {
     if (const auto& aside = state.movedAside) {
-        notice->setText(QStringLiteral("The record of games could not be read, so a new one was started. "
-                                       "The old file is kept as %1.")
-                            .arg(*aside));
-        notice->setVisible(true);
+        recordNotice = QStringLiteral("The record of games could not be read, so a new one was started. "
+                                      "The old file is kept as %1.")
+                           .arg(*aside);
     } else if (const auto& link = state.refusedLink) {
-        notice->setText(QStringLiteral("The record of games is not used, because %1 is a link to another file or not "
-                                       "a plain file, so games are not recorded now. Nothing was written through it.")
-                            .arg(*link));
-        notice->setVisible(true);
+        recordNotice = QStringLiteral("The record of games is not used, because %1 is a link to another file or not "
+                                      "a plain file, so games are not recorded now. Nothing was written through it.")
+                           .arg(*link);
     } else if (!state.open) {
-        notice->setText(QStringLiteral("The record of games cannot be opened, so games are not recorded now."));
-        notice->setVisible(true);
+        recordNotice = QStringLiteral("The record of games cannot be opened, so games are not recorded now.");
     }
+    ShowNotice();
 }
 
 void ProgressWindow::FillPlayers() {
     const int asked = ++playersAsked;
-    record.Players(this, [this, asked](const QStringList& list) {
+    const QString className = ClassName();
+    FillOverview();
+    record.Players(className, this, [this, asked, className](const QStringList& list) {
         if (asked != playersAsked) return;   // a newer question is on its way
         playersRead = true;
         const QString was = wanted ? wanted->player : players->currentText();
         {
             const QSignalBlocker quiet(players);
             players->clear();
+            if (!className.isEmpty()) players->addItem(WholeClass);
             players->addItems(list);
             const int at = players->findText(was);
             if (at >= 0) players->setCurrentIndex(at);
+            else if (!className.isEmpty()) players->setCurrentIndex(0);
         }
         if (wanted && players->currentText() != wanted->player) wanted.reset();
         FillSets();
@@ -262,9 +403,11 @@ void ProgressWindow::FillSets() {
                 const int byName = SetName(a.first, a.second).compare(SetName(b.first, b.second));
                 return byName != 0 ? byName < 0 : a.second < b.second;
             });
+            if (!ClassName().isEmpty()) sets->addItem(AllImageSets, EverySet);
             for (const auto& [name, own] : shown) sets->addItem(SetLabel(name, own), QVariantList{name, own});
             const int at = sets->findData(was);
             if (at >= 0) sets->setCurrentIndex(at);
+            else if (!ClassName().isEmpty()) sets->setCurrentIndex(0);
         }
         setsRead = true;
         ShowGames();
@@ -273,15 +416,17 @@ void ProgressWindow::FillSets() {
     if (players->currentIndex() < 0)
         fill({});
     else
-        record.ImageSets(players->currentText(), this, fill);
+        record.ImageSets(ClassName(), Player(), this, fill);
 }
 
 void ProgressWindow::ShowGames() {
     const int asked = ++gamesAsked;
     const QVariantList set = sets->currentData().toList();
-    if (players->currentIndex() >= 0 && set.size() == 2)
-        record.Games(players->currentText(), set[0].toString(), set[1].toBool(), this,
-                     [this, asked](std::vector<GameRecord> list) {
+    const bool everySet = !ClassName().isEmpty() && sets->currentIndex() >= 0 && set.isEmpty();
+    if (players->currentIndex() >= 0 && (set.size() == 2 || everySet))
+        record.Games(ClassName(), Player(),
+                     everySet ? std::nullopt : std::optional<ImageSetKey>(ImageSetKey{set[0].toString(), set[1].toBool()}),
+                     this, [this, asked](std::vector<GameRecord> list) {
                          if (asked == gamesAsked) Present(std::move(list));
                      });
     else
@@ -302,8 +447,9 @@ void ProgressWindow::Present(std::vector<GameRecord> list) {
     for (const auto& [level, charted] : levels) {
         const auto& first = *charted.front();
         const auto& last = *charted.back();
+        const QString setName = set.isEmpty() ? AllImageSets : SetName(set.value(0).toString(), set.value(1).toBool());
         QString line = QStringLiteral("%1, %2: %3 %4")
-                           .arg(SetName(set.value(0).toString(), set.value(1).toBool()), LevelTitle(level))
+                           .arg(Whose() + setName, LevelTitle(level))
                            .arg(charted.size())
                            .arg(charted.size() == 1 ? QStringLiteral("game") : QStringLiteral("games"));
         // Tiles per pair over the games charted for it, those where the player cleared a pair.
@@ -322,7 +468,13 @@ void ProgressWindow::Present(std::vector<GameRecord> list) {
     turnsView->setAccessibleDescription(summary->text());
     secondsView->setAccessibleDescription(summary->text());
     exportButton->setEnabled(!games->Games().empty());
-    forgetButton->setEnabled(players->currentIndex() >= 0 && !forgetting);
+    forgetButton->setEnabled(players->currentIndex() >= 0 && !forgetting && (ClassName().isEmpty() || !Player().isEmpty()));
+}
+
+// In a class, the summary says whose games it sums up.
+QString ProgressWindow::Whose() const {
+    if (ClassName().isEmpty()) return {};
+    return QStringLiteral("%1, %2, ").arg(ClassName(), Player().isEmpty() ? QStringLiteral("whole class") : Player());
 }
 
 bool ProgressWindow::Show(const QString& player, const QString& imageSet, bool ownSet) {
@@ -346,7 +498,9 @@ bool ProgressWindow::Show(const QString& player, const QString& imageSet, bool o
 
 bool ProgressWindow::ExportTo(const QString& path) {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(ProgressRecord::ToCsv(games->Games())) >= 0 && file.commit())
+    // A class's file carries its class in a last column.
+    const QByteArray csv = ClassName().isEmpty() ? ProgressRecord::ToCsv(games->Games()) : ClassCsv(games->Games(), ClassName());
+    if (file.open(QIODevice::WriteOnly) && file.write(csv) >= 0 && file.commit())
         return true;
     QMessageBox::warning(this, QStringLiteral("Export to CSV"),
                          QStringLiteral("The games could not be written to %1: %2").arg(path, file.errorString()));
@@ -359,11 +513,11 @@ void ProgressWindow::ExportCsv() {
 }
 
 void ProgressWindow::ForgetThisPlayer() {
-    const QString player = players->currentText();
-    if (players->currentIndex() < 0 || forgetting || !ConfirmForget(player)) return;
+    const QString player = Player();
+    if (players->currentIndex() < 0 || player.isEmpty() || forgetting || !ConfirmForget(player)) return;
     forgetting = true;
     forgetButton->setEnabled(false);
-    record.Forget(player, this, [this, player](bool ok) {
+    record.Forget(ClassName(), player, this, [this, player](bool ok) {
         forgetting = false;
         if (!ok)
             QMessageBox::warning(this, QStringLiteral("Forget This Player"),
@@ -376,7 +530,14 @@ void ProgressWindow::ForgetThisPlayer() {
     });
 }
 
-void ProgressWindow::Refresh() { FillPlayers(); }
+// A teacher's machine asks its server again: one that could not be read may be back, and one that
+// has gone since is told.
+void ProgressWindow::Refresh() {
+    if (school)
+        AskClasses();
+    else
+        FillPlayers();
+}
 
 QChart* ProgressWindow::TurnsChart() const { return turnsView->chart(); }
 QChart* ProgressWindow::SecondsChart() const { return secondsView->chart(); }

@@ -3,20 +3,28 @@
 #include "progress/progresssource.h"
 
 // The record itself as the window's source: every question goes to the record's thread and is
-// answered later, so that the window's thread never waits on the database.
+// answered later, so that the window's thread never waits on the database. It holds no class:
+// a question about one, or about no image set, finds nothing.
 class RecordSource : public ProgressSource {
 public:
     explicit RecordSource(ProgressRecord& record) : record(record) {}
     void State(QObject* context, Answer<RecordState> answer) override { record.AskState(context, std::move(answer)); }
-    void Players(QObject* context, Answer<QStringList> answer) override { record.AskPlayers(context, std::move(answer)); }
-    void ImageSets(const QString& player, QObject* context, Answer<std::vector<std::pair<QString, bool>>> answer) override {
+    void Players(const QString& className, QObject* context, Answer<QStringList> answer) override {
+        if (!className.isEmpty()) return answer({});
+        record.AskPlayers(context, std::move(answer));
+    }
+    void ImageSets(const QString& className, const QString& player, QObject* context,
+                   Answer<std::vector<ImageSetKey>> answer) override {
+        if (!className.isEmpty()) return answer({});
         record.AskImageSets(player, context, std::move(answer));
     }
-    void Games(const QString& player, const QString& imageSet, bool ownSet, QObject* context,
+    void Games(const QString& className, const QString& player, const std::optional<ImageSetKey>& set, QObject* context,
                Answer<std::vector<GameRecord>> answer) override {
-        record.AskGames(player, imageSet, ownSet, context, std::move(answer));
+        if (!className.isEmpty() || !set) return answer({});
+        record.AskGames(player, set->first, set->second, context, std::move(answer));
     }
-    void Forget(const QString& player, QObject* context, Answer<bool> answer) override {
+    void Forget(const QString& className, const QString& player, QObject* context, Answer<bool> answer) override {
+        if (!className.isEmpty()) return answer(false);
         record.AskForget(player, context, std::move(answer));
     }
 
@@ -33,15 +41,19 @@ public:
         const auto aside = record.TakeMovedAside();
         answer(RecordState{record.IsOpen(), aside, record.RefusedLink()});
     }
-    void Players(QObject*, Answer<QStringList> answer) override { answer(record.Players()); }
-    void ImageSets(const QString& player, QObject*, Answer<std::vector<std::pair<QString, bool>>> answer) override {
-        answer(record.ImageSets(player));
+    void Players(const QString& className, QObject*, Answer<QStringList> answer) override {
+        answer(className.isEmpty() ? record.Players() : QStringList());
     }
-    void Games(const QString& player, const QString& imageSet, bool ownSet, QObject*,
+    void ImageSets(const QString& className, const QString& player, QObject*, Answer<std::vector<ImageSetKey>> answer) override {
+        answer(className.isEmpty() ? record.ImageSets(player) : std::vector<ImageSetKey>());
+    }
+    void Games(const QString& className, const QString& player, const std::optional<ImageSetKey>& set, QObject*,
                Answer<std::vector<GameRecord>> answer) override {
-        answer(record.Games(player, imageSet, ownSet));
+        answer(className.isEmpty() && set ? record.Games(player, set->first, set->second) : std::vector<GameRecord>());
     }
-    void Forget(const QString& player, QObject*, Answer<bool> answer) override { answer(record.Forget(player)); }
+    void Forget(const QString& className, const QString& player, QObject*, Answer<bool> answer) override {
+        answer(className.isEmpty() && record.Forget(player));
+    }
 
 private:
     ProgressRecord& record;

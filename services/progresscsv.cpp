@@ -1,6 +1,7 @@
 // The record's games as a spreadsheet reads them, apart from the database, so that the Progress
 // window's module carries these and nothing of the database.
 #include "services/progressrecord.h"
+#include "services/progresscsv.h"
 
 #include "model/choices.h"
 #include "model/score.h"
@@ -83,17 +84,29 @@ QStringList ProgressRecord::CsvFields(const GameRecord& g) {
     };
 }
 
+namespace {
+
+// One line of the file; a column past the record's own is text.
+QString CsvLine(const QStringList& fields) {
+    QStringList out;
+    for (qsizetype column = 0; column < fields.size(); ++column) {
+        const bool number = size_t(column) < NumberColumns.size() && NumberColumns[size_t(column)];
+        out << CsvField(number ? fields[column] : AsText(fields[column]));
+    }
+    return out.join(QLatin1Char(',')) + QLatin1String("\r\n");
+}
+
+} // namespace
+
 QByteArray ProgressRecord::ToCsv(const std::vector<GameRecord>& games) {
     Q_ASSERT(size_t(CsvHeader().size()) == NumberColumns.size());
-    const auto line = [](const QStringList& fields) {
-        QStringList out;
-        for (qsizetype column = 0; column < fields.size(); ++column) {
-            const bool number = size_t(column) < NumberColumns.size() && NumberColumns[size_t(column)];
-            out << CsvField(number ? fields[column] : AsText(fields[column]));
-        }
-        return out.join(QLatin1Char(',')) + QLatin1String("\r\n");
-    };
-    QString text = QChar(0xFEFF) + line(CsvHeader());
-    for (const auto& g : games) text += line(CsvFields(g));
+    QString text = QChar(0xFEFF) + CsvLine(CsvHeader());
+    for (const auto& g : games) text += CsvLine(CsvFields(g));
+    return text.toUtf8();
+}
+
+QByteArray ClassCsv(const std::vector<GameRecord>& games, const QString& className) {
+    QString text = QChar(0xFEFF) + CsvLine(ProgressRecord::CsvHeader() << QStringLiteral("Class"));
+    for (const auto& g : games) text += CsvLine(ProgressRecord::CsvFields(g) << className);
     return text.toUtf8();
 }
