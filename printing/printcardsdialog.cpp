@@ -122,6 +122,8 @@ void PrintCardsDialog::showEvent(QShowEvent* e) {
 void PrintCardsDialog::ShowPages() {
     const int n = PagesFor(cardCount, Choices().Sheet);
     pages->setText(n == 1 ? QStringLiteral("1 page of A4") : QStringLiteral("%1 pages of A4").arg(n));
+    // A screen reader hears the count with the button that prints them.
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleDescription(pages->text());
 }
 
 void PrintCardsDialog::ShowDestination() {

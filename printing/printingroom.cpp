@@ -16,7 +16,7 @@ PrintingRoom::PrintingRoom(RoomHost* a) : QObject(a), arena(a) {
     auto* line = new QAction(this);
     line->setSeparator(true);
     arena->AddMenuItem(RoomHost::MenuPlace::ImageSets, line);
-    item = new QAction(QStringLiteral("&Print Cards…"), this);
+    item = new QAction(QStringLiteral("Print Cards…"), this);
     item->setObjectName(QStringLiteral("mnuImagePrintCards"));
     connect(item, &QAction::triggered, this, &PrintingRoom::mnuPrintCards_Click);
     arena->AddMenuItem(RoomHost::MenuPlace::ImageSets, item);
@@ -50,11 +50,20 @@ void PrintingRoom::mnuPrintCards_Click() {
                                    : QFileInfo(initial.PdfPath).absolutePath();
         initial.PdfPath = QDir(folder).filePath(name + QStringLiteral(" cards.pdf"));
     }
-    PrintCardsDialog dialog(name, int(cards.size()), initial, arena);
-    if (OnDialog) OnDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted) return;
-    last = dialog.Choices();
-    Print(last);
+    // Window-modal and never waited on: the game's thread goes on until the teacher chooses.
+    if (dialog) {
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
+    dialog = new PrintCardsDialog(name, int(cards.size()), initial, arena);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this] {
+        last = dialog->Choices();
+        Print(last);
+    });
+    if (OnDialog) OnDialog(*dialog);
+    dialog->open();
 }
 
 PrintOutcome PrintingRoom::Print(const PrintChoices& choices) {

@@ -4,6 +4,7 @@
 #include "printing/printcardsdialog.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -34,8 +35,10 @@ public:
 
     // Qt's print dialog, replaceable for tests: whether the printer was set up and accepted.
     std::function<bool(QPrinter& printer)> AskPrinter;
-    // Runs on the dialog of choices before it is shown (the tests drive it); nothing by default.
+    // Runs on the dialog of choices before it is shown; nothing by default.
     std::function<void(PrintCardsDialog& dialog)> OnDialog;
+    // The dialog of choices while it is open.
+    PrintCardsDialog* Dialog() const { return dialog; }
 
     // How long the printing runs before its progress bar shows (and Stop can be pressed).
     void SetProgressDelay(int ms) { progressDelayMs = ms; }
@@ -50,6 +53,7 @@ private:
     RoomHost* arena;
     QAction* item;
     PrintChoices last;
+    QPointer<PrintCardsDialog> dialog;
     std::function<QString()> ownFolder;
     int progressDelayMs = 300;
 };

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -320,39 +321,38 @@ TEST_F(PrintCards, TheBuiltInSoundsAsTheirNames) {
 TEST_F(PrintCards, TheDialogByKeyboard) {
     MakeSet(13);
     PlayTheSet();
-    bool checked = false;
-    Printing()->OnDialog = [&](PrintCardsDialog& dialog) {
-        QTimer::singleShot(0, &dialog, [&] {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-            const QRect screen = dialog.screen()->availableGeometry();
-            EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << "the dialog stands within the screen";
-            for (QWidget* w : dialog.findChildren<QWidget*>()) {
-                if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&dialog)) continue;
-                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-                EXPECT_FALSE(a && a->text(QAccessible::Name).remove(QLatin1Char('&')).isEmpty())
-                    << w->metaObject()->className() << " " << w->objectName().toStdString() << " has no name";
-            }
-            EXPECT_EQ(QApplication::focusWidget(), dialog.SizeBox()) << "the card size has the focus first";
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // 5 cm to 6 cm
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), dialog.BacksBox());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), dialog.PrinterButton());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-            EXPECT_TRUE(dialog.PdfButton()->isChecked()) << "the arrow chooses the PDF file";
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), dialog.PdfPathEdit());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), PdfPath());
-            EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblPages"))->text(), QStringLiteral("6 pages of A4"));
-            checked = true;
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        });
-    };
     QSignalSpy ended(Printing(), &PrintingRoom::PrintEnded);
     Printing()->PrintItem()->trigger();
-    EXPECT_TRUE(checked);
+    Printing()->PrintItem()->trigger(); // a second choice of the item raises the same dialog
+    ASSERT_NE(Printing()->Dialog(), nullptr) << "the dialog is open, and the game's thread goes on";
+    EXPECT_EQ(h.A().findChildren<PrintCardsDialog*>().size(), 1u);
+    PrintCardsDialog& dialog = *Printing()->Dialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << "the dialog stands within the screen";
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&dialog)) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        EXPECT_FALSE(a && a->text(QAccessible::Name).remove(QLatin1Char('&')).isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString() << " has no name";
+    }
+    EXPECT_EQ(QApplication::focusWidget(), dialog.SizeBox()) << "the card size has the focus first";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // 5 cm to 6 cm
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.BacksBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.PrinterButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(dialog.PdfButton()->isChecked()) << "the arrow chooses the PDF file";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.PdfPathEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), PdfPath());
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblPages"))->text(), QStringLiteral("6 pages of A4"));
+    EXPECT_EQ(dialog.Buttons()->button(QDialogButtonBox::Ok)->accessibleDescription(), QStringLiteral("6 pages of A4"))
+        << "a screen reader hears the pages with the Print button";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(ended.count(), 1) << "the Return key printed";
     EXPECT_EQ(ended.at(0).at(0).value<PrintOutcome>(), PrintOutcome::Printed);
     EXPECT_EQ(Pages(40).size(), 6u) << "26 cards of 6 cm on three pages, each with its backs";
@@ -360,11 +360,31 @@ TEST_F(PrintCards, TheDialogByKeyboard) {
     EXPECT_TRUE(Printing()->LastChoices().Sheet.Backs);
 }
 
+// On a printer the same sheets go through Qt's print dialog; declining it prints nothing.
+TEST_F(PrintCards, APrinterGetsTheSameSheetsThroughThePrintDialog) {
+    const OwnSet set = MakeSet(13);
+    PlayTheSet();
+    PrintChoices c;
+    c.Sheet = {6, false};
+    Printing()->AskPrinter = [](QPrinter&) { return false; };
+    EXPECT_EQ(Printing()->Print(c), PrintOutcome::Cancelled) << "the print dialog was declined";
+    Printing()->AskPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PdfPath());
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    };
+    ASSERT_EQ(Printing()->Print(c), PrintOutcome::Printed);
+    const std::vector<QImage> pages = Pages(40);
+    EXPECT_EQ(pages.size(), 3u) << "26 cards of 6 cm on A4";
+    EXPECT_TRUE(Words().isEmpty()) << "a set of photos has no words";
+}
+
 // Print Cards… stands in the Images menu, after the image sets.
 TEST_F(PrintCards, TheItemIsInTheImagesMenu) {
     Open();
     EXPECT_TRUE(h.A().Menu(10)->actions().contains(Printing()->PrintItem()));
-    EXPECT_EQ(Printing()->PrintItem()->text(), QStringLiteral("&Print Cards…"));
+    EXPECT_EQ(Printing()->PrintItem()->text(), QStringLiteral("Print Cards…"));
 }
 
 // Stop on the progress bar ends the printing and leaves no half-written file.
