@@ -97,7 +97,8 @@ int PrintPhotos(const QString& dir, int rounds) {
     std::vector<PrintedCard> cards;
     for (int i = 0; i < 2 * Pairs; ++i) {
         PrintedCard card;
-        card.Picture = [path = PhotoPath(dir, i / 2)](int pixels) { return ReadPictureScaled(path, pixels, 64 << 20); };
+        card.Source = PhotoPath(dir, i / 2);
+        card.Picture = [path = card.Source](int pixels) { return ReadPictureScaled(path, pixels, 64 << 20); };
         cards.push_back(std::move(card));
     }
     const double floorMb = PeakRssMb();

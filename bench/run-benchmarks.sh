@@ -292,9 +292,10 @@ backs after each page of cards: 120 cards on 20 pages of A4 at 300 dots per inch
 in the real window, offscreen, in a child process, and each of $sets_rounds rounds is timed from the
 command to the PDF written; its peak RSS is measured against its own once the set is in play. A set
 holds its pictures at the tile sizes only (144 pixels the largest), so the photos themselves are
-decoded once, at import (above). The second figure draws the same 120 cards from the photos
-themselves, each decoded scaled to the card as it is read, in a child of its own: what memory that
-costs, for a picture larger than a card.
+decoded once, at import (above). The two cards of a pair show one picture, decoded once and held
+once in the PDF. The second figure draws the same 120 cards from the photos themselves, each photo
+decoded once, scaled to the card as it is read, in a child of its own: what a picture larger than a
+card costs.
 
 | Figure | Measured | Against the floor | Goal | Verdict |
 |---|---|---|---|---|

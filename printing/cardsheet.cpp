@@ -53,10 +53,20 @@ void DrawPicture(QPainter& painter, const QRectF& box, const QImage& picture) {
     painter.drawImage(target, picture);
 }
 
-void DrawCard(QPainter& painter, const QRectF& box, const PrintedCard& card) {
+// The picture of the card last drawn, kept for its mate.
+struct LastPicture {
+    QString Source;
+    QImage Picture;
+};
+
+void DrawCard(QPainter& painter, const QRectF& box, const PrintedCard& card, LastPicture& last) {
     switch (card.Face) {
     case PrintedCard::Kind::Picture:
-        DrawPicture(painter, box, card.Picture ? card.Picture(int(std::ceil(box.width()))) : QImage());
+        if (card.Source.isEmpty() || card.Source != last.Source) {
+            last.Picture = card.Picture ? card.Picture(int(std::ceil(box.width()))) : QImage();
+            last.Source = card.Source;
+        }
+        DrawPicture(painter, box, last.Picture);
         break;
     case PrintedCard::Kind::Word: DrawFittedText(painter, box, card.Text); break;
     case PrintedCard::Kind::Sound: {
@@ -147,12 +157,13 @@ PrintOutcome PaintCardSheets(QPagedPaintDevice& device, const std::vector<Printe
     const int total = int(cards.size());
     const int pages = layout.Pages(total);
     int done = 0;
+    LastPicture last;
     for (int page = 0; page < pages; ++page) {
         if (page > 0) device.newPage();
         const int first = page * layout.PerPage();
         const int count = std::min(layout.PerPage(), total - first);
         for (int place = 0; place < count; ++place) {
-            DrawCard(painter, layout.Inside(layout.Cell(place)), cards[size_t(first + place)]);
+            DrawCard(painter, layout.Inside(layout.Cell(place)), cards[size_t(first + place)], last);
             if (progress && !progress(++done, total)) {
                 if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
                 painter.end();

@@ -18,6 +18,9 @@ struct PrintedCard {
     QString Text; // the word, or the sound's spoken name
     // The picture, decoded no larger than that many pixels across (a photo is never decoded whole).
     std::function<QImage(int pixels)> Picture;
+    // What the picture is read from: the two cards of a pair that show one picture decode it once,
+    // and the PDF holds it once.
+    QString Source;
 };
 
 // The resolution the PDF is written at, and its page margins.

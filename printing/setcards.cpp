@@ -23,6 +23,7 @@ PrintedCard BuiltInCard(const Tile& tile, bool sounds) {
         return card;
     }
     card.Picture = [name = tile.PictureName](int) { return LoadAssetPicture(name); };
+    card.Source = tile.PictureName;
     return card;
 }
 
@@ -39,6 +40,7 @@ PrintedCard OwnPrintedCard(const OwnDeck& deck, const OwnCard& own, const OwnTil
         break;
     case OwnCardKind::Picture: {
         const QString file = folder.isEmpty() ? QString() : QDir(folder).filePath(PictureFileName(own.Text, OwnTileSizes.back()));
+        card.Source = file.isEmpty() ? OwnTileName(place) : file;
         card.Picture = [&deck, file, place](int pixels) {
             QImage picture = file.isEmpty() ? QImage() : ReadPictureScaled(file, pixels, OwnSetLimits::MaxPictureFileBytes);
             if (!picture.isNull()) return picture;

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -252,6 +253,27 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PrintCardsAtEachSize,
                                            SizeCase{5, true, 4, 11, "FiveCentimetresWithBacks"},
                                            SizeCase{6, true, 6, 2, "SixCentimetresWithBacks"}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The two cards of a photo pair show one picture, which the PDF holds once.
+TEST_F(PrintCards, APairsOnePictureIsHeldOnceInThePdf) {
+    MakeSet(13);
+    PlayTheSet();
+    ASSERT_EQ(PrintPdf(5, false), PrintOutcome::Printed);
+    QProcess pdfimages;
+    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), PdfPath()});
+    ASSERT_TRUE(pdfimages.waitForFinished(60000) && pdfimages.exitCode() == 0);
+    // page num type width height color comp bpc enc interp object ID ...
+    QSet<QString> objects;
+    int drawn = 0;
+    for (const QString& line : QString::fromUtf8(pdfimages.readAllStandardOutput()).split(QLatin1Char('\n')).mid(2)) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() < 12 || f[2] != QLatin1String("image")) continue;
+        ++drawn;
+        objects.insert(f[10]);
+    }
+    EXPECT_EQ(drawn, 26) << "every card's photo is drawn";
+    EXPECT_EQ(objects.size(), 13) << "each pair's photo is held once";
+}
 
 // Words large, a sound card as its spoken name under a speaker, and a word-and-photo pair as both cards.
 TEST_F(PrintCards, WordsSoundNamesAndBothCardsOfATypePair) {
