@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 PrintingRoom::PrintingRoom(RoomHost* a) : QObject(a), arena(a) {
@@ -37,25 +38,25 @@ QString PrintingRoom::SetNameInPlay() const {
 }
 
 void PrintingRoom::mnuPrintCards_Click() {
-    const std::vector<PrintedCard> cards = CardsInPlay();
-    const QString name = SetNameInPlay();
-    if (cards.empty()) {
-        arena->ShowNotice(QStringLiteral("This image set has no cards to print."));
-        return;
-    }
-    PrintChoices initial = last;
-    if (initial.PdfPath.isEmpty() || QFileInfo(initial.PdfPath).completeBaseName() != name + QStringLiteral(" cards")) {
-        const QString folder = initial.PdfPath.isEmpty()
-                                   ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                   : QFileInfo(initial.PdfPath).absolutePath();
-        initial.PdfPath = QDir(folder).filePath(name + QStringLiteral(" cards.pdf"));
-    }
     // Window-modal and never waited on: the game's thread goes on until the teacher chooses.
     if (dialog) {
         dialog->raise();
         dialog->activateWindow();
         return;
     }
+    const std::vector<PrintedCard> cards = CardsInPlay();
+    const QString name = SetNameInPlay();
+    if (cards.empty()) {
+        arena->ShowNotice(QStringLiteral("This image set has no cards to print."));
+        return;
+    }
+    // The file is named after the set, in the folder chosen last (the documents folder at first).
+    QString fileName = name + QStringLiteral(" cards.pdf");
+    fileName.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
+    PrintChoices initial = last;
+    const QString folder = initial.PdfPath.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                                     : QFileInfo(initial.PdfPath).absolutePath();
+    initial.PdfPath = QDir(folder).filePath(fileName);
     dialog = new PrintCardsDialog(name, int(cards.size()), initial, arena);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this] {

@@ -358,6 +358,7 @@ TEST_F(PrintCards, TheDialogByKeyboard) {
         EXPECT_FALSE(a && a->text(QAccessible::Name).remove(QLatin1Char('&')).isEmpty())
             << w->metaObject()->className() << " " << w->objectName().toStdString() << " has no name";
     }
+    EXPECT_TRUE(dialog.PdfPathEdit()->text().endsWith(QStringLiteral("/Our class cards.pdf"))) << "the file is named after the set";
     EXPECT_EQ(QApplication::focusWidget(), dialog.SizeBox()) << "the card size has the focus first";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // 5 cm to 6 cm
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
