@@ -6,6 +6,7 @@
 #include "arena/frmarena.h"
 #include "ownsets/ownsetsroom.h"
 #include "players/playersroom.h"
+#include "printing/printingroom.h"
 #include "progress/progressroom.h"
 #include "app/runninggame.h"
 #include "services/speech.h"
@@ -14,6 +15,7 @@
 #include "sets/setsmodule.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
 
 namespace {
@@ -64,6 +66,11 @@ void AttachRooms(frmArena& arena, SpeechService* speech) {
                                     },
                                     &arena);
     QObject::connect(&arena, &RoomHost::FirstFrameShown, running, &RunningGame::Register, Qt::QueuedConnection);
+    // Print Cards… after the Own Sets submenu; an own set's pictures come from its folder.
+    auto* printing = new PrintingRoom(&arena);
+    printing->SetOwnSetFolderSource([sets]() -> QString {
+        return sets->ChosenFolder().isEmpty() ? QString() : QDir(OwnSetsRoot()).filePath(sets->ChosenFolder());
+    });
     auto* players = new PlayersRoom(&arena);
     auto* progress = new ProgressRoom(&arena);
     // One row of the record for each player at the table; one seat never named is "Player".

@@ -21,7 +21,7 @@ fail() { echo "run-benchmarks.sh: $*" >&2; exit 1; }
 for tool in pulseaudio pactl parecord Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
 done
-for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_record bench_sets bench_ownsets bench_progress bench_school; do
+for prog in bench_floor bench_startup bench_launch bench_actions bench_timing bench_latency bench_record bench_sets bench_ownsets bench_progress bench_school bench_printing; do
     [[ -x $bin/$prog ]] || fail "$bin/$prog is missing: build with -DTWINDLE_BENCH=ON"
 done
 
@@ -175,6 +175,10 @@ sets_startup_row() { # RESULT
         printf "| Start-up, offscreen, one of them chosen (read, checked and dealt after the first frame) | %.1f ms | %.2f × with none | none set | measured |\n", c, c / n
     }'
 }
+
+echo "Printed cards ($sets_rounds rounds)..." >&2
+"$bin/bench_printing" "$sets_rounds" "$scratch/printing.md" 2>"$scratch/printing.log" ||
+    fail "bench_printing failed: $(tail -5 "$scratch/printing.log")"
 
 echo "The record of games..." >&2
 "$bin/bench_progress" "$scratch/progress.md" 2>"$scratch/progress.log" ||
@@ -357,6 +361,23 @@ twenty such sets installed as the school's, in the first of the desktop's data f
 $(cat "$scratch/ownsets.md")
 $(sets_startup_row "$startup_sets")
 $(school_startup_row "$startup_school")
+
+## Printed cards
+
+Print Cards… of an own set of 60 photo pairs, its cards prepared as an import does it from 60 photos
+of 4000 × 3000 pixels (a gradient under fine grain, JPEG at quality 90), at 6 cm with a page of
+backs after each page of cards: 120 cards on 20 pages of A4 at 300 dots per inch. The set is chosen
+in the real window, offscreen, in a child process, and each of $sets_rounds rounds is timed from the
+command to the PDF written; its peak RSS is measured against its own once the set is in play. A set
+holds its pictures at the tile sizes only (144 pixels the largest), so the photos themselves are
+decoded once, at import (above). The two cards of a pair show one picture, decoded once and held
+once in the PDF. The second figure draws the same 120 cards from the photos themselves, each photo
+decoded once, scaled to the card as it is read, in a child of its own: what a picture larger than a
+card costs.
+
+| Figure | Measured | Against the floor | Goal | Verdict |
+|---|---|---|---|---|
+$(cat "$scratch/printing.md")
 
 ## The record of games
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -60,6 +61,47 @@ constexpr std::array<SetRule, 5> SetRules{{
 
 const SetRule& SetRuleOf(ImageSet set) { return SetRules[static_cast<size_t>(Code(set) - 1)]; }
 
+Tile PictureTile(int32_t picture, int32_t key, int32_t sound = 0) {
+    Tile t;
+    t.PictureName = QStringLiteral("pic") + QString::number(picture);
+    t.MatchKey = key;
+    if (sound > 0) t.SoundName = QStringLiteral("wav") + QString::number(sound);
+    return t;
+}
+
+Tile SoundTile(int32_t key, int32_t sound) {
+    Tile t;
+    t.PictureName = QStringLiteral("Sound");
+    t.MatchKey = key;
+    t.SoundName = QStringLiteral("wav") + QString::number(sound);
+    return t;
+}
+
+// The two tiles of the pair drawn as number n of its image set's range.
+std::pair<Tile, Tile> PairOf(const SetRule& rule, int32_t n, int16_t intLevel, bool typeMate) {
+    const int32_t v = n + rule.Offset;
+    if (rule.TileFace == Face::Sound) return {SoundTile(v, v), SoundTile(v, typeMate ? v + 1 : v)};
+    int32_t s = 0;
+    switch (rule.Sound) {
+    case FirstSound::None: break;
+    case FirstSound::Value: s = v; break;
+    case FirstSound::OddAtLevel1: s = intLevel == GameLevel::One ? (v % 2 != 0 ? v : v - 1) : 0; break;
+    }
+    if (!typeMate) return {PictureTile(v, v, s), PictureTile(v, v, s)};
+    const int32_t t = rule.Mate == Partner::Letter ? LetterPartner[static_cast<size_t>(n - 1)] : v + 1;
+    return {PictureTile(v, v, s), PictureTile(t, v, rule.MateSound == PartnerSound::OwnPicture ? t : s)};
+}
+
+// Whether a deal of that strategy may draw number n of the range, and whether it deals Type-Match mates.
+bool Drawable(const SetRule& rule, int32_t n, int16_t intStrategy) {
+    const bool type = intStrategy == MatchStrategy::Type;
+    const bool oddOnly = rule.Odd == OddValues::Always || (rule.Odd == OddValues::WhenStrategy2 && type);
+    return !oddOnly || n % 2 != 0;
+}
+bool DealsMates(const SetRule& rule, int16_t intStrategy) {
+    return rule.Type == TypeTest::UnlessStrategy1 ? intStrategy != MatchStrategy::Direct : intStrategy == MatchStrategy::Type;
+}
+
 } // namespace
 
 struct Tiles::DealRule {
@@ -76,7 +118,7 @@ void Tiles::Deal(const DealRule& dealRule, int16_t intLevel, int16_t intStrategy
     const int32_t range = rule.Range[static_cast<size_t>(level.RangeColumn)];
     const bool type = intStrategy == MatchStrategy::Type;
     const bool oddOnly = rule.Odd == OddValues::Always || (rule.Odd == OddValues::WhenStrategy2 && type);
-    const bool typeMate = rule.Type == TypeTest::UnlessStrategy1 ? intStrategy != MatchStrategy::Direct : type;
+    const bool typeMate = DealsMates(rule, intStrategy);
 
     rnd->Reseed();
     std::vector<int32_t> taken;
@@ -88,25 +130,9 @@ void Tiles::Deal(const DealRule& dealRule, int16_t intLevel, int16_t intStrategy
     }
 
     for (const int32_t n : taken) {
-        const int32_t v = n + rule.Offset;
-        if (rule.TileFace == Face::Sound) {
-            AddSoundTile(v, v);
-            AddSoundTile(v, typeMate ? v + 1 : v);
-            continue;
-        }
-        int32_t s = 0;
-        switch (rule.Sound) {
-        case FirstSound::None: break;
-        case FirstSound::Value: s = v; break;
-        case FirstSound::OddAtLevel1: s = intLevel == GameLevel::One ? (v % 2 != 0 ? v : v - 1) : 0; break;
-        }
-        AddPictureTile(v, v, s);
-        if (!typeMate) {
-            AddPictureTile(v, v, s);
-        } else {
-            const int32_t t = rule.Mate == Partner::Letter ? LetterPartner[static_cast<size_t>(n - 1)] : v + 1;
-            AddPictureTile(t, v, rule.MateSound == PartnerSound::OwnPicture ? t : s);
-        }
+        auto [first, mate] = PairOf(rule, n, intLevel, typeMate);
+        colPool.push_back(std::move(first));
+        colPool.push_back(std::move(mate));
     }
 
     rnd->Reseed();
@@ -156,22 +182,16 @@ void Tiles::InitOwnSet(const OwnSet& set, int16_t intLevel, int16_t intStrategy)
     }
 }
 
+std::vector<std::pair<Tile, Tile>> Tiles::EveryPair(int16_t intImage, int16_t intLevel, int16_t intStrategy) {
+    std::vector<std::pair<Tile, Tile>> pairs;
+    if (intImage < Code(ImageSet::Alphabet) || intImage > Code(ImageSet::Sounds)) return pairs;
+    const SetRule& rule = SetRuleOf(static_cast<ImageSet>(intImage));
+    const int32_t range = rule.Range[static_cast<size_t>(LevelOf(intLevel).RangeColumn)];
+    for (int32_t n = 1; n <= range; ++n)
+        if (Drawable(rule, n, intStrategy)) pairs.push_back(PairOf(rule, n, intLevel, DealsMates(rule, intStrategy)));
+    return pairs;
+}
+
 void Tiles::UseRandomSource(std::unique_ptr<RandomSource> r) { rnd = r ? std::move(r) : MakeClockRandomSource(); }
-
-void Tiles::AddPictureTile(int32_t picture, int32_t key, int32_t sound) {
-    Tile t;
-    t.PictureName = QStringLiteral("pic") + QString::number(picture);
-    t.MatchKey = key;
-    if (sound > 0) t.SoundName = QStringLiteral("wav") + QString::number(sound);
-    colPool.push_back(std::move(t));
-}
-
-void Tiles::AddSoundTile(int32_t key, int32_t sound) {
-    Tile t;
-    t.PictureName = QStringLiteral("Sound");
-    t.MatchKey = key;
-    t.SoundName = QStringLiteral("wav") + QString::number(sound);
-    colPool.push_back(std::move(t));
-}
 
 void Tiles::DealTile(int32_t position) { colDealt.push_back(colPool[static_cast<size_t>(position - 1)]); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The deck: for every new game it builds the pairs of the chosen image set, shuffles them
@@ -30,6 +31,10 @@ public:
     // OwnTileName of its card, and a sound card's sound name the same. Deals nothing when refused.
     void InitOwnSet(const OwnSet& set, int16_t intLevel, int16_t intStrategy);
 
+    // Every pair a deal of that image set, level and strategy may draw, in the order of its range:
+    // the whole set in play, as printed cards show it. Empty for a code no image set has.
+    static std::vector<std::pair<Tile, Tile>> EveryPair(int16_t intImage, int16_t intLevel, int16_t intStrategy);
+
     // For tests and tools: how many tiles the current deal holds, and how many are left in the pool.
     int32_t DealtCount() const { return static_cast<int32_t>(colDealt.size()); }
     int32_t PoolCount() const { return static_cast<int32_t>(colPool.size()); }
@@ -39,8 +44,6 @@ public:
 private:
     struct DealRule;
     void Deal(const DealRule& rule, int16_t intLevel, int16_t intStrategy);
-    void AddPictureTile(int32_t picture, int32_t key, int32_t sound = 0);
-    void AddSoundTile(int32_t key, int32_t sound);
     void DealTile(int32_t position);
 
     std::vector<Tile> colPool;

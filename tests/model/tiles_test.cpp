@@ -1,5 +1,6 @@
 // The deck: what each image set deals at each level and strategy, and how chance orders it.
 #include "tests/common/decks.h"
+#include "model/codes.h"
 #include "model/tiles.h"
 
 #include <gtest/gtest.h>
@@ -197,7 +198,38 @@ TEST_P(DealInvariants, EveryDealHoldsMatchingPairsOfExistingPicturesAndSounds) {
     }
 }
 
+// The whole set as printed cards show it: every pair a deal may draw, once each, in the order of its
+// range, each with both its tiles as a deal shows them.
+TEST_P(DealInvariants, TheWholeSetHoldsEveryPairADealMayDrawOnce) {
+    const DealCase& c = GetParam();
+    const Expectation e = ExpectFor(c.ImageSet, c.Level, c.Strategy);
+    using Code = ::ImageSet;
+    const Code image = c.ImageSet == Set::Alphabet   ? Code::Alphabet
+                       : c.ImageSet == Set::Math     ? Code::Math
+                       : c.ImageSet == Set::Patterns ? Code::Patterns
+                       : c.ImageSet == Set::Pictures ? Code::Pictures
+                                                     : Code::Sounds;
+    const auto pairs = Tiles::EveryPair(::Code(image), c.Level, c.Strategy);
+    std::vector<int> keys;
+    for (int n = 1; n <= e.Range; ++n)
+        if (!e.OddOnly || n % 2 == 1) keys.push_back(n + e.Offset);
+    ASSERT_EQ(pairs.size(), keys.size()) << "pairs in the whole set";
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        SCOPED_TRACE("pair keyed " + std::to_string(keys[i]));
+        const auto& [first, second] = pairs[i];
+        EXPECT_EQ(first.MatchKey, keys[i]);
+        EXPECT_EQ(second.MatchKey, keys[i]);
+        const auto [a, b] = PairFor(c.ImageSet, c.Level, c.Strategy, keys[i]);
+        EXPECT_EQ((Face{first.PictureName.toStdString(), first.SoundName.toStdString()}), a);
+        EXPECT_EQ((Face{second.PictureName.toStdString(), second.SoundName.toStdString()}), b);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllSetsLevelsAndStrategies, DealInvariants, ::testing::ValuesIn(AllDeals()), CaseName);
+
+TEST(Deck, AnImageSetNoGameHasHasNoPairsToPrint) {
+    for (const int16_t image : {0, 6, -1}) EXPECT_TRUE(Tiles::EveryPair(image, 1, 1).empty()) << "image set " << image;
+}
 
 TEST(Deck, TileCountsOfEachLevel) {
     const Tiles deck;

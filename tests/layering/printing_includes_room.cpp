@@ -1,0 +1,2 @@
+// The printing room reaching into the own-sets room: the build must refuse the include.
+#include "ownsets/ownsetsroom.h"
