@@ -3,7 +3,7 @@
 -- one for teachers, who read and forget the games of their own classes.
 --
 -- Run it as the server's superuser in the database made for Twindle (README, "In a school"):
---     sudo -u postgres psql -v ON_ERROR_STOP=1 -d twindle -f twindle-school.sql
+--     sudo -u postgres psql -q -v ON_ERROR_STOP=1 -d twindle -f twindle-school.sql
 -- It makes the two group roles (which takes a superuser or a role with CREATEROLE) and gives the
 -- tables to the database's owner. Running it again keeps every game and every teacher's classes,
 -- and sets the roles' rights and the policies back to what this file says.
