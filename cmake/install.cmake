@@ -23,6 +23,8 @@ foreach(size 32 48 64 128 256)
             RENAME application-x-twindle-set.png)
   endif()
 endforeach()
+# A school's administrator sets up its PostgreSQL server with this file (README, "In a school").
+install(FILES ${PROJECT_SOURCE_DIR}/share/twindle-school.sql DESTINATION ${CMAKE_INSTALL_DATADIR}/twindle)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CREDITS.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
 

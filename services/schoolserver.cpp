@@ -27,16 +27,20 @@ SchoolConnection OpenSchoolConnection(const QString& service, const QString& con
                                               .arg(ConninfoValue(service))
                                               .arg(connectTimeout.count()));
     if (!connection.database.open()) {
-        connection.error = connection.database.lastError().text();
+        connection.error = QStringLiteral("cannot reach the school's server of service \"%1\": %2")
+                               .arg(service, connection.database.lastError().text().trimmed());
         return connection;
     }
     QSqlQuery version(connection.database);
     if (!version.exec(QStringLiteral("SELECT version FROM twindle_schema")) || !version.next()) {
-        connection.error = QStringLiteral("the server holds no Twindle record (%1)").arg(version.lastError().text());
+        connection.error = QStringLiteral("the school's server of service \"%1\" answers, but its Twindle record cannot be read: %2")
+                               .arg(service, version.lastError().text().trimmed());
     } else if (version.value(0).toInt() != SchoolSchemaVersion) {
-        connection.error = QStringLiteral("the server's record is of version %1, and this Twindle reads version %2")
-                               .arg(version.value(0).toInt())
-                               .arg(SchoolSchemaVersion);
+        connection.error =
+            QStringLiteral("the school's server of service \"%1\" holds Twindle's record of version %2, and this Twindle reads version %3")
+                .arg(service)
+                .arg(version.value(0).toInt())
+                .arg(SchoolSchemaVersion);
     }
     if (!connection.error.isEmpty()) connection.database.close();
     return connection;

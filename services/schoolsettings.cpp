@@ -7,6 +7,12 @@
 
 Q_LOGGING_CATEGORY(lcSchool, "twindle.school")
 
+namespace {
+// What an administrator may write for Teacher=; no value at all is a pupil's machine.
+const QStringList TrueWords{QStringLiteral("true"), QStringLiteral("yes"), QStringLiteral("on"), QStringLiteral("1")};
+const QStringList FalseWords{QString(), QStringLiteral("false"), QStringLiteral("no"), QStringLiteral("off"), QStringLiteral("0")};
+}  // namespace
+
 QStringList SystemConfigFolders() {
     QStringList folders;
     for (const QString& folder : qEnvironmentVariable("XDG_CONFIG_DIRS").split(u':', Qt::SkipEmptyParts))
@@ -25,7 +31,11 @@ std::optional<SchoolSettings> ReadSchoolSettings(const QStringList& folders) {
         SchoolSettings school;
         school.service = file.value(QStringLiteral("Service")).toString().trimmed();
         school.className = file.value(QStringLiteral("Class")).toString().trimmed();
-        school.teacher = file.value(QStringLiteral("Teacher"), false).toBool();
+        const QString teacher = file.value(QStringLiteral("Teacher")).toString().trimmed().toLower();
+        school.teacher = TrueWords.contains(teacher);
+        if (!school.teacher && !FalseWords.contains(teacher))
+            qCWarning(lcSchool).noquote() << path << "says Teacher=" + teacher
+                                          << "in its [School] section, which is neither true nor false: this is a pupil's machine";
         school.file = path;
         if (school.service.isEmpty() || school.className.isEmpty()) {
             qCWarning(lcSchool).noquote() << path << "names" << (school.service.isEmpty() ? "no Service" : "no Class")

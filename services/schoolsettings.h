@@ -13,7 +13,8 @@
 //     [School]
 //     Service=twindle     ; a service of pg_service.conf
 //     Class=2B            ; the class this machine's games are filed under
-//     Teacher=false       ; a teacher's machine reads the classes' games too
+//     Teacher=false       ; a teacher's machine reads the classes' games too (true, yes, on, 1;
+//                         ; false, no, off, 0; anything else is logged and counts as false)
 struct SchoolSettings {
     QString service;
     QString className;

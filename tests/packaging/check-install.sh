@@ -61,6 +61,8 @@ grep -q '^application/x-twindle-set:\*\.twindle$' "$mime/globs" || fail "*.twind
 grep -q '^application/x-twindle-set:application-x-twindle-set$' "$mime/icons" || fail "set files name no icon"
 [ -f "$prefix/share/icons/hicolor/48x48/mimetypes/application-x-twindle-set.png" ] || fail "the set files' icon is not installed"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo is not valid"
+cmp -s "$prefix/share/twindle/twindle-school.sql" "$(dirname "$0")/../../share/twindle-school.sql" ||
+  fail "the school server's setup file is not installed as share/twindle/twindle-school.sql"
 for size in 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
