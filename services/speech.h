@@ -68,9 +68,10 @@ QStringList SpeechEngineOrder(bool desktopRunsSpeechDispatcher);
 // that has ended does not count. Never starts one.
 bool DesktopRunsSpeechDispatcher();
 
-// The desktop's speech-dispatcher through its own client library, never starting one; none when
-// it does not answer. When the server goes away the voice is silent, with one line under
-// twindle.speech, and speaks again once a server answers.
+// The desktop's speech-dispatcher through its own client library, in the desktop voice module
+// (desktopvoice.h), never starting one; none when it does not answer or the module cannot be
+// loaded. When the server goes away the voice is silent, with one line under twindle.speech, and
+// speaks again once a server answers.
 SpeechEngine MakeDesktopVoice();
 
 // The game's own voice: a TextVoice's samples brought to the built-in sounds' loudness, the quiet
