@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -136,8 +137,11 @@ int RunGame(int& argc, char** argv, const RunOptions& options) {
         ArenaSeams seams = DesktopSeams(*tiles, options.SettingsPath.isEmpty() ? Settings::DefaultPath() : options.SettingsPath);
         if (options.SettingsPath.isEmpty()) seams.SettingsFallbackPath = Settings::DefaultFallbackPath();
         seams.Closed = [&ending] { ending.Begin(); };
+        // The window and its rooms read their settings from one read of the file.
+        std::optional<SettingsReadingPass> startup(std::in_place);
         frmArena arena(std::move(seams));
         AttachRooms(arena, speech);
+        startup.reset();
         // Logging out, a closed terminal or Ctrl+C close the window as Quit Playing does, and end
         // the program also when the window has closed already.
         EndRequests endRequests;

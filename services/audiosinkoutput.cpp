@@ -64,7 +64,7 @@ AudioSinkOutput::AudioSinkOutput()
     // thread, a little after the window has come up.
     std::promise<void> idle;
     idle.set_value();
-    fuLastJob = idle.get_future().share();
+    lastJobDone = idle.get_future().share();
     QMetaObject::invokeMethod(
         context,
         [context = context, player = audioPlayer] {
@@ -93,10 +93,10 @@ AudioSinkOutput::~AudioSinkOutput() {
 
 void AudioSinkOutput::Run(std::function<void(Player&)> job) {
     const bool idle =
-        loaded->load() && fuLastJob.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+        loaded->load() && lastJobDone.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
     if (!idle && queued->load() >= MaxQueued) return;
     auto done = std::make_shared<std::promise<void>>();
-    fuLastJob = done->get_future().share();
+    lastJobDone = done->get_future().share();
     ++*queued;
     const auto posted = std::chrono::steady_clock::now();
     QMetaObject::invokeMethod(
@@ -108,7 +108,7 @@ void AudioSinkOutput::Run(std::function<void(Player&)> job) {
             done->set_value();
         },
         Qt::QueuedConnection);
-    if (idle) fuLastJob.wait_for(CallTimeout);
+    if (idle) lastJobDone.wait_for(CallTimeout);
 }
 
 void AudioSinkOutput::Start(const std::shared_ptr<const QByteArray>& image, const WaveSamples& wave) {

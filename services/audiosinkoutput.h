@@ -40,7 +40,7 @@ private:
     std::shared_ptr<Player> audioPlayer; // used on the audio thread only
     QThread* thread = nullptr;
     QObject* context = nullptr; // lives on the audio thread; jobs run in its event loop
-    std::shared_future<void> fuLastJob;
+    std::shared_future<void> lastJobDone; // ready once the job posted last has run
     std::shared_ptr<std::atomic<int>> queued; // jobs posted and not yet done
     std::shared_ptr<std::atomic<bool>> loaded; // the audio thread has tried to load the module
 };

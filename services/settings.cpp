@@ -66,6 +66,23 @@ std::optional<QByteArray> ReadHead(const QString& path) {
     return std::move(content);
 }
 
+// The files read in the SettingsReadingPass of this thread, if one lives, by path: what ReadHead
+// gave for each.
+struct ReadingPass {
+    int depth = 0;
+    std::vector<std::pair<QString, std::optional<QByteArray>>> heads;
+};
+thread_local ReadingPass readingPass;
+
+// ReadHead, once for each file during a reading pass.
+std::optional<QByteArray> ReadHeadInPass(const QString& path) {
+    if (readingPass.depth == 0) return ReadHead(path);
+    for (const auto& [read, head] : readingPass.heads)
+        if (read == path) return head;
+    readingPass.heads.emplace_back(path, ReadHead(path));
+    return readingPass.heads.back().second;
+}
+
 // The whole of an existing regular file of sane size; nullopt when it must be left alone.
 std::optional<QByteArray> ReadWhole(const QString& path) {
     auto start = ReadStart(path);
@@ -201,7 +218,7 @@ QString Settings::DataHome() {
 std::optional<QString> Settings::ReadSetting(const QString& key) const {
     const auto fileKey = FileKey(key);
     if (!fileKey) return std::nullopt;
-    const auto content = ReadHead(filePath);
+    const auto content = ReadHeadInPass(filePath);
     if (!content) return std::nullopt;
     const auto value = FindProfileValue(*content, SectionName, *fileKey);
     if (!value || value->isEmpty()) return std::nullopt;
@@ -223,6 +240,8 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
             qCInfo(lcSettings) << "setting" << key << "not written to" << filePath << "(a name or value the file cannot hold)";
     }
     if (lines.empty()) return;
+    // Whatever happens to the files, reads after the save open them afresh.
+    readingPass.heads.clear();
     if (WriteInto(filePath, lines, keys, QString()) != SaveOutcome::Failed) return;
     // The program's folder cannot keep the settings (read-only, full): they go to the player's
     // configuration folder, which starts as a copy of the file here so that none of its lines is lost.
@@ -304,6 +323,12 @@ Settings::SaveOutcome Settings::WriteInto(const QString& path, const std::vector
         return notWritten(written ? "(the new file could not replace the old one)" : "(the new file could not be written in full)");
     }
     return SaveOutcome::Written;
+}
+
+SettingsReadingPass::SettingsReadingPass() { ++readingPass.depth; }
+
+SettingsReadingPass::~SettingsReadingPass() {
+    if (--readingPass.depth == 0) readingPass.heads.clear();
 }
 
 std::optional<int16_t> SettingToInt16(const QString& text) {

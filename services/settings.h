@@ -9,7 +9,8 @@
 #include <vector>
 
 // The settings file "Twindle.ini", section "Game Settings". The file is Latin-1 text in the
-// profile format (see profile.h); every operation opens it afresh.
+// profile format (see profile.h); every operation opens it afresh, but for reads during a
+// SettingsReadingPass.
 class Settings {
 public:
     // fallback, when given, is where a save goes that cannot be made at path (see WriteSettings).
@@ -70,6 +71,18 @@ private:
                                  const QStringList& keys, const QString& seed);
     QString filePath;
     QString fallbackPath;
+};
+
+// One pass over the settings, such as the window's start-up, when the window and its rooms read
+// their keys one after another: while one lives, reads on its thread read each file once and take
+// every value from that one read. A save through any Settings ends the reuse, so that what was saved
+// is read back. Reads on other threads, and reads after the pass, open the file afresh.
+class SettingsReadingPass {
+public:
+    SettingsReadingPass();
+    ~SettingsReadingPass();
+    SettingsReadingPass(const SettingsReadingPass&) = delete;
+    SettingsReadingPass& operator=(const SettingsReadingPass&) = delete;
 };
 
 // Conversions of a stored value; nullopt when the text does not convert.

@@ -44,7 +44,7 @@ public:
     void StopWave() override;
 
 private:
-    WaveLoader fnLoader;
+    WaveLoader loadWave;
     std::shared_ptr<const QByteArray> buffer; // the image of the sound started last
     std::unique_ptr<AudioOutput> outputDevice;
 };

@@ -2,6 +2,7 @@
 
 #include "services/sound.h"
 #include "services/speechmodule.h"
+#include "services/speechvoice.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,16 +57,6 @@ private:
     SpeechService& rSpeech;
 };
 
-// A voice ready to speak; made, driven and released on the speech thread only.
-class SpeechVoice {
-public:
-    virtual ~SpeechVoice() = default;
-    // Starts saying text at volume (0 to 1), cutting off what is being said. A voice that takes a
-    // while to make the text asks stillWanted before it starts: a later call may have replaced it.
-    virtual void Say(const QString& text, double volume, const std::function<bool()>& stillWanted) = 0;
-    // Cuts off what is being said.
-    virtual void Stop() = 0;
-};
 using SpeechEngine = std::unique_ptr<SpeechVoice>;
 
 // The voices to try, best first: the desktop's speech-dispatcher (the voice the person chose) when
@@ -77,9 +68,10 @@ QStringList SpeechEngineOrder(bool desktopRunsSpeechDispatcher);
 // that has ended does not count. Never starts one.
 bool DesktopRunsSpeechDispatcher();
 
-// The desktop's speech-dispatcher through its own client library, never starting one; none when
-// it does not answer. When the server goes away the voice is silent, with one line under
-// twindle.speech, and speaks again once a server answers.
+// The desktop's speech-dispatcher through its own client library, in the desktop voice module
+// (desktopvoice.h), never starting one; none when it does not answer or the module cannot be
+// loaded. When the server goes away the voice is silent, with one line under twindle.speech, and
+// speaks again once a server answers.
 SpeechEngine MakeDesktopVoice();
 
 // The game's own voice: a TextVoice's samples brought to the built-in sounds' loudness, the quiet

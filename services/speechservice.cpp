@@ -123,20 +123,20 @@ constexpr std::chrono::milliseconds EndWait{300};
 
 // The voice, made on the speech thread at its first use and used there only.
 struct Speaker {
-    SpeechEngineMaker fnMake;
+    SpeechEngineMaker makeEngine;
     SpeechEngine voice;
     bool tried = false;
 
     void Load() {
         if (tried) return;
         tried = true;
-        voice = fnMake();
+        voice = makeEngine();
     }
 };
 
 class ThreadedSpeech final : public SpeechService {
 public:
-    explicit ThreadedSpeech(SpeechEngineMaker make) { speaker->fnMake = std::move(make); }
+    explicit ThreadedSpeech(SpeechEngineMaker make) { speaker->makeEngine = std::move(make); }
     ~ThreadedSpeech() override { End(); }
 
     void End() override {
@@ -166,7 +166,7 @@ public:
             return;
         }
         const quint64 generation = ++*latestGeneration;
-        Post([text, generation, latest = latestGeneration, speaker = speaker, volume = dblVolume.load()] {
+        Post([text, generation, latest = latestGeneration, speaker = speaker, volume = playerVolume.load()] {
             // The voice is made at the first text; a text that a newer call has replaced before
             // the thread reached it, or while the voice made it, is not started.
             speaker->Load();
@@ -188,7 +188,7 @@ public:
         if (!on) Hush();
     }
 
-    void SetVolume(double volume) override { dblVolume.store(std::clamp(volume, 0.0, 1.0)); }
+    void SetVolume(double volume) override { playerVolume.store(std::clamp(volume, 0.0, 1.0)); }
 
     void Prepare() override {
         if (ended.load()) return;
@@ -215,7 +215,7 @@ private:
     std::shared_ptr<std::atomic<quint64>> latestGeneration = std::make_shared<std::atomic<quint64>>(0);
     std::atomic<bool> soundOn{true};
     std::atomic<bool> ended{false};
-    std::atomic<double> dblVolume{1.0};
+    std::atomic<double> playerVolume{1.0}; // 0 to 1, as the player set it
 };
 
 } // namespace

@@ -19,6 +19,7 @@ limit=${5:-10}
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/window-manager.sh"
 . "$here/app/game-on-display.sh"
+. "$here/process-end.sh"
 for tool in xdotool wmctrl; do
     command -v "$tool" >/dev/null || { echo "end-under-backlog.sh: $tool is not installed (make deps)" >&2; exit 1; }
 done
@@ -50,7 +51,7 @@ xdotool "${chain[@]}"
 # By now the game works through the clicks that came during its first pauses, one pause per pair.
 sleep 4
 
-start=$(date +%s.%N)
+start=$(end_clock)
 case $way in
 logout) kill -TERM "$game" ;;
 hangup) kill -HUP "$game" ;;
@@ -59,14 +60,8 @@ close-box) wmctrl -i -c "$wid" ;;
 quit-key) xdotool key ctrl+q ;;
 *) echo "unknown way to end: $way" >&2; exit 2 ;;
 esac
-rc=0
-for _ in $(seq $((limit * 10 + 1200))); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game" 2>/dev/null; then
-    echo "the game had not ended $((limit + 120)) s after the request ($way)" >&2
-    kill -9 "$game"
-fi
-wait "$game" || rc=$?
-took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+wait_for_end "$game" $((limit + 120)) "$start" || echo "the game had not ended $((limit + 120)) s after the request ($way)" >&2
+rc=$end_code took=$end_took
 printf 'ended %s s after the request (%s) under a backlog of %d clicks at the slowest speed, code %d\n' "$took" "$way" "$clicks" "$rc"
 status=0
 if awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t > l) }'; then echo "FAIL: the end took longer than $limit s" >&2; status=1; fi

@@ -13,6 +13,7 @@ limit=${2:-5}
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/window-manager.sh"
 . "$here/speech-server.sh"
+. "$here/process-end.sh"
 . "$here/app/game-on-display.sh"
 for tool in xdotool wmctrl; do
     command -v "$tool" >/dev/null || { echo "quit-with-speech-dispatcher.sh: $tool is not installed (make deps)" >&2; exit 1; }
@@ -54,21 +55,17 @@ for way in quit-key close-box logout; do
                 status=1
             fi
         fi
-        start=$(date +%s.%N)
+        start=$(end_clock)
         case $way in
         quit-key) xdotool key ctrl+q ;;
         close-box) wmctrl -i -c "$game_wid" ;;
         logout) kill -TERM "$game_pid" ;;
         esac
-        for _ in $(seq $((limit * 10 + 100))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-        if kill -0 "$game_pid" 2>/dev/null; then
-            echo "FAIL ($way, $when): the game had not ended $((limit + 10)) s after the request" >&2
-            kill -9 "$game_pid"
-        fi
-        rc=0
-        wait "$game_pid" || rc=$?
+        ended=1
+        wait_for_end "$game_pid" $((limit + 10)) "$start" || ended=0
         game_pid=
-        took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+        ((ended)) || echo "FAIL ($way, $when): the game had not ended $((limit + 10)) s after the request" >&2
+        rc=$end_code took=$end_took
         echo "$way, $when: ended $took s after the request, code $rc"
         if awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t > l) }'; then
             echo "FAIL ($way, $when): the end took longer than $limit s" >&2

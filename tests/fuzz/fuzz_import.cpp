@@ -2,6 +2,7 @@
 // as it was; an accepted one adds exactly one set there that loads whole, and nothing else anywhere.
 #include "sets/archive.h"
 #include "sets/setfolder.h"
+#include "tests/fuzz/propertycheck.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,11 +14,7 @@
 
 namespace {
 
-void Check(bool ok, const char* property) {
-    if (ok) return;
-    std::fprintf(stderr, "import property failed: %s\n", property);
-    std::abort();
-}
+constexpr PropertyCheck Check{"import"};
 
 int CountEntries(const QString& path) {
     int n = 0;

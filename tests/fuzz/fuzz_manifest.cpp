@@ -2,6 +2,7 @@
 // writer lays out so that reading it back gives the same set and writing that the same bytes.
 #include "sets/limits.h"
 #include "sets/manifest.h"
+#include "tests/fuzz/propertycheck.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,11 +10,7 @@
 
 namespace {
 
-void Check(bool ok, const char* property) {
-    if (ok) return;
-    std::fprintf(stderr, "manifest property failed: %s\n", property);
-    std::abort();
-}
+constexpr PropertyCheck Check{"manifest"};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // hold, and written back and read again it is the same table.
 #include "model/playerssettings.h"
 #include "services/profile.h"
+#include "tests/fuzz/propertycheck.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -11,11 +12,7 @@
 
 namespace {
 
-void Check(bool ok, const char* property) {
-    if (ok) return;
-    std::fprintf(stderr, "players property failed: %s\n", property);
-    std::abort();
-}
+constexpr PropertyCheck Check{"players"};
 
 // A key read as the settings file reads one: its value in "Game Settings", at most 127 Latin-1
 // characters, an empty value as missing.

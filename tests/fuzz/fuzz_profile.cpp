@@ -1,6 +1,7 @@
 // Settings files of any shape through the profile reader and writer. An input is a settings
 // file, or "section NUL key NUL value NUL" followed by one to set that key instead of the level.
 #include "services/profile.h"
+#include "tests/fuzz/propertycheck.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,11 +13,7 @@
 
 namespace {
 
-void Check(bool ok, const char* property) {
-    if (ok) return;
-    std::fprintf(stderr, "profile property failed: %s\n", property);
-    std::abort();
-}
+constexpr PropertyCheck Check{"profile"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

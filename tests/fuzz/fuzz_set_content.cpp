@@ -15,6 +15,7 @@
 #include "sets/manifest.h"
 #include "sets/setfolder.h"
 #include "sets/wordtile.h"
+#include "tests/fuzz/propertycheck.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -33,11 +34,7 @@
 
 namespace {
 
-void Check(bool ok, const char* property) {
-    if (ok) return;
-    std::fprintf(stderr, "set content property failed: %s\n", property);
-    std::abort();
-}
+constexpr PropertyCheck Check{"set content"};
 
 // What reaches the game's own voice: the UTF-8 text its engine is asked to say.
 void CheckHeardText(const QByteArray& utf8) {

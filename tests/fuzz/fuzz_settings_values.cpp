@@ -1,6 +1,7 @@
 // Stored values of any shape through the conversions the start-up applies to them, checked
 // against a plain reading of decimal text: a sign, digits, a point and more digits.
 #include "services/settings.h"
+#include "tests/fuzz/propertycheck.h"
 
 #include <QString>
 #include <cstdint>
@@ -10,11 +11,7 @@
 
 namespace {
 
-void Check(bool ok, const char* property) {
-    if (ok) return;
-    std::fprintf(stderr, "conversion property failed: %s\n", property);
-    std::abort();
-}
+constexpr PropertyCheck Check{"conversion"};
 
 bool Digits(QStringView text) {
     for (const QChar c : text)

@@ -1,6 +1,7 @@
 // WAVE images of any shape: what ParseWave accepts must be a sample range that lies inside the
 // image, starts right after a "data" chunk header and holds whole frames of a playable format.
 #include "services/wavesamples.h"
+#include "tests/fuzz/propertycheck.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -9,11 +10,7 @@
 
 namespace {
 
-void Check(bool ok, const char* property) {
-    if (ok) return;
-    std::fprintf(stderr, "wave property failed: %s\n", property);
-    std::abort();
-}
+constexpr PropertyCheck Check{"wave"};
 
 bool SameFormat(const WaveSamples& a, const WaveSamples& b) {
     return a.channels == b.channels && a.sampleRate == b.sampleRate && a.bitsPerSample == b.bitsPerSample;

@@ -315,6 +315,21 @@ TEST(SettingsInterruptedTest, ASaveOnAFullDiskFailsAtOnceAndSaysSo) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString(), "Twindle.ini");
 }
 
+// The window's start-up reads its keys in one reading pass: each file gives its own values, and a
+// save during the pass is read back, not the values read before it.
+TEST_F(SettingsFileTest, AReadingPassGivesEachFilesValuesAndWhatASaveWrote) {
+    const QString other = folder.filePath("Other.ini");
+    Put(path, "[Game Settings]\r\nImage=2\r\nLevel=3\r\n");
+    Put(other, "[Game Settings]\r\nImage=5\r\n");
+    const SettingsReadingPass pass;
+    EXPECT_EQ(settings.ReadSetting("Image"), "2");
+    EXPECT_EQ(Settings(other).ReadSetting("Image"), "5") << "a second file gave the first file's value";
+    EXPECT_EQ(settings.ReadSetting("Level"), "3");
+    Settings(path).WriteSetting("Level", "1");
+    EXPECT_EQ(settings.ReadSetting("Level"), "1") << "a value saved during the pass was read as it was before the save";
+    EXPECT_EQ(settings.ReadSetting("Image"), "2");
+}
+
 // Settings files that are damaged or are not files at all: reads give what they can, quickly,
 // and a save keeps every byte it does not change.
 TEST_F(SettingsFileTest, DamagedFilesAreReadSafelyAndKeptBytForByte) {

@@ -13,6 +13,7 @@ set -euo pipefail
 child_program=$1
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/speech-server.sh"
+. "$here/process-end.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/twindle-speech-returns.XXXXXX")
 child=
@@ -95,17 +96,13 @@ heard "after a quick restart" || fail "the text after a quick restart never reac
 # The end while speaking.
 tell "say the last words"
 heard "the last words" || fail "the last words never reached speech-dispatcher"
-start=$(date +%s.%N)
+start=$(end_clock)
 tell end
-for _ in $(seq 100); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$child" 2>/dev/null; then
-    fail "the game had not ended 10 s after it was told to end"
-    kill -9 "$child"
-fi
-rc=0
-wait "$child" || rc=$?
+ended=1
+wait_for_end "$child" 10 "$start" || ended=0
 child=
-took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+((ended)) || fail "the game had not ended 10 s after it was told to end"
+rc=$end_code took=$end_took
 echo "ended ${took} s after it was told to, while speech-dispatcher spoke, code $rc"
 ((rc == 0)) || fail "the game ended with code $rc: $(tail -n 3 "$work/returns.err")"
 awk -v t="$took" 'BEGIN { exit !(t > 3) }' && fail "the end took longer than 3 s"

@@ -159,6 +159,18 @@ TEST(SpeechServiceTest, NoEngineIsMadeUntilSomethingIsSaid) {
     EXPECT_EQ(made, 0);
 }
 
+// The speech libraries are mapped by the speech thread once it speaks, never at the game's launch:
+// speech-dispatcher's client through the desktop voice module, flite through the speech module.
+TEST(SpeechServiceTest, NoSpeechLibraryIsInTheProgramUntilItSpeaks) {
+    const auto speech = MakeSpeechService();
+    speech->SetVolume(0.5);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("libspeechd")) << "speech-dispatcher's client library was loaded before anything was said";
+    EXPECT_FALSE(mapped.contains("libflite")) << "flite was loaded before anything was said";
+}
+
 // A voice that keeps the texts it was given.
 struct KeptTexts : SpeechVoice {
     QStringList* said;
