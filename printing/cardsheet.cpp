@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +145,8 @@ void DrawSpeakerMark(QPainter& painter, const QRectF& box) {
 }
 
 PrintOutcome PaintCardSheets(QPagedPaintDevice& device, const std::vector<PrintedCard>& cards,
-                             const CardSheetChoices& choices, const std::function<bool(int, int)>& progress) {
+                             const CardSheetChoices& choices, const std::function<bool(int, int)>& progress,
+                             const std::function<void()>& abortJob) {
     const SheetLayout layout = LayOutSheet(device, choices.CardCm);
     if (layout.PerPage() == 0 || cards.empty()) return PrintOutcome::Failed;
     QPainter painter;
@@ -165,7 +165,7 @@ PrintOutcome PaintCardSheets(QPagedPaintDevice& device, const std::vector<Printe
         for (int place = 0; place < count; ++place) {
             DrawCard(painter, layout.Inside(layout.Cell(place)), cards[size_t(first + place)], last);
             if (progress && !progress(++done, total)) {
-                if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
+                if (abortJob) abortJob();
                 painter.end();
                 return PrintOutcome::Cancelled;
             }

@@ -56,9 +56,11 @@ SheetLayout PdfSheetLayout(int cardCm);
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Paints the cards on the device, page by page (and each page's backs when chosen). progress is
-// told after each card how many of how many are done, and stops the printing when it answers false.
+// told after each card how many of how many are done, and stops the printing when it answers false,
+// after `abortJob` (a printer's job is ended so).
 PrintOutcome PaintCardSheets(QPagedPaintDevice& device, const std::vector<PrintedCard>& cards,
-                             const CardSheetChoices& choices, const std::function<bool(int done, int total)>& progress);
+                             const CardSheetChoices& choices, const std::function<bool(int done, int total)>& progress,
+                             const std::function<void()>& abortJob = {});
 
 // The same into a PDF file of A4 pages at 300 dots per inch; a file stopped half-way is removed.
 PrintOutcome PrintCardsToPdf(const QString& path, const QString& title, const std::vector<PrintedCard>& cards,

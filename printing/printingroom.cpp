@@ -2,16 +2,42 @@
 
 #include "arena/roomhost.h"
 #include "model/choices.h"
+#include "printing/printermodule.h"
 #include "printing/setcards.h"
+#include "services/modulesearch.h"
+
+#include "modules/twindle_printer_module.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPrinting, "twindle.printing")
+
+// The printer's module, loaded once for the whole process at the first print on a printer and never
+// unloaded; none when it could not be found or loaded.
+PrinterModule* LoadPrinterModule() {
+    static const TypedModule<PrinterModule> module = [] {
+        const QStringList candidates = ModuleCandidates(PrinterModulePlaces, QCoreApplication::applicationDirPath());
+        auto found = LoadFirstModuleOf<PrinterModule>(candidates, QLibrary::ResolveAllSymbolsHint,
+                                                      [](const QString& path, const QString& why) {
+                                                          qCInfo(lcPrinting).noquote() << "the printer's module" << path
+                                                                                       << "cannot be used:" << why;
+                                                      });
+        if (!found.plugin) qCInfo(lcPrinting) << "no printer's module was found; looked for" << candidates;
+        return found;
+    }();
+    return module.plugin;
+}
+
+} // namespace
 
 PrintingRoom::PrintingRoom(RoomHost* a) : QObject(a), arena(a) {
     auto* line = new QAction(this);
@@ -90,14 +116,15 @@ PrintOutcome PrintingRoom::Print(const PrintChoices& choices) {
             arena->ShowNotice(QStringLiteral("The cards could not be saved in %1.").arg(QDir::toNativeSeparators(choices.PdfPath)));
         else if (outcome == PrintOutcome::Printed)
             arena->ShowNotice(QStringLiteral("The cards of \"%1\" are saved in %2.").arg(name, QDir::toNativeSeparators(choices.PdfPath)));
+    } else if (PrinterModule* printer = LoadPrinterModule()) {
+        outcome = printer->PrintOnPrinter(arena, name, AskPrinter,
+                                          [&](QPagedPaintDevice& device, const std::function<void()>& abortJob) {
+                                              return PaintCardSheets(device, cards, choices.Sheet, step, abortJob);
+                                          });
+        if (outcome == PrintOutcome::Failed) arena->ShowNotice(QStringLiteral("The cards could not be printed."));
     } else {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(name);
-        const bool asked = AskPrinter ? AskPrinter(printer) : QPrintDialog(&printer, arena).exec() == QDialog::Accepted;
-        if (asked) {
-            outcome = PaintCardSheets(printer, cards, choices.Sheet, step);
-            if (outcome == PrintOutcome::Failed) arena->ShowNotice(QStringLiteral("The cards could not be printed."));
-        }
+        outcome = PrintOutcome::Failed;
+        arena->ShowNotice(QStringLiteral("The cards could not be printed: this installation of Twindle lacks its printer module."));
     }
     progress.close();
     emit PrintEnded(outcome);

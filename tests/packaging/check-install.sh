@@ -36,13 +36,15 @@ loads() {
   wait "$game" 2>/dev/null || true
   return $found
 }
-loaded() { grep -o 'file=[^ ]*\(twindle\|archive\|Svg\|xml2\)[^ ]*' "$log" | sort -u | tr '\n' ' '; }
+loaded() { grep -o 'file=[^ ]*\(twindle\|archive\|Svg\|xml2\|PrintSupport\)[^ ]*' "$log" | sort -u | tr '\n' ' '; }
 # At start the program loads the sound module, and none of what only import, export and the set
-# editor need: those come with the own-sets module at their first use. (Qt SVG may come earlier, with
-# Qt's own picture readers.)
+# editor need: those come with the own-sets module at their first use; nor Qt's print support,
+# which comes with the printer's module at the first print on a printer. (Qt SVG may come earlier,
+# with Qt's own picture readers.)
 loads "$module" || fail "the installed program does not load $module: $(loaded)"
 ! grep -q 'file=[^ ]*\(libarchive\|libxml2\|libtwindle_sets_module\)' "$log" ||
   fail "the program loads at start what only own sets' import, export and editor need: $(loaded)"
+! grep -q 'file=[^ ]*libQt6PrintSupport' "$log" || fail "the program loads Qt's print support at start: $(loaded)"
 # The game's own voice is made ready after the first frame, from the installed speech module.
 loads "$speech_module" || fail "the installed program does not load $speech_module: $(loaded)"
 # A set file handed to the program is imported through the installed own-sets module.

@@ -13,7 +13,7 @@ echo "$info" | grep -q '^ Package: twindle$' || fail "package name"
 for dep in libqt6widgets6 libqt6multimedia6 fonts-liberation2 fonts-dejavu-core libspeechd2 libflite1; do
   echo "$info" | grep '^ Depends:' | grep -q "$dep" || fail "does not depend on $dep"
 done
-for f in ./usr/bin/twindle ./usr/lib/twindle/libtwindle_audio.so ./usr/lib/twindle/libtwindle_progress_window.so ./usr/lib/twindle/libtwindle_sets_module.so ./usr/lib/twindle/libtwindle_flite_voice.so ./usr/lib/twindle/libtwindle_desktop_voice.so \
+for f in ./usr/bin/twindle ./usr/lib/twindle/libtwindle_audio.so ./usr/lib/twindle/libtwindle_progress_window.so ./usr/lib/twindle/libtwindle_sets_module.so ./usr/lib/twindle/libtwindle_flite_voice.so ./usr/lib/twindle/libtwindle_desktop_voice.so ./usr/lib/twindle/libtwindle_printer_module.so \
          ./usr/share/applications/org.twindle.Twindle.desktop \
          ./usr/share/metainfo/org.twindle.Twindle.metainfo.xml ./usr/share/mime/packages/org.twindle.Twindle.xml \
          ./usr/share/icons/hicolor/48x48/mimetypes/application-x-twindle-set.png \
