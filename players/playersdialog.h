@@ -42,9 +42,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void ShowSeats();
+    QMargins Frame() const;
+    void KeepOnScreen();
     void PlaysChanged(int place);
     Player PlayerAt(int place) const;
 

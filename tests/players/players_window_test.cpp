@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -502,6 +503,56 @@ TEST_F(PlayersWindow, TheDialogWithFourSeatsFitsTheScreen) {
         EXPECT_EQ(QApplication::focusWidget(), last) << "Tab did not reach the last seat";
     }
 }
+
+// The dialog on every screen the game fits, at the desktop's scale (a screen given in its scaled
+// pixels): as the seats go from one to four it stays wholly on the screen, its title bar counted,
+// with OK and Cancel in view; what it looks like with four seats is kept as a picture.
+struct DialogScreen {
+    const char* Case;
+    QSize Screen;
+};
+void PrintTo(const DialogScreen& c, std::ostream* os) { *os << c.Case; }
+
+class PlayersDialogOnScreen : public ::testing::TestWithParam<DialogScreen> {};
+
+TEST_P(PlayersDialogOnScreen, OpensAndStaysWhollyOnTheScreenWithOKAndCancelInView) {
+    constexpr int TitleBar = 30; // the least a window manager puts above a dialog
+    ArenaHarness t;
+    t.Screen = GetParam().Screen;
+    t.Open();
+    const QRect area = t.A().ScreenArea();
+    t.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+    PlayersDialog* dialog = PlayersRoom::Of(&t.A())->Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    for (int seats = 1; seats <= Players::MaxPlayers; ++seats) {
+        SCOPED_TRACE(std::to_string(seats) + " players");
+        dialog->Count()->setValue(seats);
+        QApplication::processEvents();
+        const QRect outer = dialog->frameGeometry().adjusted(0, dialog->frameGeometry() == dialog->geometry() ? -TitleBar : 0, 0, 0);
+        EXPECT_TRUE(area.contains(outer)) << "the dialog stands " << outer.width() << " x " << outer.height() << " at "
+                                          << outer.left() << ", " << outer.top() << " on a screen of " << area.width()
+                                          << " x " << area.height();
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text() != QStringLiteral("&OK") && button->text() != QStringLiteral("&Cancel")) continue;
+            const QRect at(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible() && dialog->rect().contains(at)) << button->text().remove(u'&').toStdString() << " is out of view";
+        }
+        EXPECT_TRUE(dialog->SeatAt(seats - 1).Box->isVisible()) << "the last seat is not shown";
+    }
+    QDir().mkpath(QStringLiteral(PLAYERS_SCREENS_DIR));
+    dialog->grab().save(QDir(QStringLiteral(PLAYERS_SCREENS_DIR))
+                            .filePath(QStringLiteral("players-dialog-%1.png").arg(QLatin1String(GetParam().Case))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlayersDialogOnScreen,
+    ::testing::Values(DialogScreen{"Screen1280x1024", {1280, 1024}}, DialogScreen{"Screen1024x768", {1024, 768}},
+                      DialogScreen{"Screen800x600", {800, 600}}, DialogScreen{"Screen1366x768AtScale150", {911, 512}},
+                      DialogScreen{"Screen1280x1024AtScale2", {640, 512}}, DialogScreen{"Screen640x480AtScale125", {512, 384}},
+                      DialogScreen{"Screen1280x1024AtScale4", {320, 256}}, DialogScreen{"ScreenTooLow", {1280, 400}},
+                      DialogScreen{"ScreenTooNarrow", {500, 1024}}),
+    [](const auto& info) { return std::string(info.param.Case); });
 
 // Every shortcut of the dialog leads to one place: Alt and a seat's number to its name, Alt+N to
 // the number of players, and no letter is shared (the seats' fields have none of their own).
