@@ -79,6 +79,10 @@ QString PlayerName(const QString& typed) {
     return clean.left(keep).trimmed();
 }
 
+QString NameAsRead(const QString& name) {
+    return PlayerName(name).normalized(QString::NormalizationForm_KC).toCaseFolded().simplified();
+}
+
 Player Players::DefaultPlayer(int place) {
     struct Seat {
         const char* Colour;

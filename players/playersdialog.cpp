@@ -32,6 +32,10 @@ QString SpokenPicture(const QString& picture) {
     return PictureSpokenName(picture);
 }
 
+bool SameToken(const Player& a, const Player& b) {
+    return a.Colour.compare(b.Colour, Qt::CaseInsensitive) == 0 && a.Picture.compare(b.Picture, Qt::CaseInsensitive) == 0;
+}
+
 QIcon Swatch(QRgb rgb) {
     QPixmap p(16, 16);
     p.fill(QColor::fromRgb(rgb));
@@ -158,6 +162,7 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
     column->addWidget(buttons);
     boxButtons = buttons;
 
+    seatsShown = players.Count();
     connect(countBox, &QSpinBox::valueChanged, this, [this] { ShowSeats(); });
     ShowSeats();
 }
@@ -198,6 +203,8 @@ QMargins PlayersDialog::Frame() const {
 // the screen has, its frame counted, and the seats scroll, down and if need be across.
 void PlayersDialog::ShowSeats() {
     for (int i = 0; i < seats.size(); ++i) seats[i].Box->setVisible(i < countBox->value());
+    for (int i = seatsShown; i < countBox->value(); ++i) GiveFreeToken(i);
+    seatsShown = countBox->value();
     paneSeats->adjustSize();
     const QSize whole = paneSeats->sizeHint();
     QSize shown = whole;
@@ -233,6 +240,26 @@ void PlayersDialog::KeepOnScreen() {
                     std::clamp(inner.top(), room.top(), std::max(room.top(), room.bottom() + 1 - inner.height())));
     // move() places the frame as Qt knows it.
     if (at != inner.topLeft()) move(at - (inner.topLeft() - frameGeometry().topLeft()));
+}
+
+// A seat that joins the table keeps the token it offers unless someone at the table has it: then
+// it takes the first colour nobody has, so that every token differs at least in its colour.
+void PlayersDialog::GiveFreeToken(int place) {
+    const Player p = PlayerAt(place);
+    QStringList taken;
+    bool clash = false;
+    for (int k = 0; k < countBox->value(); ++k) {
+        if (k == place) continue;
+        const Player other = PlayerAt(k);
+        taken << other.Colour.toLower();
+        clash = clash || SameToken(p, other);
+    }
+    if (!clash) return;
+    for (const TokenColour& c : TokenColours())
+        if (!taken.contains(QString::fromLatin1(c.Name).toLower())) {
+            seats[place].Colour->setCurrentText(QLatin1String(c.Name));
+            return;
+        }
 }
 
 // A seat the computer takes over gets the computer's own token and name while it still has the
@@ -275,6 +302,30 @@ void PlayersDialog::accept() {
         QMessageBox::warning(this, windowTitle(), QStringLiteral("Only one player can be the computer."));
         return;
     }
+    // Two players the children could not tell apart: the later one is the one to change.
+    for (int j = 1; j < countBox->value(); ++j)
+        for (int i = 0; i < j; ++i) {
+            const Player &a = table[static_cast<size_t>(i)], &b = table[static_cast<size_t>(j)];
+            if (NameAsRead(a.Name) == NameAsRead(b.Name)) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("Player %1 and Player %2 are both called \u201C%3\u201D. "
+                                                    "Give each player a name of their own.")
+                                         .arg(i + 1).arg(j + 1).arg(PlayerName(b.Name)));
+                seats[j].Name->setFocus();
+                seats[j].Name->selectAll();
+                return;
+            }
+            if (SameToken(a, b)) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("Player %1 (%3) and Player %2 (%4) have the same token: %5 on %6. "
+                                                    "Choose another colour or picture for one of them, so that "
+                                                    "everyone knows whose turn it is.")
+                                         .arg(i + 1).arg(j + 1).arg(PlayerName(a.Name), PlayerName(b.Name),
+                                                                    SpokenPicture(b.Picture), b.Colour.toLower()));
+                seats[j].Colour->setFocus();
+                return;
+            }
+        }
     chosen = Players::Make(std::move(table));
     if (!chosen) return;
     QDialog::accept();

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -553,6 +555,99 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogScreen{"Screen1280x1024AtScale4", {320, 256}}, DialogScreen{"ScreenTooLow", {1280, 400}},
                       DialogScreen{"ScreenTooNarrow", {500, 1024}}),
     [](const auto& info) { return std::string(info.param.Case); });
+
+// What OK says, if anything, in the message it shows over the dialog; the message is closed at once.
+QString RefusalAtOK(PlayersDialog* dialog) {
+    QString said;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->close();
+        }
+    });
+    watch.start(5);
+    dialog->accept();
+    return said;
+}
+
+void ChooseToken(const PlayersDialog::Seat& seat, const QString& colour, const QString& picture) {
+    seat.Colour->setCurrentText(colour);
+    for (int k = 0; k < seat.Picture->count(); ++k)
+        if (seat.Picture->item(k)->data(Qt::UserRole).toString() == picture) seat.Picture->setCurrentRow(k);
+}
+
+QString TokenOf(const PlayersDialog::Seat& seat) {
+    return seat.Colour->currentText() + u' ' + seat.Picture->currentItem()->data(Qt::UserRole).toString();
+}
+
+// Two players nobody could tell apart are refused at OK, with a message naming both seats: the
+// same name as a person reads it (in any case, with blanks around it, composed or not, in wide
+// letters), or the same colour and picture. Players who differ in one of them are taken.
+TEST_F(PlayersWindow, TheDialogRefusesTwoPlayersWhoCannotBeToldApart) {
+    struct Case {
+        const char* What;
+        const char* Names[3];
+        bool SameToken; // the third player's token is the first one's
+        const char* Refused; // what the message names; nullptr: the table is taken
+    };
+    const std::vector<Case> cases{
+        {"Ann twice", {"Ann", "Bo", "Ann"}, false, "Ann"},
+        {"ann in small letters with blanks round it", {"Ann", "Bo", "  ann "}, false, "ann"},
+        {"Zoë with its dots as a mark of their own", {"Zo\u00EB", "Bo", "Zoe\u0308"}, false, "Zo"},
+        {"ANN in wide letters", {"ANN", "Bo", "\uFF21\uFF2E\uFF2E"}, false, "\uFF21\uFF2E\uFF2E"},
+        {"Ann and Anna", {"Ann", "Bo", "Anna"}, false, nullptr},
+        {"the same colour and picture", {"Ann", "Bo", "Cy"}, true, "same token"},
+        {"the same picture in another colour", {"Ann", "Bo", "Cy"}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ArenaHarness t;
+        t.Open();
+        t.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+        PlayersDialog* dialog = PlayersRoom::Of(&t.A())->Dialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->Count()->setValue(3);
+        for (int i = 0; i < 3; ++i) dialog->SeatAt(i).Name->setText(QString::fromUtf8(c.Names[i]));
+        ChooseToken(dialog->SeatAt(0), QStringLiteral("Blue"), QStringLiteral("PIC43"));
+        ChooseToken(dialog->SeatAt(2), c.SameToken ? QStringLiteral("Blue") : QStringLiteral("Green"), QStringLiteral("PIC43"));
+        const QString said = RefusalAtOK(dialog);
+        if (!c.Refused) {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+            EXPECT_EQ(PlayersRoom::Of(&t.A())->Table().Count(), 3) << "the table was not taken";
+            continue;
+        }
+        EXPECT_TRUE(said.contains(QStringLiteral("Player 1")) && said.contains(QStringLiteral("Player 3")))
+            << "the message does not name both seats: " << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.Refused))) << said.toStdString();
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->Dialog(), dialog) << "the dialog closed";
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->Table().Count(), 1) << "the table was taken";
+    }
+}
+
+// A seat added to the table comes with a token nobody at the table has, even where a player took
+// the colour and picture that seat would otherwise offer.
+TEST_F(PlayersWindow, ANewSeatComesWithATokenNobodyHas) {
+    h.Open();
+    h.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+    PlayersDialog* dialog = Room().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    // The first player takes the second seat's token, then the third's.
+    const Player second = Players::DefaultPlayer(1), third = Players::DefaultPlayer(2);
+    ChooseToken(dialog->SeatAt(0), second.Colour, second.Picture);
+    dialog->Count()->setValue(2);
+    ChooseToken(dialog->SeatAt(1), third.Colour, third.Picture);
+    dialog->Count()->setValue(Players::MaxPlayers);
+    std::set<QString> tokens;
+    for (int i = 0; i < Players::MaxPlayers; ++i) {
+        const QString token = TokenOf(dialog->SeatAt(i));
+        EXPECT_TRUE(tokens.insert(token).second) << "player " << i + 1 << " has a token another has: " << token.toStdString();
+    }
+    EXPECT_TRUE(RefusalAtOK(dialog).isEmpty());
+    EXPECT_EQ(Room().Table().Count(), Players::MaxPlayers);
+}
 
 // Every shortcut of the dialog leads to one place: Alt and a seat's number to its name, Alt+N to
 // the number of players, and no letter is shared (the seats' fields have none of their own).
