@@ -90,6 +90,9 @@ PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
         if (!keysInFile && table == Players()) return;
         for (const auto& [name, value] : PlayersSettings(table))
             if (const SettingKey* key = PlayersKey(name)) save.Set(*key, value);
+        // Only the seats there are: those of a larger table before leave the file.
+        for (const QString& name : PlayersKeysGone(table))
+            if (const SettingKey* key = PlayersKey(name)) save.Remove(*key);
     });
 
     Seat(ReadPlayers(read));

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -677,28 +678,52 @@ TEST_F(PlayersWindow, EveryShortcutOfTheDialogLeadsToOnePlace) {
     EXPECT_EQ(QApplication::focusWidget(), dialog->Count());
 }
 
-TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemGainsNone) {
-    const QByteArray two = FileOf(Humans(2));
-    const std::vector<std::pair<const char*, QByteArray>> files{
-        {"no players' keys", "[Game Settings]\r\nImage=4\r\n"},
-        {"a count out of range", QByteArray(two).replace("Players=2", "Players=9")},
-        {"a count that is no number", QByteArray(two).replace("Players=2", "Players=two")},
-        {"a player's name missing", QByteArray(two).replace("Player2Name=", "Player2Nome=")},
-        {"an unknown colour", QByteArray(two).replace("Player2Colour=Red", "Player2Colour=Mauve")},
-        {"two computers", QByteArray(two).replace("Player1Computer=No", "Player1Computer=Weak")
-                              .replace("Player2Computer=No", "Player2Computer=Strong")}};
-    for (const auto& [name, text] : files) {
+// A damaged entry costs only its own seat, and the next close writes the seats there are and no
+// other: the file holds the players' keys of the table, byte for byte, and none of the seat that
+// was lost. A file that never had players gains none.
+TEST_F(PlayersWindow, MissingOrDamagedPlayersKeepTheSeatsThatCanBeReadAndTheFileOnlyTheSeatsThereAre) {
+    const QByteArray three = FileOf(Humans(3));
+    const std::vector<Player> all = Humans(3).List();
+    struct Damaged {
+        const char* What;
+        QByteArray Text;
+        std::vector<int> Kept; // the seats still at the table, from 0
+    };
+    const std::vector<Damaged> files{
+        {"no players' keys", "[Game Settings]\r\nImage=4\r\n", {}},
+        {"a count out of range", QByteArray(three).replace("Players=3", "Players=9"), {0, 1, 2}},
+        {"a count that is no number", QByteArray(three).replace("Players=3", "Players=three"), {0, 1, 2}},
+        {"the second player's name missing", QByteArray(three).replace("Player2Name=", "Player2Nome="), {0, 2}},
+        {"an unknown colour for the third", QByteArray(three).replace("Player3Colour=Green", "Player3Colour=Mauve"), {0, 1}},
+        {"two computers", QByteArray(three).replace("Player1Computer=No", "Player1Computer=Weak")
+                              .replace("Player2Computer=No", "Player2Computer=Strong"), {0, 2}},
+        {"one seat left", QByteArray(three).replace("Player2Name=", "Player2Nome=").replace("Player3Picture=", "Player3Pic="), {0}}};
+    for (const auto& [name, text, kept] : files) {
         SCOPED_TRACE(name);
         ArenaHarness t;
         t.WriteSettings(text);
         t.Open();
-        EXPECT_EQ(PlayersRoom::Of(&t.A())->Table(), Players());
-        EXPECT_FALSE(PlayersRoom::Of(&t.A())->StripShown());
+        std::vector<Player> seats;
+        for (const int k : kept) seats.push_back(all[static_cast<size_t>(k)]);
+        if (QByteArray(name) == "two computers") seats[0].Computer = ComputerStrength::Weak;
+        const Players expected = seats.empty() ? Players() : *Players::Make(seats);
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->Table(), expected);
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->StripShown(), expected.Count() > 1);
         t.A().close();
-        if (QByteArray(name) == "no players' keys")
-            EXPECT_FALSE(t.ReadSettingsFile().contains("Player")) << "one player wrote the players' keys";
-        else
-            EXPECT_TRUE(t.ReadSettingsFile().contains("Players=1\r\n")) << "the damaged players were not mended";
+        const QByteArray file = t.ReadSettingsFile();
+        if (seats.empty()) {
+            EXPECT_FALSE(file.contains("Player")) << "one player wrote the players' keys";
+            continue;
+        }
+        // The lines in any order: a key that was lost is written anew after the others.
+        QStringList players, written;
+        for (const auto& [key, value] : PlayersSettings(expected)) players << key + u'=' + value;
+        for (const QByteArray& line : file.split('\n'))
+            if (QRegularExpression(QStringLiteral("^Player(s|[1-4](Name|Colour|Picture|Computer))=")).match(QString::fromLatin1(line)).hasMatch())
+                written << QString::fromLatin1(line).trimmed();
+        players.sort();
+        written.sort();
+        EXPECT_EQ(written.join(u'|').toStdString(), players.join(u'|').toStdString()) << "the file holds other players' keys than the table's";
     }
 }
 
