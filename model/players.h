@@ -77,7 +77,8 @@ private:
     std::vector<Player> list;
 };
 
-// A name as the table keeps it: blanks around it and control characters gone, at most
+// A name as the table keeps it: blanks around it, control characters and the marks that steer the
+// direction of text gone, at most
 // Players::MaxNameLength characters and Players::MaxNameBytes bytes of UTF-8, cut between two
 // characters as a reader counts them, never inside a letter with its marks or a surrogate pair.
 QString PlayerName(const QString& typed);

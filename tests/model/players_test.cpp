@@ -40,6 +40,12 @@ TEST(PlayerNames, NamesAreTrimmedClearedOfControlsAndCutBetweenCharacters) {
         {"twenty-one letters with accents", accents21, accents21.left(40)},
         {"only blanks", QStringLiteral("   "), QString()},
         {"blanks left at the cut", twenty.left(19) + QStringLiteral("  x"), twenty.left(19)},
+        {"a right-to-left override that would turn the text round", QStringLiteral("Ann\u202Eabc\u202C"), QStringLiteral("Annabc")},
+        {"embeddings and an override of each kind", QStringLiteral("\u202AA\u202BB\u202DC\u202C"), QStringLiteral("ABC")},
+        {"isolates round an Arabic name", QStringLiteral("\u2067\u0644\u064A\u0644\u0649\u2069"), QStringLiteral("\u0644\u064A\u0644\u0649")},
+        {"a first-strong isolate and a left-to-right isolate", QStringLiteral("\u2068Bo\u2069 \u2066Cy\u2069"), QStringLiteral("Bo Cy")},
+        {"direction marks and the Arabic letter mark", QStringLiteral("\u200EMaya\u200F\u061C"), QStringLiteral("Maya")},
+        {"a name of direction marks only", QStringLiteral("\u200E\u200F"), QString()},
     };
     for (const NameCase& c : table) {
         SCOPED_TRACE(c.What);

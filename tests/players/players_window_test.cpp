@@ -412,6 +412,121 @@ TEST_F(PlayersWindow, ATurnChangeIsToldAndTheStripsTurnIsReadable) {
     EXPECT_EQ(pairs->text(QAccessible::Name), QStringLiteral("Player 2, 1 pair"));
 }
 
+// The columns of a grab that hold ink: pixels darker than the strip's ground.
+std::pair<int, int> InkColumns(const QImage& shot) {
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) < 128) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The columns where two grabs of the same size differ.
+std::pair<int, int> ChangedColumns(const QImage& a, const QImage& b) {
+    int first = -1, last = -1;
+    for (int x = 0; x < a.width(); ++x)
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// Whether a label shows its text whole within itself, as the strip draws it.
+bool ShownWhole(const QLabel* label, const QString& text) {
+    const QString shown = label->text();
+    QString plain = shown;
+    plain.remove(QChar(0x2068)).remove(QChar(0x2069));
+    if (plain != text) return false;
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect();
+    const QRect needs = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter | (label->wordWrap() ? Qt::TextWordWrap : 0), shown);
+    return needs.width() <= room.width() && needs.height() <= room.height();
+}
+
+// Names in the strip: an Arabic name reads before its pairs beside its token, a long name uses the
+// room the strip has, a name never turns the turn's text round, and the end's text is never cut.
+TEST_F(PlayersWindow, TheStripShowsEachNameInItsOwnDirectionInTheRoomThereIs) {
+    const QString layla = QStringLiteral("\u0644\u064A\u0644\u0649");
+    const QString longName = QStringLiteral("Alexandra Konstantin");
+    std::vector<Player> two{Players::DefaultPlayer(0), Players::DefaultPlayer(1)};
+    two[0].Name = layla;
+    two[1].Name = longName;
+    Open(*Players::Make(two));
+    PlayersStrip* strip = Room().Strip();
+    ASSERT_NE(strip, nullptr);
+    QApplication::processEvents();
+    auto* pairs1 = h.Find<QLabel>(QStringLiteral("lblPairs1"));
+    const auto* pairs2 = h.Find<QLabel>(QStringLiteral("lblPairs2"));
+    const auto* turn = h.Find<QLabel>(QStringLiteral("lblTurn"));
+    ASSERT_TRUE(pairs1 && pairs2 && turn);
+
+    // The count is drawn at the right of the Arabic name, as "ليلى: 0" reads beside its token.
+    strip->ShowTurn(0, {0, 0});
+    const QImage none = pairs1->grab().toImage();
+    strip->ShowTurn(0, {1, 0});
+    const QImage one = pairs1->grab().toImage();
+    const auto [inkFrom, inkTo] = InkColumns(none);
+    const auto [countFrom, countTo] = ChangedColumns(none, one);
+    ASSERT_GE(inkFrom, 0) << "nothing is drawn for the first player";
+    ASSERT_GE(countFrom, 0) << "the count is not drawn";
+    EXPECT_GE(countTo, inkTo - 2) << "the count is not at the end of the line";
+    EXPECT_GT(countFrom, inkFrom + (inkTo - inkFrom) / 2) << "the count is drawn before the name";
+    EXPECT_TRUE(ShownWhole(pairs1, layla + QStringLiteral(": 1")));
+    QDir().mkpath(QStringLiteral(PLAYERS_SCREENS_DIR));
+    strip->grab().save(QDir(QStringLiteral(PLAYERS_SCREENS_DIR)).filePath(QStringLiteral("strip-arabic-name.png")));
+
+    // A name of twenty letters is shown whole when the strip has room for it.
+    EXPECT_TRUE(ShownWhole(pairs2, longName + QStringLiteral(": 0"))) << pairs2->text().toStdString();
+    EXPECT_TRUE(ShownWhole(turn, layla + QStringLiteral("'s turn"))) << turn->text().toStdString();
+
+    // A name entered with a right-to-left override turns nothing round.
+    two[0].Name = QStringLiteral("Ann\u202E");
+    Room().SetPlayers(*Players::Make(two));
+    EXPECT_EQ(Headline(), QStringLiteral("Ann's turn"));
+    EXPECT_TRUE(ShownWhole(turn, QStringLiteral("Ann's turn"))) << turn->text().toStdString();
+
+    // Four long names share the strip, each within its own room; the shared win is said whole.
+    std::vector<Player> four;
+    for (int i = 0; i < Players::MaxPlayers; ++i) {
+        four.push_back(Players::DefaultPlayer(i));
+        four.back().Name = QStringLiteral("Konstantinopoulou %1").arg(i + 1);
+    }
+    Room().SetPlayers(*Players::Make(four));
+    for (const std::vector<int>& winners : {std::vector<int>{1}, std::vector<int>{0, 3}, std::vector<int>{0, 1, 3}}) {
+        SCOPED_TRACE(std::to_string(winners.size()) + " winners");
+        std::vector<int> pairs(Players::MaxPlayers, 1);
+        for (const int w : winners) pairs[static_cast<size_t>(w)] = 2;
+        strip->ShowWinners(winners, pairs);
+        QApplication::processEvents();
+        for (int i = 0; i < Players::MaxPlayers; ++i) {
+            SCOPED_TRACE("player " + std::to_string(i + 1));
+            const auto* label = h.Find<QLabel>(QStringLiteral("lblPairs%1").arg(i + 1));
+            const QFontMetrics metrics(label->font());
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width()) << label->text().toStdString();
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral(": %1").arg(pairs[static_cast<size_t>(i)]))) << "the pairs are cut off";
+        }
+        const QString said = PlayersStrip::WinnersText(Room().Table(), winners);
+        EXPECT_EQ(Headline(), said);
+        EXPECT_TRUE(ShownWhole(turn, said)) << "the end's text is cut: " << turn->text().toStdString();
+        strip->grab().save(QDir(QStringLiteral(PLAYERS_SCREENS_DIR)).filePath(QStringLiteral("strip-%1-winners.png").arg(winners.size())));
+    }
+    // All four tied with long names: the names are heard, and the strip says whole how many share it.
+    strip->ShowWinners({0, 1, 2, 3}, {2, 2, 2, 2});
+    QApplication::processEvents();
+    const QString shared = PlayersStrip::WinnersText(Room().Table(), {0, 1, 2, 3});
+    EXPECT_EQ(Headline(), shared);
+    EXPECT_TRUE(ShownWhole(turn, shared) || ShownWhole(turn, QStringLiteral("Four players share the win!")))
+        << "the shared win is cut: " << turn->text().toStdString();
+    EXPECT_EQ(turn->font().family(), strip->font().family()) << "the end's text is in another font";
+}
+
 // The dialog by keyboard: the number of players, a name in another script, a picture from the
 // strip and the computer; the table is kept after the older keys and read back by the next window.
 TEST_F(PlayersWindow, TheDialogsPlayersAreKeptInTheSettingsFileAndReadBack) {
