@@ -15,6 +15,7 @@ namespace {
 
 constexpr int BigToken = 56;
 constexpr int SmallToken = 22;
+constexpr int Ring = 3; // the ring round the small token of the player whose turn it is
 constexpr int HeadlinePoints = 18; // the headline's size, and the smallest it takes to show its text whole
 constexpr int SmallestHeadlinePoints = 8;
 
@@ -32,6 +33,23 @@ QString WinnersLine(const Players& players, const std::vector<int>& winners, QSt
 }
 
 QString AsIs(const QString& name) { return name; }
+
+// A small token in the row, ringed in the player's own colour while it is their turn.
+QPixmap RowToken(const Player& player, bool ringed) {
+    QPixmap out(SmallToken + 2 * Ring, SmallToken + 2 * Ring);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    if (ringed) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const TokenColour* colour = TokenColourNamed(player.Colour);
+        p.setPen(QPen(QColor::fromRgb(colour ? colour->Rgb : 0xFF808080), Ring));
+        p.setBrush(Qt::NoBrush);
+        const qreal half = Ring / 2.0;
+        p.drawRoundedRect(QRectF(half, half, out.width() - Ring, out.height() - Ring), SmallToken / 4.0, SmallToken / 4.0);
+    }
+    p.drawPixmap(Ring, Ring, TokenPixmap(player, SmallToken));
+    return out;
+}
 
 // A label's new text, told to a screen reader as a change of its name.
 void Say(QLabel* label, const QString& text, const QString& shown) {
@@ -65,7 +83,7 @@ PlayersStrip::PlayersStrip(QWidget* parent) : QWidget(parent) {
     headlineLabel->setMinimumWidth(1);
     // The strip keeps its height whatever size the headline takes to show its text whole: the
     // height of the turn's token less the row of small tokens below.
-    headlineLabel->setFixedHeight(std::max(QFontMetrics(big).height(), BigToken - SmallToken));
+    headlineLabel->setFixedHeight(std::max(QFontMetrics(big).height(), BigToken - SmallToken - 2 * Ring));
     headlineLabel->installEventFilter(this);
     headlineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(headlineLabel, 0, 1);
@@ -76,7 +94,7 @@ PlayersStrip::PlayersStrip(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < Players::MaxPlayers; ++i) {
         auto* token = new QLabel(this);
         token->setObjectName(QStringLiteral("lblToken%1").arg(i + 1));
-        token->setFixedSize(SmallToken, SmallToken);
+        token->setFixedSize(SmallToken + 2 * Ring, SmallToken + 2 * Ring);
         auto* score = new QLabel(this);
         score->setObjectName(QStringLiteral("lblPairs%1").arg(i + 1));
         // The players share the row's width; a name is elided only where its share is too small.
@@ -97,8 +115,9 @@ void PlayersStrip::SetTable(const Players& players) {
         const bool seated = i < table.Count();
         tokens[i]->setVisible(seated);
         scores[i]->setVisible(seated);
-        if (seated) tokens[i]->setPixmap(TokenPixmap(table.At(i), SmallToken));
+        if (seated) tokens[i]->setPixmap(RowToken(table.At(i), false));
     }
+    ringed = -1;
     ShowTurn(0, std::vector<int>(static_cast<size_t>(table.Count()), 0));
 }
 
@@ -167,6 +186,14 @@ void PlayersStrip::FitHeadline() {
     headlineLabel->setText(shown);
 }
 
+// The ring moves to the player whose turn it is; -1 rings nobody.
+void PlayersStrip::RingTurn(int current) {
+    if (current == ringed) return;
+    for (int i = 0; i < table.Count(); ++i)
+        if (i == current || i == ringed) tokens[i]->setPixmap(RowToken(table.At(i), i == current));
+    ringed = current;
+}
+
 bool PlayersStrip::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
         if (watched == headlineLabel) FitHeadline();
@@ -187,6 +214,7 @@ void PlayersStrip::ShowTurn(int current, const std::vector<int>& pairs) {
     Say(headlineLabel, TurnText(player), headlineShown);
     FitHeadline();
     ShowPairs(pairs);
+    RingTurn(current);
 }
 
 void PlayersStrip::ShowWinners(const std::vector<int>& winners, const std::vector<int>& pairs) {
@@ -213,4 +241,5 @@ void PlayersStrip::ShowWinners(const std::vector<int>& winners, const std::vecto
     if (layout()) layout()->activate();
     FitHeadline();
     ShowPairs(pairs);
+    RingTurn(-1);
 }

@@ -38,6 +38,7 @@ private:
     void ShowPairs(const std::vector<int>& pairs);
     void FitPairs(int place);
     void FitHeadline();
+    void RingTurn(int current);
 
     Players table;
     QLabel* tokenLabel = nullptr;
@@ -45,6 +46,7 @@ private:
     QList<QLabel*> tokens;
     QList<QLabel*> scores;
     QString headlineShown; // the headline as shown, its names isolated
+    int ringed = -1; // the player whose small token is ringed
     QString headlineShort; // a shared win's headline without the names, where they do not fit
     std::pair<QString, QString> scoreLines[Players::MaxPlayers]; // each player's name and ": pairs"
 };

@@ -527,6 +527,43 @@ TEST_F(PlayersWindow, TheStripShowsEachNameInItsOwnDirectionInTheRoomThereIs) {
     EXPECT_EQ(turn->font().family(), strip->font().family()) << "the end's text is in another font";
 }
 
+// The row of small tokens rings the player whose turn it is in their own colour, and the ring
+// moves on with the turn; at the end of the game nobody is ringed.
+TEST_F(PlayersWindow, TheRowOfSmallTokensRingsThePlayerWhoseTurnItIs) {
+    Open(Humans(3));
+    QApplication::processEvents();
+    // A point of the ring round a small token: halfway down its left edge, outside the token itself.
+    const auto ringAt = [this](int place) {
+        const QImage shot = h.Find<QLabel>(QStringLiteral("lblToken%1").arg(place + 1))->grab().toImage();
+        return shot.pixelColor(1, shot.height() / 2);
+    };
+    const auto ringed = [&](int place) {
+        const QColor seen = ringAt(place);
+        const QColor own = QColor::fromRgb(TokenColourNamed(Room().Table().At(place).Colour)->Rgb);
+        return seen.alpha() > 200 && std::abs(seen.red() - own.red()) + std::abs(seen.green() - own.green()) +
+                                             std::abs(seen.blue() - own.blue()) < 40;
+    };
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE("the turn of player " + std::to_string(turn + 1));
+        ASSERT_EQ(Room().ThisTurns().Current(), turn);
+        for (int place = 0; place < 3; ++place)
+            EXPECT_EQ(ringed(place), place == turn) << "player " << place + 1 << (place == turn ? " is not ringed" : " is ringed");
+        const auto [a, b] = OpenPair(false);
+        ASSERT_GE(a, 0);
+        h.ClickTile(a);
+        h.ClickTile(b);
+        QApplication::processEvents();
+    }
+    while (!Over()) {
+        const auto [a, b] = OpenPair(true);
+        ASSERT_GE(a, 0);
+        h.ClickTile(a);
+        h.ClickTile(b);
+    }
+    QApplication::processEvents();
+    for (int place = 0; place < 3; ++place) EXPECT_FALSE(ringed(place)) << "player " << place + 1 << " is ringed after the end";
+}
+
 // The dialog by keyboard: the number of players, a name in another script, a picture from the
 // strip and the computer; the table is kept after the older keys and read back by the next window.
 TEST_F(PlayersWindow, TheDialogsPlayersAreKeptInTheSettingsFileAndReadBack) {
