@@ -49,7 +49,8 @@ void frmArena::ReadSettings() {
 // The declared keys of the window and its rooms go into the file as one update, so that the file
 // never holds some of them.
 void frmArena::SaveSettings() {
-    Settings(seams.SettingsPath, seams.SettingsFallbackPath).WriteSettings(settings.Lines());
+    const SettingsCatalogue::Save save = settings.Update();
+    Settings(seams.SettingsPath, seams.SettingsFallbackPath).WriteSettings(save.Lines, save.Gone);
 }
 
 void frmArena::SaveSettingsUnlessClosed() {

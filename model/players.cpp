@@ -52,10 +52,15 @@ bool TokenPicture(const QString& picture) {
 QString PlayerName(const QString& typed) {
     QString clean;
     clean.reserve(typed.size());
+    // The marks that steer the direction of text (embeddings, overrides, isolates, the direction
+    // marks): a name shown among other text is isolated by the strip, and would otherwise turn it round.
+    const auto steersDirection = [](char16_t u) {
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+    };
     for (const QChar c : typed) {
         const QChar::Category kind = c.category();
         if (kind == QChar::Other_Control || kind == QChar::Separator_Line ||
-            kind == QChar::Separator_Paragraph)
+            kind == QChar::Separator_Paragraph || steersDirection(c.unicode()))
             continue;
         clean.append(c);
     }
@@ -77,6 +82,10 @@ QString PlayerName(const QString& typed) {
         ++count;
     }
     return clean.left(keep).trimmed();
+}
+
+QString NameAsRead(const QString& name) {
+    return PlayerName(name).normalized(QString::NormalizationForm_KC).toCaseFolded().simplified();
 }
 
 Player Players::DefaultPlayer(int place) {

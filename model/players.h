@@ -77,9 +77,14 @@ private:
     std::vector<Player> list;
 };
 
-// A name as the table keeps it: blanks around it and control characters gone, at most
+// A name as the table keeps it: blanks around it, control characters and the marks that steer the
+// direction of text gone, at most
 // Players::MaxNameLength characters and Players::MaxNameBytes bytes of UTF-8, cut between two
 // characters as a reader counts them, never inside a letter with its marks or a surrogate pair.
 QString PlayerName(const QString& typed);
+// A name as a person reads it, for telling two players apart: in one case, with its blanks
+// gathered and none round it, and its letters in one Unicode form (composed, wide letters as
+// narrow ones). Two names with the same reading are the same name to the children at the table.
+QString NameAsRead(const QString& name);
 // Whether a token may show this picture: a tile picture of the catalogue, or the dancing pear.
 bool TokenPicture(const QString& picture);

@@ -57,42 +57,79 @@ std::vector<std::pair<QString, QString>> PlayersSettings(const Players& players)
     return lines;
 }
 
+QStringList PlayersKeysGone(const Players& players) {
+    QStringList gone;
+    for (int place = players.Count(); place < Players::MaxPlayers; ++place)
+        for (const char* part : {"Name", "Colour", "Picture", "Computer"}) gone << Key(place, part);
+    return gone;
+}
+
 Players ReadPlayers(const std::function<std::optional<QString>(const QString& key)>& read) {
     const QString countKey = QStringLiteral("Players");
     const std::optional<QString> count = read(countKey);
     if (!count) return Players(); // a file from before the players
-    // The table falls back to one player, and says which entry it could not use.
+    // Each entry that cannot be used is named, with what it costs.
     const auto damaged = [](const QString& key, const char* why) {
-        qCInfo(lcPlayers) << "the players read as one player:" << key << why;
-        return Players();
+        qCInfo(lcPlayers) << "the players' entry" << key << why;
     };
     bool number = false;
-    const int n = count->trimmed().toInt(&number);
-    if (!number || n < 1 || n > Players::MaxPlayers)
-        return damaged(countKey, "is no count of one to four players");
+    int seatsToRead = count->trimmed().toInt(&number);
+    const bool counted = number && seatsToRead >= 1 && seatsToRead <= Players::MaxPlayers;
+    if (!counted) {
+        damaged(countKey, "is no count of one to four players: every seat that can be read is kept");
+        seatsToRead = Players::MaxPlayers;
+    }
 
     std::vector<Player> table;
-    for (int place = 0; place < n; ++place) {
-        QString fields[4];
+    bool computer = false;
+    for (int place = 0; place < seatsToRead; ++place) {
         const char* parts[4] = {"Name", "Colour", "Picture", "Computer"};
+        std::optional<QString> fields[4];
+        int missing = 0;
         for (int f = 0; f < 4; ++f) {
-            const auto value = read(Key(place, parts[f]));
-            if (!value) return damaged(Key(place, parts[f]), "is missing");
-            fields[f] = value->trimmed();
+            fields[f] = read(Key(place, parts[f]));
+            if (fields[f]) *fields[f] = fields[f]->trimmed();
+            missing += !fields[f];
         }
-        const auto name = NameFromStored(fields[0]);
-        if (!name) return damaged(Key(place, "Name"), "is no name");
-        Player p{*name, fields[1], fields[2], std::nullopt};
-        if (fields[3].compare(HumanMark, Qt::CaseInsensitive) != 0) {
-            const StrengthRow* strength = StrengthNamed(fields[3]);
-            if (!strength) return damaged(Key(place, "Computer"), "is neither No nor a strength");
+        // Without a count, a seat of which nothing is in the file is simply not there.
+        if (!counted && missing == 4) continue;
+        const auto seatLost = [&](const char* part, const char* why) { damaged(Key(place, part), why); };
+        int gone = 0;
+        while (gone < 4 && fields[gone]) ++gone;
+        if (gone < 4) {
+            seatLost(parts[gone], "is missing: the seat is left out");
+            continue;
+        }
+        const auto name = NameFromStored(*fields[0]);
+        if (!name || PlayerName(*name).isEmpty()) {
+            seatLost("Name", "is no name: the seat is left out");
+            continue;
+        }
+        const TokenColour* colour = TokenColourNamed(*fields[1]);
+        if (!colour) {
+            seatLost("Colour", "is no colour of a token: the seat is left out");
+            continue;
+        }
+        if (!TokenPicture(*fields[2])) {
+            seatLost("Picture", "is no picture of a token: the seat is left out");
+            continue;
+        }
+        Player p{PlayerName(*name), QLatin1String(colour->Name), *fields[2], std::nullopt};
+        if (fields[3]->compare(HumanMark, Qt::CaseInsensitive) != 0) {
+            const StrengthRow* strength = StrengthNamed(*fields[3]);
+            if (!strength) {
+                seatLost("Computer", "is neither No nor a strength: the seat is left out");
+                continue;
+            }
+            if (computer) {
+                seatLost("Computer", "is a second computer: the seat is left out");
+                continue;
+            }
+            computer = true;
             p.Computer = strength->Strength;
         }
         table.push_back(std::move(p));
     }
     auto made = Players::Make(std::move(table));
-    if (!made)
-        return damaged(countKey,
-                       "are no table: an empty name, an unknown colour or picture, or two computers");
-    return *std::move(made);
+    return made ? *std::move(made) : Players();
 }

@@ -3,6 +3,7 @@
 #include "model/players.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -18,9 +19,13 @@
 // The key/value lines of a table, in the order they go into the file.
 std::vector<std::pair<QString, QString>> PlayersSettings(const Players& players);
 
+// The keys of the seats beyond the table's, which leave the file when it is written.
+QStringList PlayersKeysGone(const Players& players);
+
 // The table kept in the file, read through a reader of one key (a missing or empty key is
-// nullopt). A file without the players' keys, or with any of them missing or damaged, reads as
-// one player.
+// nullopt). A damaged entry costs only its own seat: the seats that can be read stay, in their
+// order (after the first computer, a second one is left out). A count that cannot be read keeps
+// every seat that can. A file without the players' keys, or with no seat to read, is one player.
 Players ReadPlayers(const std::function<std::optional<QString>(const QString& key)>& read);
 
 // A name as the file stores it, and back; nullopt for a stored text that is no name.

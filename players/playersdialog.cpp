@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,6 +30,10 @@ QString SpokenPicture(const QString& picture) {
     if (picture.compare(QLatin1String(Players::ComputerPicture), Qt::CaseInsensitive) == 0)
         return QStringLiteral("the dancing pear");
     return PictureSpokenName(picture);
+}
+
+bool SameToken(const Player& a, const Player& b) {
+    return a.Colour.compare(b.Colour, Qt::CaseInsensitive) == 0 && a.Picture.compare(b.Picture, Qt::CaseInsensitive) == 0;
 }
 
 QIcon Swatch(QRgb rgb) {
@@ -61,7 +66,6 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
     scrSeats->setObjectName(QStringLiteral("scrSeats"));
     scrSeats->setFrameShape(QFrame::NoFrame);
     scrSeats->setWidgetResizable(true);
-    scrSeats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     paneSeats = new QWidget(scrSeats);
     auto* seatsColumn = new QVBoxLayout(paneSeats);
     seatsColumn->setContentsMargins(0, 0, 0, 0);
@@ -158,6 +162,7 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
     column->addWidget(buttons);
     boxButtons = buttons;
 
+    seatsShown = players.Count();
     connect(countBox, &QSpinBox::valueChanged, this, [this] { ShowSeats(); });
     ShowSeats();
 }
@@ -165,8 +170,15 @@ PlayersDialog::PlayersDialog(const Players& players, QWidget* parent) : QDialog(
 // Each strip shows its chosen picture in its middle once the strip has its width.
 void PlayersDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    ShowSeats(); // the frame is known now
     for (const Seat& seat : seats)
         if (QListWidgetItem* item = seat.Picture->currentItem()) seat.Picture->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+}
+
+// The window manager may place the dialog or its frame after it is shown.
+void PlayersDialog::moveEvent(QMoveEvent* e) {
+    QDialog::moveEvent(e);
+    KeepOnScreen();
 }
 
 void PlayersDialog::FitScreen(const QRect& screen) {
@@ -174,25 +186,80 @@ void PlayersDialog::FitScreen(const QRect& screen) {
     ShowSeats();
 }
 
-// The seats are shown whole where the screen holds them; on a smaller one the dialog takes the
-// screen's height, its title bar counted, and the seats scroll.
+// The frame the window manager puts round the dialog, with room for a title bar above it at the
+// least: before the dialog is first shown the frame is not known, and some platforms report none.
+QMargins PlayersDialog::Frame() const {
+    constexpr int TitleBar = 36;
+    const QRect outer = frameGeometry(), inner = geometry();
+    QMargins frame;
+    if (isVisible() && outer.contains(inner))
+        frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                 outer.bottom() - inner.bottom()};
+    frame.setTop(std::max(frame.top(), TitleBar));
+    return frame;
+}
+
+// The seats are shown whole where the screen holds them; on a smaller one the dialog takes what
+// the screen has, its frame counted, and the seats scroll, down and if need be across.
 void PlayersDialog::ShowSeats() {
     for (int i = 0; i < seats.size(); ++i) seats[i].Box->setVisible(i < countBox->value());
+    for (int i = seatsShown; i < countBox->value(); ++i) GiveFreeToken(i);
+    seatsShown = countBox->value();
     paneSeats->adjustSize();
     const QSize whole = paneSeats->sizeHint();
-    int shown = whole.height();
+    QSize shown = whole;
+    bool down = false, across = false;
     if (rectScreen.isValid()) {
-        constexpr int TitleBar = 40;
+        const QMargins frame = Frame();
         const QMargins m = layout()->contentsMargins();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrSeats);
         const int others = rowCount->sizeHint().height() + boxButtons->sizeHint().height() + m.top() + m.bottom() +
                            2 * layout()->spacing();
-        const int oneSeat = std::min(whole.height(), seats.front().Box->sizeHint().height());
-        shown = std::clamp(rectScreen.height() - TitleBar - others, oneSeat, whole.height());
+        // A few lines of the seats at the least, however small the screen.
+        const int tall = std::max(3 * fontMetrics().height(), rectScreen.height() - frame.top() - frame.bottom() - others);
+        const int wide = std::max(8 * fontMetrics().height(), rectScreen.width() - frame.left() - frame.right() - m.left() - m.right());
+        across = whole.width() > wide;
+        down = whole.height() + (across ? bar : 0) > tall;
+        if (down && !across) across = whole.width() + bar > wide;
+        shown = QSize(std::min(whole.width() + (down ? bar : 0), wide), std::min(whole.height() + (across ? bar : 0), tall));
     }
-    const bool scrolls = shown < whole.height();
-    scrSeats->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    scrSeats->setFixedSize(whole.width() + (scrolls ? scrSeats->verticalScrollBar()->sizeHint().width() : 0), shown);
+    scrSeats->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scrSeats->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scrSeats->setFixedSize(shown);
     adjustSize();
+    KeepOnScreen();
+}
+
+// A dialog that grew past the screen's edge, or was opened over a window larger than the screen,
+// is moved back just far enough to be wholly on it, its frame included.
+void PlayersDialog::KeepOnScreen() {
+    if (!rectScreen.isValid() || !isVisible()) return;
+    const QRect room = rectScreen.marginsRemoved(Frame());
+    const QRect inner = geometry();
+    const QPoint at(std::clamp(inner.left(), room.left(), std::max(room.left(), room.right() + 1 - inner.width())),
+                    std::clamp(inner.top(), room.top(), std::max(room.top(), room.bottom() + 1 - inner.height())));
+    // move() places the frame as Qt knows it.
+    if (at != inner.topLeft()) move(at - (inner.topLeft() - frameGeometry().topLeft()));
+}
+
+// A seat that joins the table keeps the token it offers unless someone at the table has it: then
+// it takes the first colour nobody has, so that every token differs at least in its colour.
+void PlayersDialog::GiveFreeToken(int place) {
+    const Player p = PlayerAt(place);
+    QStringList taken;
+    bool clash = false;
+    for (int k = 0; k < countBox->value(); ++k) {
+        if (k == place) continue;
+        const Player other = PlayerAt(k);
+        taken << other.Colour.toLower();
+        clash = clash || SameToken(p, other);
+    }
+    if (!clash) return;
+    for (const TokenColour& c : TokenColours())
+        if (!taken.contains(QString::fromLatin1(c.Name).toLower())) {
+            seats[place].Colour->setCurrentText(QLatin1String(c.Name));
+            return;
+        }
 }
 
 // A seat the computer takes over gets the computer's own token and name while it still has the
@@ -235,6 +302,30 @@ void PlayersDialog::accept() {
         QMessageBox::warning(this, windowTitle(), QStringLiteral("Only one player can be the computer."));
         return;
     }
+    // Two players the children could not tell apart: the later one is the one to change.
+    for (int j = 1; j < countBox->value(); ++j)
+        for (int i = 0; i < j; ++i) {
+            const Player &a = table[static_cast<size_t>(i)], &b = table[static_cast<size_t>(j)];
+            if (NameAsRead(a.Name) == NameAsRead(b.Name)) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("Player %1 and Player %2 are both called \u201C%3\u201D. "
+                                                    "Give each player a name of their own.")
+                                         .arg(i + 1).arg(j + 1).arg(PlayerName(b.Name)));
+                seats[j].Name->setFocus();
+                seats[j].Name->selectAll();
+                return;
+            }
+            if (SameToken(a, b)) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("Player %1 (%3) and Player %2 (%4) have the same token: %5 on %6. "
+                                                    "Choose another colour or picture for one of them, so that "
+                                                    "everyone knows whose turn it is.")
+                                         .arg(i + 1).arg(j + 1).arg(PlayerName(a.Name), PlayerName(b.Name),
+                                                                    SpokenPicture(b.Picture), b.Colour.toLower()));
+                seats[j].Colour->setFocus();
+                return;
+            }
+        }
     chosen = Players::Make(std::move(table));
     if (!chosen) return;
     QDialog::accept();

@@ -42,9 +42,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void ShowSeats();
+    QMargins Frame() const;
+    void KeepOnScreen();
+    void GiveFreeToken(int place);
     void PlaysChanged(int place);
     Player PlayerAt(int place) const;
 
@@ -55,5 +59,6 @@ private:
     QWidget* boxButtons = nullptr;
     QRect rectScreen;
     QList<Seat> seats;
+    int seatsShown = 0; // the seats at the table when it last changed, new ones beyond
     std::optional<Players> chosen;
 };

@@ -90,6 +90,11 @@ PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
         if (!keysInFile && table == Players()) return;
         for (const auto& [name, value] : PlayersSettings(table))
             if (const SettingKey* key = PlayersKey(name)) save.Set(*key, value);
+        // Only the seats there are: what a larger table before left in the file goes (a line
+        // without a value holds no seat, and stays as it is).
+        const Settings file(arena->SettingsPath());
+        for (const QString& name : PlayersKeysGone(table))
+            if (const SettingKey* key = PlayersKey(name); key && file.ReadSetting(name)) save.Remove(*key);
     });
 
     Seat(ReadPlayers(read));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -30,12 +31,22 @@ public:
     static QString WinnersText(const Players& players, const std::vector<int>& winners);
     QString PairsText(int place) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowPairs(const std::vector<int>& pairs);
+    void FitPairs(int place);
+    void FitHeadline();
+    void RingTurn(int current);
 
     Players table;
     QLabel* tokenLabel = nullptr;
     QLabel* headlineLabel = nullptr;
     QList<QLabel*> tokens;
     QList<QLabel*> scores;
+    QString headlineShown; // the headline as shown, its names isolated
+    int ringed = -1; // the player whose small token is ringed
+    QString headlineShort; // a shared win's headline without the names, where they do not fit
+    std::pair<QString, QString> scoreLines[Players::MaxPlayers]; // each player's name and ": pairs"
 };

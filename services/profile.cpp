@@ -166,3 +166,25 @@ QByteArray SetProfileValue(QByteArrayView content, QByteArrayView section, QByte
     result.append(wantedKey).append('=').append(value).append(eol);
     return result;
 }
+
+QByteArray RemoveProfileKey(QByteArrayView content, QByteArrayView section, QByteArrayView key) {
+    const QByteArrayView wantedSection = Trimmed(section);
+    const QByteArrayView wantedKey = Trimmed(key);
+    QByteArray result;
+    qsizetype kept = 0; // the bytes before it are in result already
+    bool inSection = false;
+    Line line;
+    for (qsizetype from = FirstLine(content); NextLine(content, from, line); from = line.next) {
+        const ParsedLine parsed = Parse(content, line);
+        if (parsed.kind == LineKind::Section) {
+            if (inSection) break;
+            inSection = SameName(parsed.name, wantedSection);
+        } else if (inSection && parsed.kind == LineKind::Key && SameName(parsed.name, wantedKey)) {
+            result.append(content.sliced(kept, line.begin - kept));
+            kept = line.next;
+        }
+    }
+    if (kept == 0) return content.toByteArray();
+    result.append(content.sliced(kept));
+    return result;
+}

@@ -19,3 +19,7 @@ std::optional<QByteArray> FindProfileValue(QByteArrayView content, QByteArrayVie
 // a new key goes after the last key line of the section; a new section goes at the end. Every other
 // byte, line endings included, stays as it was, and new lines take the file's line ending.
 QByteArray SetProfileValue(QByteArrayView content, QByteArrayView section, QByteArrayView key, QByteArrayView value);
+
+// content without key in section: every line of that key in the first matching section goes,
+// line ending included, and every other byte stays as it was.
+QByteArray RemoveProfileKey(QByteArrayView content, QByteArrayView section, QByteArrayView key);

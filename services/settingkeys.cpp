@@ -28,7 +28,13 @@ void SettingsUpdate::Set(const SettingKey& key, int16_t number) { Put(key, QStri
 
 void SettingsUpdate::Set(const SettingKey& key, const QString& text) { Put(key, text); }
 
+void SettingsUpdate::Remove(const SettingKey& key) {
+    std::erase_if(values, [&key](const auto& set) { return set.first == &key; });
+    if (std::find(removed.begin(), removed.end(), &key) == removed.end()) removed.push_back(&key);
+}
+
 void SettingsUpdate::Put(const SettingKey& key, QString text) {
+    std::erase(removed, &key);
     for (auto& [set, value] : values)
         if (set == &key) {
             value = std::move(text);
@@ -50,17 +56,21 @@ std::vector<const SettingKey*> SettingsCatalogue::Keys() const {
     return keys;
 }
 
-std::vector<std::pair<QString, QString>> SettingsCatalogue::Lines() const {
+std::vector<std::pair<QString, QString>> SettingsCatalogue::Lines() const { return Update().Lines; }
+
+SettingsCatalogue::Save SettingsCatalogue::Update() const {
     SettingsUpdate update;
     for (const Declared& part : parts)
         if (part.Owner && part.Save) part.Save(update);
     const std::vector<const SettingKey*> keys = Keys();
-    std::vector<std::pair<QString, QString>> lines;
-    for (const SettingKey* key : keys)
+    Save save;
+    for (const SettingKey* key : keys) {
         for (const auto& [set, value] : update.values)
-            if (set == key) lines.emplace_back(key->Key(), value);
+            if (set == key) save.Lines.emplace_back(key->Key(), value);
+        if (std::find(update.removed.begin(), update.removed.end(), key) != update.removed.end()) save.Gone << key->Key();
+    }
     for (const auto& [set, value] : update.values)
         if (std::find(keys.begin(), keys.end(), set) == keys.end())
             qCWarning(lcSettings) << "setting" << set->Name << "left out of the save: no part of the game declares it";
-    return lines;
+    return save;
 }

@@ -46,11 +46,14 @@ public:
     void Set(const SettingKey& key, int16_t number);
     void Set(const SettingKey& key, const QString& text);
     void Set(const SettingKey& key, const char* text) = delete; // would be taken as a flag
+    // The key leaves the file with this save (what a part no longer has, such as a seat gone).
+    void Remove(const SettingKey& key);
 
 private:
     friend class SettingsCatalogue;
     void Put(const SettingKey& key, QString text);
     std::vector<std::pair<const SettingKey*, QString>> values;
+    std::vector<const SettingKey*> removed;
 };
 
 // Every key the window and its rooms declare, and how each of them gives its values at a save.
@@ -64,6 +67,12 @@ public:
     // The values of a save, asked of every part still there, in the order of the file. A key no
     // part sets is left out: the file keeps what it holds for it.
     std::vector<std::pair<QString, QString>> Lines() const;
+    // A whole save: those lines, and the declared keys that leave the file with them.
+    struct Save {
+        std::vector<std::pair<QString, QString>> Lines;
+        QStringList Gone;
+    };
+    Save Update() const;
 
 private:
     struct Declared {

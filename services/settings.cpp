@@ -141,13 +141,20 @@ void ClearNobodysLocks(const QString& lockPath) {
 // Whether the file already holds every value, with no unfinished new file of a killed save beside
 // it for this save to clear away. The file is always one whole save, so a read without the lock
 // sees one; a save of another copy under way then only comes after this one, which changes nothing.
-bool HoldsAlready(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& lines) {
+// The file's text after an update: the values set, then the keys gone removed.
+QByteArray Updated(QByteArray content, const std::vector<std::pair<QByteArray, QByteArray>>& lines,
+                   const std::vector<QByteArray>& gone) {
+    for (const auto& [key, value] : lines) content = SetProfileValue(content, SectionName, key, value);
+    for (const QByteArray& key : gone) content = RemoveProfileKey(content, SectionName, key);
+    return content;
+}
+
+bool HoldsAlready(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& lines,
+                  const std::vector<QByteArray>& gone) {
     if (QFileInfo(path).isSymLink() || QFileInfo::exists(path + QStringLiteral(".saving"))) return false;
     const auto old = ReadWhole(path);
     if (!old) return false;
-    QByteArray updated = *old;
-    for (const auto& [key, value] : lines) updated = SetProfileValue(updated, SectionName, key, value);
-    return updated == *old;
+    return Updated(*old, lines, gone) == *old;
 }
 
 // The digits of a decimal number: an optional sign, digits, optionally a point and more digits.
@@ -227,9 +234,12 @@ std::optional<QString> Settings::ReadSetting(const QString& key) const {
 
 void Settings::WriteSetting(const QString& key, const QString& value) const { WriteSettings({{key, value}}); }
 
-void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& values) const {
+void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& values, const QStringList& goneKeys) const {
     QStringList keys;
     for (const auto& [key, value] : values) keys << key;
+    std::vector<QByteArray> gone;
+    for (const QString& key : goneKeys)
+        if (const auto fileKey = FileKey(key)) gone.push_back(*fileKey);
     std::vector<std::pair<QByteArray, QByteArray>> lines;
     for (const auto& [key, value] : values) {
         const auto fileKey = FileKey(key);
@@ -239,26 +249,26 @@ void Settings::WriteSettings(const std::vector<std::pair<QString, QString>>& val
         else
             qCInfo(lcSettings) << "setting" << key << "not written to" << filePath << "(a name or value the file cannot hold)";
     }
-    if (lines.empty()) return;
+    if (lines.empty() && gone.empty()) return;
     // Whatever happens to the files, reads after the save open them afresh.
     readingPass.heads.clear();
-    if (WriteInto(filePath, lines, keys, QString()) != SaveOutcome::Failed) return;
+    if (WriteInto(filePath, lines, gone, keys, QString()) != SaveOutcome::Failed) return;
     // The program's folder cannot keep the settings (read-only, full): they go to the player's
     // configuration folder, which starts as a copy of the file here so that none of its lines is lost.
     if (fallbackPath.isEmpty() || fallbackPath == filePath) return;
-    if (WriteInto(fallbackPath, lines, keys, filePath) == SaveOutcome::Written)
+    if (WriteInto(fallbackPath, lines, gone, keys, filePath) == SaveOutcome::Written)
         qCInfo(lcSettings) << "settings" << keys << "written to" << fallbackPath << "instead of" << filePath;
 }
 
 Settings::SaveOutcome Settings::WriteInto(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& lines,
-                                          const QStringList& keys, const QString& seed) {
+                                          const std::vector<QByteArray>& gone, const QStringList& keys, const QString& seed) {
     const auto notWritten = [&](const char* why) {
         qCInfo(lcSettings) << "settings" << keys << "not written to" << path << why;
         return SaveOutcome::Failed;
     };
     // Most closes change nothing: the file is left as it is, without waiting for the lock or
     // flushing one to the disk.
-    if (HoldsAlready(path, lines)) return SaveOutcome::Written;
+    if (HoldsAlready(path, lines, gone)) return SaveOutcome::Written;
 
     // The player's configuration folder may not exist before the first save; the lock lives in it.
     const QFileInfo info(path);
@@ -307,8 +317,8 @@ Settings::SaveOutcome Settings::WriteInto(const QString& path, const std::vector
     } else if (!seed.isEmpty()) {
         if (auto content = ReadWhole(seed)) old = std::move(*content);
     }
-    QByteArray updated = old;
-    for (const auto& [key, value] : lines) updated = SetProfileValue(updated, SectionName, key, value);
+    if (!exists && seed.isEmpty() && lines.empty()) return SaveOutcome::Written; // nothing to take out of no file
+    const QByteArray updated = Updated(old, lines, gone);
     if (exists && updated == old) return SaveOutcome::Written;
 
     if (target.isEmpty()) return notWritten("(the file it links to cannot be found)");

@@ -33,9 +33,10 @@ public:
     // unfinished new file it left. An update that fails for any other reason (a folder that may
     // not be written, a full disk) fails at once; it then goes to the fallback file, which starts
     // as a copy of this one when it is new. Every failure leaves a line under twindle.settings.
-    // Keys or values that cannot stand in the file are left out. When the file holds every value
-    // already, it is left as it is without the lock.
-    void WriteSettings(const std::vector<std::pair<QString, QString>>& values) const;
+    // Keys or values that cannot stand in the file are left out. The keys in gone leave the file
+    // in the same update (the seats of players no longer at the table). When the file holds every
+    // value already and none of the keys gone, it is left as it is without the lock.
+    void WriteSettings(const std::vector<std::pair<QString, QString>>& values, const QStringList& gone = {}) const;
 
     const QString& Path() const { return filePath; }
     const QString& Fallback() const { return fallbackPath; }
@@ -68,7 +69,7 @@ public:
 private:
     enum class SaveOutcome { Written, Busy, Failed };
     static SaveOutcome WriteInto(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& lines,
-                                 const QStringList& keys, const QString& seed);
+                                 const std::vector<QByteArray>& gone, const QStringList& keys, const QString& seed);
     QString filePath;
     QString fallbackPath;
 };

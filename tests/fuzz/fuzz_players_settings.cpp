@@ -1,5 +1,5 @@
 // A settings file of any shape read for its players: the table read is always one the game can
-// hold, and written back and read again it is the same table.
+// hold, and written back (with the seats beyond it taken out) and read again it is the same table.
 #include "model/playerssettings.h"
 #include "services/profile.h"
 #include "tests/fuzz/propertycheck.h"
@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(value.size() <= 127, "a stored value fits the file");
         rewritten = SetProfileValue(rewritten, "Game Settings", key.toLatin1(), value.toLatin1());
     }
+    for (const QString& key : PlayersKeysGone(read)) rewritten = RemoveProfileKey(rewritten, "Game Settings", key.toLatin1());
+    for (const QString& key : PlayersKeysGone(read))
+        Check(!FindProfileValue(rewritten, "Game Settings", key.toLatin1()), "a seat beyond the table's is gone from the file");
     const Players again = ReadPlayers([&](const QString& key) { return ReadFrom(rewritten, key); });
     Check(again == read, "the table written reads back as itself");
     return 0;

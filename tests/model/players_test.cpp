@@ -40,6 +40,12 @@ TEST(PlayerNames, NamesAreTrimmedClearedOfControlsAndCutBetweenCharacters) {
         {"twenty-one letters with accents", accents21, accents21.left(40)},
         {"only blanks", QStringLiteral("   "), QString()},
         {"blanks left at the cut", twenty.left(19) + QStringLiteral("  x"), twenty.left(19)},
+        {"a right-to-left override that would turn the text round", QStringLiteral("Ann\u202Eabc\u202C"), QStringLiteral("Annabc")},
+        {"embeddings and an override of each kind", QStringLiteral("\u202AA\u202BB\u202DC\u202C"), QStringLiteral("ABC")},
+        {"isolates round an Arabic name", QStringLiteral("\u2067\u0644\u064A\u0644\u0649\u2069"), QStringLiteral("\u0644\u064A\u0644\u0649")},
+        {"a first-strong isolate and a left-to-right isolate", QStringLiteral("\u2068Bo\u2069 \u2066Cy\u2069"), QStringLiteral("Bo Cy")},
+        {"direction marks and the Arabic letter mark", QStringLiteral("\u200EMaya\u200F\u061C"), QStringLiteral("Maya")},
+        {"a name of direction marks only", QStringLiteral("\u200E\u200F"), QString()},
     };
     for (const NameCase& c : table) {
         SCOPED_TRACE(c.What);
@@ -184,43 +190,53 @@ TEST(PlayersSettings, ThePlayersKeysComeAfterTheOthersAndLeaveThemAlone) {
         << "a plain name stays readable in the file";
 }
 
-TEST(PlayersSettings, AMissingOrDamagedEntryReadsAsOnePlayer) {
+// A damaged entry costs only its own seat: the seats that can be read stay at the table, in their
+// order, and the one entry that could not be used is named. A count that cannot be read leaves
+// every seat that can; a file with no seat to read, or none of the players' keys, is one player.
+TEST(PlayersSettings, AMissingOrDamagedEntryKeepsTheSeatsThatCanBeRead) {
     KeyFile good;
     good.Write(PlayersSettings(FourAtTheTable()));
     ASSERT_EQ(good.Players_().Count(), 4);
     struct Damage {
         const char* What;
-        const char* Key;
-        const char* Value; // nullptr: the key is gone
+        std::vector<std::pair<const char*, const char*>> Keys; // a value of nullptr: the key is gone
+        const char* Kept;  // the seats of the good table still at the table, from 1; "" for one new player
         const char* Said;  // the entry the log line names; nullptr: nothing is said of an older file
     };
     const std::vector<Damage> table{
-        {"no players' keys at all (an older file)", "Players", nullptr, nullptr},
-        {"a count that is no number", "Players", "two", "Players"},
-        {"no players", "Players", "0", "Players"},
-        {"five players", "Players", "5", "Players"},
-        {"a negative count", "Players", "-2", "Players"},
-        {"a count with a fraction", "Players", "2.5", "Players"},
-        {"a player's name gone", "Player2Name", nullptr, "Player2Name"},
-        {"a name of blanks", "Player2Name", "   ", "Player2Name"},
-        {"an encoded name that is no base64", "Player2Name", "b64:&&&", "Player2Name"},
-        {"an encoded name that is no UTF-8", "Player2Name", "b64:/w==", "Player2Name"},
-        {"a colour gone", "Player1Colour", nullptr, "Player1Colour"},
-        {"an unknown colour", "Player1Colour", "Mauve", "Players"},
-        {"an unknown picture", "Player4Picture", "PIC9999", "Players"},
-        {"the computer's kind gone", "Player3Computer", nullptr, "Player3Computer"},
-        {"an unknown strength", "Player3Computer", "Grandmaster", "Player3Computer"},
-        {"a second computer", "Player1Computer", "Weak", "Players"},
+        {"no players' keys at all (an older file)", {{"Players", nullptr}}, "", nullptr},
+        {"a count that is no number", {{"Players", "two"}}, "1234", "Players"},
+        {"no players", {{"Players", "0"}}, "1234", "Players"},
+        {"five players", {{"Players", "5"}}, "1234", "Players"},
+        {"a negative count", {{"Players", "-2"}}, "1234", "Players"},
+        {"a count with a fraction", {{"Players", "2.5"}}, "1234", "Players"},
+        {"a player's name gone", {{"Player2Name", nullptr}}, "134", "Player2Name"},
+        {"a name of blanks", {{"Player2Name", "   "}}, "134", "Player2Name"},
+        {"an encoded name that is no base64", {{"Player2Name", "b64:&&&"}}, "134", "Player2Name"},
+        {"an encoded name that is no UTF-8", {{"Player2Name", "b64:/w=="}}, "134", "Player2Name"},
+        {"a colour gone", {{"Player1Colour", nullptr}}, "234", "Player1Colour"},
+        {"an unknown colour", {{"Player1Colour", "Mauve"}}, "234", "Player1Colour"},
+        {"an unknown picture", {{"Player4Picture", "PIC9999"}}, "123", "Player4Picture"},
+        {"the computer's kind gone", {{"Player3Computer", nullptr}}, "124", "Player3Computer"},
+        {"an unknown strength", {{"Player3Computer", "Grandmaster"}}, "124", "Player3Computer"},
+        {"a second computer after the first", {{"Player4Computer", "Weak"}}, "123", "Player4Computer"},
+        {"the count of two and the second seat damaged", {{"Players", "2"}, {"Player2Colour", "Mauve"}}, "1", "Player2Colour"},
+        {"no seat that can be read", {{"Players", "1"}, {"Player1Name", nullptr}}, "", "Player1Name"},
     };
     for (const Damage& d : table) {
         SCOPED_TRACE(d.What);
         KeyFile file = good;
-        if (d.Value)
-            file.keys[QString::fromLatin1(d.Key).toLower()] = QString::fromUtf8(d.Value);
-        else
-            file.keys.erase(QString::fromLatin1(d.Key).toLower());
+        for (const auto& [key, value] : d.Keys) {
+            if (value)
+                file.keys[QString::fromLatin1(key).toLower()] = QString::fromUtf8(value);
+            else
+                file.keys.erase(QString::fromLatin1(key).toLower());
+        }
+        std::vector<Player> kept;
+        for (const char* seat = d.Kept; *seat; ++seat) kept.push_back(FourAtTheTable().At(*seat - '1'));
+        const Players expected = kept.empty() ? Players() : *Players::Make(kept);
         const LogCapture log(QStringLiteral("twindle.settings.info=true"));
-        EXPECT_EQ(file.Players_(), Players());
+        EXPECT_EQ(file.Players_(), expected);
         const std::vector<QString> said = log.Lines("twindle.settings");
         if (!d.Said) {
             EXPECT_TRUE(said.empty());

@@ -4,9 +4,13 @@
 #include "tests/common/arena_harness.h"
 
 #include "model/playerssettings.h"
+#include "players/playersdialog.h"
 #include "players/playersroom.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QSpinBox>
 #include <QScreen>
 #include <QToolBar>
 
@@ -62,6 +66,45 @@ TEST(PlayersWindowManager, TheWindowWithTheStripIsCentredAndWhollyOnTheScreen) {
     EXPECT_TRUE(area.contains(lastTile)) << "the last tile is off the screen";
     EXPECT_GE(stripOnScreen.top(), client->mapToGlobal(QPoint(0, client->height())).y()) << "the strip covers the board";
     EXPECT_NEAR(double(client->width()) / client->height(), 555.0 / 446.0, 0.01) << "the design's shape is not kept";
+}
+
+// The Players dialog under the window manager, its frame as the window manager draws it: as the
+// seats go from one to four it stays wholly on the screen, OK and Cancel with it.
+TEST(PlayersWindowManager, ThePlayersDialogStaysWhollyOnTheScreenAsSeatsAreAdded) {
+    if (!HaveWindowManager()) GTEST_SKIP() << "no window manager display (tests/run-tests.sh starts one)";
+    ArenaHarness h;
+    h.Screen = QGuiApplication::primaryScreen()->size();
+    ArenaSeams seams;
+    seams.TimeOfDay = [&h] { return h.Clock; };
+    seams.Sound = &h.Sound;
+    seams.SettingsPath = h.SettingsPath();
+    h.Arena = std::make_unique<frmArena>(std::move(seams));
+    AttachRooms(*h.Arena);
+    h.Arena->show();
+    frmArena& a = h.A();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+    a.findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+    PlayersDialog* dialog = PlayersRoom::Of(&a)->Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->frameGeometry() != dialog->geometry(); }, 10000))
+        << "the window manager drew no frame round the dialog";
+    const QRect area = a.screen()->availableGeometry();
+    for (int seats = 1; seats <= Players::MaxPlayers; ++seats) {
+        SCOPED_TRACE(std::to_string(seats) + " players");
+        dialog->Count()->setValue(seats);
+        const auto inside = [&] { return area.contains(dialog->frameGeometry()); };
+        (void)QTest::qWaitFor(inside, 3000); // the window manager carries out the move a little later
+        const QRect outer = dialog->frameGeometry();
+        EXPECT_TRUE(inside()) << "the dialog's frame stands " << outer.width() << " x " << outer.height() << " at "
+                              << outer.left() << ", " << outer.top() << " on a screen of " << area.width() << " x "
+                              << area.height();
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text() != QStringLiteral("&OK") && button->text() != QStringLiteral("&Cancel")) continue;
+            EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                << button->text().remove(u'&').toStdString() << " is off the screen";
+        }
+    }
 }
 
 } // namespace

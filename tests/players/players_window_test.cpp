@@ -15,11 +15,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -408,6 +412,158 @@ TEST_F(PlayersWindow, ATurnChangeIsToldAndTheStripsTurnIsReadable) {
     EXPECT_EQ(pairs->text(QAccessible::Name), QStringLiteral("Player 2, 1 pair"));
 }
 
+// The columns of a grab that hold ink: pixels darker than the strip's ground.
+std::pair<int, int> InkColumns(const QImage& shot) {
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) < 128) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The columns where two grabs of the same size differ.
+std::pair<int, int> ChangedColumns(const QImage& a, const QImage& b) {
+    int first = -1, last = -1;
+    for (int x = 0; x < a.width(); ++x)
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// Whether a label shows its text whole within itself, as the strip draws it.
+bool ShownWhole(const QLabel* label, const QString& text) {
+    const QString shown = label->text();
+    QString plain = shown;
+    plain.remove(QChar(0x2068)).remove(QChar(0x2069));
+    if (plain != text) return false;
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect();
+    const QRect needs = metrics.boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter | (label->wordWrap() ? Qt::TextWordWrap : 0), shown);
+    return needs.width() <= room.width() && needs.height() <= room.height();
+}
+
+// Names in the strip: an Arabic name reads before its pairs beside its token, a long name uses the
+// room the strip has, a name never turns the turn's text round, and the end's text is never cut.
+TEST_F(PlayersWindow, TheStripShowsEachNameInItsOwnDirectionInTheRoomThereIs) {
+    const QString layla = QStringLiteral("\u0644\u064A\u0644\u0649");
+    const QString longName = QStringLiteral("Alexandra Konstantin");
+    std::vector<Player> two{Players::DefaultPlayer(0), Players::DefaultPlayer(1)};
+    two[0].Name = layla;
+    two[1].Name = longName;
+    Open(*Players::Make(two));
+    PlayersStrip* strip = Room().Strip();
+    ASSERT_NE(strip, nullptr);
+    QApplication::processEvents();
+    auto* pairs1 = h.Find<QLabel>(QStringLiteral("lblPairs1"));
+    const auto* pairs2 = h.Find<QLabel>(QStringLiteral("lblPairs2"));
+    const auto* turn = h.Find<QLabel>(QStringLiteral("lblTurn"));
+    ASSERT_TRUE(pairs1 && pairs2 && turn);
+
+    // The count is drawn at the right of the Arabic name, as "ليلى: 0" reads beside its token.
+    strip->ShowTurn(0, {0, 0});
+    const QImage none = pairs1->grab().toImage();
+    strip->ShowTurn(0, {1, 0});
+    const QImage one = pairs1->grab().toImage();
+    const auto [inkFrom, inkTo] = InkColumns(none);
+    const auto [countFrom, countTo] = ChangedColumns(none, one);
+    ASSERT_GE(inkFrom, 0) << "nothing is drawn for the first player";
+    ASSERT_GE(countFrom, 0) << "the count is not drawn";
+    EXPECT_GE(countTo, inkTo - 2) << "the count is not at the end of the line";
+    EXPECT_GT(countFrom, inkFrom + (inkTo - inkFrom) / 2) << "the count is drawn before the name";
+    EXPECT_TRUE(ShownWhole(pairs1, layla + QStringLiteral(": 1")));
+    QDir().mkpath(QStringLiteral(PLAYERS_SCREENS_DIR));
+    strip->grab().save(QDir(QStringLiteral(PLAYERS_SCREENS_DIR)).filePath(QStringLiteral("strip-arabic-name.png")));
+
+    // A name of twenty letters is shown whole when the strip has room for it.
+    EXPECT_TRUE(ShownWhole(pairs2, longName + QStringLiteral(": 0"))) << pairs2->text().toStdString();
+    EXPECT_TRUE(ShownWhole(turn, layla + QStringLiteral("'s turn"))) << turn->text().toStdString();
+
+    // A name entered with a right-to-left override turns nothing round.
+    two[0].Name = QStringLiteral("Ann\u202E");
+    Room().SetPlayers(*Players::Make(two));
+    EXPECT_EQ(Headline(), QStringLiteral("Ann's turn"));
+    EXPECT_TRUE(ShownWhole(turn, QStringLiteral("Ann's turn"))) << turn->text().toStdString();
+
+    // Four long names share the strip, each within its own room; the shared win is said whole.
+    std::vector<Player> four;
+    for (int i = 0; i < Players::MaxPlayers; ++i) {
+        four.push_back(Players::DefaultPlayer(i));
+        four.back().Name = QStringLiteral("Konstantinopoulou %1").arg(i + 1);
+    }
+    Room().SetPlayers(*Players::Make(four));
+    for (const std::vector<int>& winners : {std::vector<int>{1}, std::vector<int>{0, 3}, std::vector<int>{0, 1, 3}}) {
+        SCOPED_TRACE(std::to_string(winners.size()) + " winners");
+        std::vector<int> pairs(Players::MaxPlayers, 1);
+        for (const int w : winners) pairs[static_cast<size_t>(w)] = 2;
+        strip->ShowWinners(winners, pairs);
+        QApplication::processEvents();
+        for (int i = 0; i < Players::MaxPlayers; ++i) {
+            SCOPED_TRACE("player " + std::to_string(i + 1));
+            const auto* label = h.Find<QLabel>(QStringLiteral("lblPairs%1").arg(i + 1));
+            const QFontMetrics metrics(label->font());
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width()) << label->text().toStdString();
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral(": %1").arg(pairs[static_cast<size_t>(i)]))) << "the pairs are cut off";
+        }
+        const QString said = PlayersStrip::WinnersText(Room().Table(), winners);
+        EXPECT_EQ(Headline(), said);
+        EXPECT_TRUE(ShownWhole(turn, said)) << "the end's text is cut: " << turn->text().toStdString();
+        strip->grab().save(QDir(QStringLiteral(PLAYERS_SCREENS_DIR)).filePath(QStringLiteral("strip-%1-winners.png").arg(winners.size())));
+    }
+    // All four tied with long names: the names are heard, and the strip says whole how many share it.
+    strip->ShowWinners({0, 1, 2, 3}, {2, 2, 2, 2});
+    QApplication::processEvents();
+    const QString shared = PlayersStrip::WinnersText(Room().Table(), {0, 1, 2, 3});
+    EXPECT_EQ(Headline(), shared);
+    EXPECT_TRUE(ShownWhole(turn, shared) || ShownWhole(turn, QStringLiteral("Four players share the win!")))
+        << "the shared win is cut: " << turn->text().toStdString();
+    EXPECT_EQ(turn->font().family(), strip->font().family()) << "the end's text is in another font";
+}
+
+// The row of small tokens rings the player whose turn it is in their own colour, and the ring
+// moves on with the turn; at the end of the game nobody is ringed.
+TEST_F(PlayersWindow, TheRowOfSmallTokensRingsThePlayerWhoseTurnItIs) {
+    Open(Humans(3));
+    QApplication::processEvents();
+    // A point of the ring round a small token: halfway down its left edge, outside the token itself.
+    const auto ringAt = [this](int place) {
+        const QImage shot = h.Find<QLabel>(QStringLiteral("lblToken%1").arg(place + 1))->grab().toImage();
+        return shot.pixelColor(1, shot.height() / 2);
+    };
+    const auto ringed = [&](int place) {
+        const QColor seen = ringAt(place);
+        const QColor own = QColor::fromRgb(TokenColourNamed(Room().Table().At(place).Colour)->Rgb);
+        return seen.alpha() > 200 && std::abs(seen.red() - own.red()) + std::abs(seen.green() - own.green()) +
+                                             std::abs(seen.blue() - own.blue()) < 40;
+    };
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE("the turn of player " + std::to_string(turn + 1));
+        ASSERT_EQ(Room().ThisTurns().Current(), turn);
+        for (int place = 0; place < 3; ++place)
+            EXPECT_EQ(ringed(place), place == turn) << "player " << place + 1 << (place == turn ? " is not ringed" : " is ringed");
+        const auto [a, b] = OpenPair(false);
+        ASSERT_GE(a, 0);
+        h.ClickTile(a);
+        h.ClickTile(b);
+        QApplication::processEvents();
+    }
+    while (!Over()) {
+        const auto [a, b] = OpenPair(true);
+        ASSERT_GE(a, 0);
+        h.ClickTile(a);
+        h.ClickTile(b);
+    }
+    QApplication::processEvents();
+    for (int place = 0; place < 3; ++place) EXPECT_FALSE(ringed(place)) << "player " << place + 1 << " is ringed after the end";
+}
+
 // The dialog by keyboard: the number of players, a name in another script, a picture from the
 // strip and the computer; the table is kept after the older keys and read back by the next window.
 TEST_F(PlayersWindow, TheDialogsPlayersAreKeptInTheSettingsFileAndReadBack) {
@@ -503,6 +659,149 @@ TEST_F(PlayersWindow, TheDialogWithFourSeatsFitsTheScreen) {
     }
 }
 
+// The dialog on every screen the game fits, at the desktop's scale (a screen given in its scaled
+// pixels): as the seats go from one to four it stays wholly on the screen, its title bar counted,
+// with OK and Cancel in view; what it looks like with four seats is kept as a picture.
+struct DialogScreen {
+    const char* Case;
+    QSize Screen;
+};
+void PrintTo(const DialogScreen& c, std::ostream* os) { *os << c.Case; }
+
+class PlayersDialogOnScreen : public ::testing::TestWithParam<DialogScreen> {};
+
+TEST_P(PlayersDialogOnScreen, OpensAndStaysWhollyOnTheScreenWithOKAndCancelInView) {
+    constexpr int TitleBar = 30; // the least a window manager puts above a dialog
+    ArenaHarness t;
+    t.Screen = GetParam().Screen;
+    t.Open();
+    const QRect area = t.A().ScreenArea();
+    t.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+    PlayersDialog* dialog = PlayersRoom::Of(&t.A())->Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    for (int seats = 1; seats <= Players::MaxPlayers; ++seats) {
+        SCOPED_TRACE(std::to_string(seats) + " players");
+        dialog->Count()->setValue(seats);
+        QApplication::processEvents();
+        const QRect outer = dialog->frameGeometry().adjusted(0, dialog->frameGeometry() == dialog->geometry() ? -TitleBar : 0, 0, 0);
+        EXPECT_TRUE(area.contains(outer)) << "the dialog stands " << outer.width() << " x " << outer.height() << " at "
+                                          << outer.left() << ", " << outer.top() << " on a screen of " << area.width()
+                                          << " x " << area.height();
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text() != QStringLiteral("&OK") && button->text() != QStringLiteral("&Cancel")) continue;
+            const QRect at(button->mapTo(dialog, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible() && dialog->rect().contains(at)) << button->text().remove(u'&').toStdString() << " is out of view";
+        }
+        EXPECT_TRUE(dialog->SeatAt(seats - 1).Box->isVisible()) << "the last seat is not shown";
+    }
+    QDir().mkpath(QStringLiteral(PLAYERS_SCREENS_DIR));
+    dialog->grab().save(QDir(QStringLiteral(PLAYERS_SCREENS_DIR))
+                            .filePath(QStringLiteral("players-dialog-%1.png").arg(QLatin1String(GetParam().Case))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlayersDialogOnScreen,
+    ::testing::Values(DialogScreen{"Screen1280x1024", {1280, 1024}}, DialogScreen{"Screen1024x768", {1024, 768}},
+                      DialogScreen{"Screen800x600", {800, 600}}, DialogScreen{"Screen1366x768AtScale150", {911, 512}},
+                      DialogScreen{"Screen1280x1024AtScale2", {640, 512}}, DialogScreen{"Screen640x480AtScale125", {512, 384}},
+                      DialogScreen{"Screen1280x1024AtScale4", {320, 256}}, DialogScreen{"ScreenTooLow", {1280, 400}},
+                      DialogScreen{"ScreenTooNarrow", {500, 1024}}),
+    [](const auto& info) { return std::string(info.param.Case); });
+
+// What OK says, if anything, in the message it shows over the dialog; the message is closed at once.
+QString RefusalAtOK(PlayersDialog* dialog) {
+    QString said;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->close();
+        }
+    });
+    watch.start(5);
+    dialog->accept();
+    return said;
+}
+
+void ChooseToken(const PlayersDialog::Seat& seat, const QString& colour, const QString& picture) {
+    seat.Colour->setCurrentText(colour);
+    for (int k = 0; k < seat.Picture->count(); ++k)
+        if (seat.Picture->item(k)->data(Qt::UserRole).toString() == picture) seat.Picture->setCurrentRow(k);
+}
+
+QString TokenOf(const PlayersDialog::Seat& seat) {
+    return seat.Colour->currentText() + u' ' + seat.Picture->currentItem()->data(Qt::UserRole).toString();
+}
+
+// Two players nobody could tell apart are refused at OK, with a message naming both seats: the
+// same name as a person reads it (in any case, with blanks around it, composed or not, in wide
+// letters), or the same colour and picture. Players who differ in one of them are taken.
+TEST_F(PlayersWindow, TheDialogRefusesTwoPlayersWhoCannotBeToldApart) {
+    struct Case {
+        const char* What;
+        const char* Names[3];
+        bool SameToken; // the third player's token is the first one's
+        const char* Refused; // what the message names; nullptr: the table is taken
+    };
+    const std::vector<Case> cases{
+        {"Ann twice", {"Ann", "Bo", "Ann"}, false, "Ann"},
+        {"ann in small letters with blanks round it", {"Ann", "Bo", "  ann "}, false, "ann"},
+        {"Zoë with its dots as a mark of their own", {"Zo\u00EB", "Bo", "Zoe\u0308"}, false, "Zo"},
+        {"ANN in wide letters", {"ANN", "Bo", "\uFF21\uFF2E\uFF2E"}, false, "\uFF21\uFF2E\uFF2E"},
+        {"Ann and Anna", {"Ann", "Bo", "Anna"}, false, nullptr},
+        {"the same colour and picture", {"Ann", "Bo", "Cy"}, true, "same token"},
+        {"the same picture in another colour", {"Ann", "Bo", "Cy"}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ArenaHarness t;
+        t.Open();
+        t.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+        PlayersDialog* dialog = PlayersRoom::Of(&t.A())->Dialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        dialog->Count()->setValue(3);
+        for (int i = 0; i < 3; ++i) dialog->SeatAt(i).Name->setText(QString::fromUtf8(c.Names[i]));
+        ChooseToken(dialog->SeatAt(0), QStringLiteral("Blue"), QStringLiteral("PIC43"));
+        ChooseToken(dialog->SeatAt(2), c.SameToken ? QStringLiteral("Blue") : QStringLiteral("Green"), QStringLiteral("PIC43"));
+        const QString said = RefusalAtOK(dialog);
+        if (!c.Refused) {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+            EXPECT_EQ(PlayersRoom::Of(&t.A())->Table().Count(), 3) << "the table was not taken";
+            continue;
+        }
+        EXPECT_TRUE(said.contains(QStringLiteral("Player 1")) && said.contains(QStringLiteral("Player 3")))
+            << "the message does not name both seats: " << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.Refused))) << said.toStdString();
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->Dialog(), dialog) << "the dialog closed";
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->Table().Count(), 1) << "the table was taken";
+    }
+}
+
+// A seat added to the table comes with a token nobody at the table has, even where a player took
+// the colour and picture that seat would otherwise offer.
+TEST_F(PlayersWindow, ANewSeatComesWithATokenNobodyHas) {
+    h.Open();
+    h.A().findChild<QAction*>(QStringLiteral("mnuOptPlayers"))->trigger();
+    PlayersDialog* dialog = Room().Dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    // The first player takes the second seat's token, then the third's.
+    const Player second = Players::DefaultPlayer(1), third = Players::DefaultPlayer(2);
+    ChooseToken(dialog->SeatAt(0), second.Colour, second.Picture);
+    dialog->Count()->setValue(2);
+    ChooseToken(dialog->SeatAt(1), third.Colour, third.Picture);
+    dialog->Count()->setValue(Players::MaxPlayers);
+    std::set<QString> tokens;
+    for (int i = 0; i < Players::MaxPlayers; ++i) {
+        const QString token = TokenOf(dialog->SeatAt(i));
+        EXPECT_TRUE(tokens.insert(token).second) << "player " << i + 1 << " has a token another has: " << token.toStdString();
+    }
+    EXPECT_TRUE(RefusalAtOK(dialog).isEmpty());
+    EXPECT_EQ(Room().Table().Count(), Players::MaxPlayers);
+}
+
 // Every shortcut of the dialog leads to one place: Alt and a seat's number to its name, Alt+N to
 // the number of players, and no letter is shared (the seats' fields have none of their own).
 TEST_F(PlayersWindow, EveryShortcutOfTheDialogLeadsToOnePlace) {
@@ -531,28 +830,52 @@ TEST_F(PlayersWindow, EveryShortcutOfTheDialogLeadsToOnePlace) {
     EXPECT_EQ(QApplication::focusWidget(), dialog->Count());
 }
 
-TEST_F(PlayersWindow, MissingOrDamagedPlayersReadAsOnePlayerAndAFileWithoutThemGainsNone) {
-    const QByteArray two = FileOf(Humans(2));
-    const std::vector<std::pair<const char*, QByteArray>> files{
-        {"no players' keys", "[Game Settings]\r\nImage=4\r\n"},
-        {"a count out of range", QByteArray(two).replace("Players=2", "Players=9")},
-        {"a count that is no number", QByteArray(two).replace("Players=2", "Players=two")},
-        {"a player's name missing", QByteArray(two).replace("Player2Name=", "Player2Nome=")},
-        {"an unknown colour", QByteArray(two).replace("Player2Colour=Red", "Player2Colour=Mauve")},
-        {"two computers", QByteArray(two).replace("Player1Computer=No", "Player1Computer=Weak")
-                              .replace("Player2Computer=No", "Player2Computer=Strong")}};
-    for (const auto& [name, text] : files) {
+// A damaged entry costs only its own seat, and the next close writes the seats there are and no
+// other: the file holds the players' keys of the table, byte for byte, and none of the seat that
+// was lost. A file that never had players gains none.
+TEST_F(PlayersWindow, MissingOrDamagedPlayersKeepTheSeatsThatCanBeReadAndTheFileOnlyTheSeatsThereAre) {
+    const QByteArray three = FileOf(Humans(3));
+    const std::vector<Player> all = Humans(3).List();
+    struct Damaged {
+        const char* What;
+        QByteArray Text;
+        std::vector<int> Kept; // the seats still at the table, from 0
+    };
+    const std::vector<Damaged> files{
+        {"no players' keys", "[Game Settings]\r\nImage=4\r\n", {}},
+        {"a count out of range", QByteArray(three).replace("Players=3", "Players=9"), {0, 1, 2}},
+        {"a count that is no number", QByteArray(three).replace("Players=3", "Players=three"), {0, 1, 2}},
+        {"the second player's name missing", QByteArray(three).replace("Player2Name=", "Player2Nome="), {0, 2}},
+        {"an unknown colour for the third", QByteArray(three).replace("Player3Colour=Green", "Player3Colour=Mauve"), {0, 1}},
+        {"two computers", QByteArray(three).replace("Player1Computer=No", "Player1Computer=Weak")
+                              .replace("Player2Computer=No", "Player2Computer=Strong"), {0, 2}},
+        {"one seat left", QByteArray(three).replace("Player2Name=", "Player2Nome=").replace("Player3Picture=", "Player3Pic="), {0}}};
+    for (const auto& [name, text, kept] : files) {
         SCOPED_TRACE(name);
         ArenaHarness t;
         t.WriteSettings(text);
         t.Open();
-        EXPECT_EQ(PlayersRoom::Of(&t.A())->Table(), Players());
-        EXPECT_FALSE(PlayersRoom::Of(&t.A())->StripShown());
+        std::vector<Player> seats;
+        for (const int k : kept) seats.push_back(all[static_cast<size_t>(k)]);
+        if (QByteArray(name) == "two computers") seats[0].Computer = ComputerStrength::Weak;
+        const Players expected = seats.empty() ? Players() : *Players::Make(seats);
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->Table(), expected);
+        EXPECT_EQ(PlayersRoom::Of(&t.A())->StripShown(), expected.Count() > 1);
         t.A().close();
-        if (QByteArray(name) == "no players' keys")
-            EXPECT_FALSE(t.ReadSettingsFile().contains("Player")) << "one player wrote the players' keys";
-        else
-            EXPECT_TRUE(t.ReadSettingsFile().contains("Players=1\r\n")) << "the damaged players were not mended";
+        const QByteArray file = t.ReadSettingsFile();
+        if (seats.empty()) {
+            EXPECT_FALSE(file.contains("Player")) << "one player wrote the players' keys";
+            continue;
+        }
+        // The lines in any order: a key that was lost is written anew after the others.
+        QStringList players, written;
+        for (const auto& [key, value] : PlayersSettings(expected)) players << key + u'=' + value;
+        for (const QByteArray& line : file.split('\n'))
+            if (QRegularExpression(QStringLiteral("^Player(s|[1-4](Name|Colour|Picture|Computer))=")).match(QString::fromLatin1(line)).hasMatch())
+                written << QString::fromLatin1(line).trimmed();
+        players.sort();
+        written.sort();
+        EXPECT_EQ(written.join(u'|').toStdString(), players.join(u'|').toStdString()) << "the file holds other players' keys than the table's";
     }
 }
 

@@ -51,10 +51,12 @@ TEST(PlayersFile, ThePlayersFollowTheOlderKeysAndReadBack) {
         << written.toStdString();
     EXPECT_EQ(ReadFrom(settings), Table());
 
-    // Back to one player: the other seats' keys stay in the file and are not read.
-    settings.WriteSettings(PlayersSettings(Players()));
+    // Back to one player: the other seats' keys leave the file in the same update, and every
+    // other line stays byte for byte.
+    settings.WriteSettings(PlayersSettings(Players()), PlayersKeysGone(Players()));
     EXPECT_EQ(ReadFrom(settings), Players());
-    EXPECT_EQ(settings.ReadSetting(QStringLiteral("Image")), QStringLiteral("4"));
+    EXPECT_EQ(Contents(path), older + "Players=1\r\nPlayer1Name=Player 1\r\nPlayer1Colour=Blue\r\n"
+                                      "Player1Picture=PIC43\r\nPlayer1Computer=No\r\n");
 }
 
 } // namespace

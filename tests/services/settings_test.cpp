@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -103,6 +105,43 @@ TEST_F(SettingsFileTest, ALaterSaveChangesOnlyTheValuesAndKeepsEveryOtherLine) {
         EXPECT_EQ(Contents(path), c.after);
         EXPECT_EQ(settings.ReadSetting("Level"), "3");
     }
+}
+
+// Keys that leave the file in a save go with their whole lines, every copy of them in the section
+// that counts, and every other byte stays; a file without them, or no file, is left as it is.
+TEST_F(SettingsFileTest, KeysThatLeaveTheFileTakeOnlyTheirOwnLines) {
+    const struct {
+        const char* what;
+        QByteArray before;
+        QByteArray after; // nullptr-like empty: no file afterwards
+    } cases[] = {
+        {"two keys among others, CR LF",
+         "; mine\r\n[Game Settings]\r\nImage=4\r\nPlayer2Name=Bo\r\n; keep\r\nplayer2colour = Red \r\nSound=True\r\n",
+         "; mine\r\n[Game Settings]\r\nImage=5\r\n; keep\r\nSound=True\r\n"},
+        {"a key twice, the last line without an ending, LF",
+         "[Game Settings]\nPlayer2Name=Bo\nImage=1\nPlayer2Name=Cy",
+         "[Game Settings]\nImage=5\n"},
+        {"the same key in another section stays",
+         "[Other]\nPlayer2Name=x\n[Game Settings]\nImage=1\nPlayer2Name=Bo\n[Later]\nPlayer2Colour=y\n",
+         "[Other]\nPlayer2Name=x\n[Game Settings]\nImage=5\n[Later]\nPlayer2Colour=y\n"},
+        {"none of them in the file", "[Game Settings]\r\nImage=1\r\n", "[Game Settings]\r\nImage=5\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(path, c.before);
+        settings.WriteSettings({{"Image", "5"}}, {"Player2Name", "Player2Colour"});
+        EXPECT_EQ(Contents(path), c.after);
+    }
+    // Only keys to take out of a file that is not there: no file is made.
+    QFile::remove(path);
+    settings.WriteSettings({}, {"Player2Name"});
+    EXPECT_FALSE(QFile::exists(path));
+    // Nothing to change: the file is left as it is.
+    Put(path, "[Game Settings]\r\nImage=5\r\n");
+    const QDateTime before = QFileInfo(path).lastModified();
+    settings.WriteSettings({{"Image", "5"}}, {"Player2Name"});
+    EXPECT_EQ(QFileInfo(path).lastModified(), before);
+    EXPECT_EQ(Contents(path), "[Game Settings]\r\nImage=5\r\n");
 }
 
 TEST_F(SettingsFileTest, SavingKeepsTheFilesPermissions) {
