@@ -2,6 +2,9 @@
 
 #include "services/settingkeys.h"
 
+#include <QFileInfo>
+#include <QTimer>
+
 namespace {
 
 // The five choices, with what the window shows before any setting.
@@ -34,6 +37,16 @@ void frmArena::ReadSettings() {
         save.Set(SoundKey, ThisGame.Sound);
     });
     const Settings file(seams.SettingsPath);
+    // A file grown past what is read is started afresh at the next save: the player is told once,
+    // at the start that still reads it.
+    if (Settings::TooLarge(seams.SettingsPath)) {
+        const QString name = QFileInfo(seams.SettingsPath).fileName();
+        QTimer::singleShot(0, this, [this, name] {
+            ShowNotice(QStringLiteral("%1 is larger than 1 MB, more than Twindle reads: it is started afresh when the game "
+                                      "closes, with the choices in play, and the old file is kept as %2.")
+                           .arg(name, QFileInfo(Settings::TooLargeAside(seams.SettingsPath)).fileName()));
+        });
+    }
     ThisGame.Image = ReadInt16(file, ImageKey);
     ShowChoice(ChoiceCode(ThisGame.Image, 10));
     ThisGame.Level = ReadInt16(file, LevelKey);

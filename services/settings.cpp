@@ -308,10 +308,21 @@ Settings::SaveOutcome Settings::WriteInto(const QString& path, const std::vector
     const QString fresh = (target.isEmpty() ? path : target) + QStringLiteral(".saving");
     if (QFileInfo::exists(fresh)) QFile::remove(fresh);
 
-    const bool exists = info.exists() || info.isSymLink();
+    bool exists = info.exists() || info.isSymLink();
     QByteArray old;
     if (exists) {
         auto content = ReadWhole(path);
+        if (!content && !target.isEmpty() && TooLarge(target)) {
+            // Too large to be read whole and rewritten: kept aside, and the file started afresh, so
+            // that this save and every later one are kept.
+            const QString aside = TooLargeAside(target);
+            QFile::remove(aside);
+            if (::rename(QFile::encodeName(target).constData(), QFile::encodeName(aside).constData()) != 0)
+                return notWritten("(it is larger than 1 MB and cannot be moved aside)");
+            qCWarning(lcSettings).noquote() << target << "was larger than 1 MB: kept as" << aside << "and started afresh";
+            content = QByteArray();
+            exists = false;
+        }
         if (!content) return notWritten("(the file cannot be read)");
         old = std::move(*content);
     } else if (!seed.isEmpty()) {
@@ -334,6 +345,13 @@ Settings::SaveOutcome Settings::WriteInto(const QString& path, const std::vector
     }
     return SaveOutcome::Written;
 }
+
+bool Settings::TooLarge(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > MaxFileSize;
+}
+
+QString Settings::TooLargeAside(const QString& path) { return path + QStringLiteral(".too-large"); }
 
 SettingsReadingPass::SettingsReadingPass() { ++readingPass.depth; }
 

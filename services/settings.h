@@ -59,8 +59,13 @@ public:
     // $XDG_DATA_HOME when it is an absolute path, otherwise $HOME/.local/share.
     static QString DataHome();
 
-    // Only this much of a settings file is read; a larger file is never rewritten.
+    // Only this much of a settings file is read. A larger file is not rewritten: the next save
+    // moves it aside (TooLargeAside) and starts the file afresh with what it saves.
     static constexpr qint64 MaxFileSize = 1024 * 1024;
+    // Whether the file at path is a regular file larger than MaxFileSize, and where such a file is kept
+    // once a save has started afresh.
+    static bool TooLarge(const QString& path);
+    static QString TooLargeAside(const QString& path);
     static constexpr qsizetype MaxValueLength = 127;
     static constexpr std::chrono::milliseconds LockWait{2000};
     static constexpr std::chrono::milliseconds LockStaleAfter{1000};

@@ -2,6 +2,8 @@
 #include "tests/common/arena_harness.h"
 
 #include "services/settings.h"
+#include "arena/frmhelp.h"
+#include "arena/controls/labelcontrol.h"
 
 #include <QAction>
 
@@ -239,6 +241,28 @@ TEST(DamagedSettings, AnImageSetWithNoDealLeavesTheDesignedTilesUntagged) {
     EXPECT_EQ(h.A().ThisGame.Tiles.DealtCount(), 0);
     h.ClickTile(0);
     EXPECT_EQ(h.A().ThisBoard().Play().intClicks, 0);
+}
+
+// A settings file grown past the megabyte that is read: the player is told at start, and the close
+// starts it afresh with the choices in play, the old file kept aside whole.
+TEST(SettingsAtStart, AFileTooLargeToKeepIsToldAndStartedAfreshAtTheClose) {
+    ArenaHarness h;
+    QByteArray huge = "[Game Settings]\r\nImage=2\r\nLevel=2\r\n";
+    huge += QByteArray(Settings::MaxFileSize, ';');
+    h.WriteSettings(huge);
+    h.Open();
+    EXPECT_TRUE(QTest::qWaitFor([&h] { return h.A().HelpWindow() != nullptr; }, 2000)) << "nothing was told";
+    if (h.A().HelpWindow())
+        EXPECT_TRUE(h.A().HelpWindow()->Label()->Caption().contains("larger than 1 MB"))
+            << h.A().HelpWindow()->Label()->Caption().toStdString();
+    EXPECT_EQ(h.A().ThisGame.Image, 2) << "the choices at the file's start were not read";
+    h.A().close();
+    const QByteArray saved = h.ReadSettingsFile();
+    EXPECT_LT(saved.size(), 1000) << "the file was not started afresh";
+    EXPECT_TRUE(saved.contains("Image=2")) << saved.toStdString();
+    QFile aside(Settings::TooLargeAside(h.SettingsPath()));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << "the old file was not kept aside";
+    EXPECT_EQ(aside.readAll(), huge);
 }
 
 } // namespace

@@ -399,15 +399,24 @@ TEST_F(SettingsFileTest, DamagedFilesAreReadSafelyAndKeptBytForByte) {
     }
 }
 
-TEST_F(SettingsFileTest, AHugeFileIsReadOnlyAtItsStartAndNeverRewritten) {
+// A file past the first megabyte is read only there, and never rewritten: a save keeps it aside
+// whole and starts the file afresh, so that this save and the later ones are kept.
+TEST_F(SettingsFileTest, AHugeFileIsReadOnlyAtItsStartAndKeptAsideWholeByTheNextSave) {
     QByteArray huge = "[Game Settings]\nImage=2\n";
     huge += QByteArray(Settings::MaxFileSize, ';');
     huge += "\nLevel=3\n";
     Put(path, huge);
+    EXPECT_TRUE(Settings::TooLarge(path));
     EXPECT_EQ(settings.ReadSetting("Image"), "2");
     EXPECT_EQ(settings.ReadSetting("Level"), std::nullopt) << "a key beyond the first megabyte was read";
     settings.WriteSetting("Image", "4");
-    EXPECT_EQ(Contents(path), huge) << "a huge settings file was rewritten";
+    EXPECT_EQ(Contents(Settings::TooLargeAside(path)), huge) << "the huge file was not kept aside whole";
+    EXPECT_EQ(settings.ReadSetting("Image"), "4") << "the save was not kept";
+    EXPECT_LT(Contents(path).size(), 100) << "the file was not started afresh";
+    EXPECT_FALSE(Settings::TooLarge(path));
+    settings.WriteSetting("Level", "2");
+    EXPECT_EQ(settings.ReadSetting("Level"), "2") << "a later save was not kept";
+    EXPECT_EQ(settings.ReadSetting("Image"), "4");
 }
 
 TEST_F(SettingsFileTest, ASettingsFileThatIsNoFileIsLeftAlone) {
