@@ -1,5 +1,6 @@
 #include "progress/schoolsource.h"
 
+#include "services/gamerows.h"
 #include "services/schoolserver.h"
 
 #include <QDeadlineTimer>
@@ -18,28 +19,11 @@ Q_LOGGING_CATEGORY(lcTeacher, "twindle.school.teacher")
 
 std::atomic<int> connectionCounter{0};
 
-constexpr const char* Columns = "ended_at, player, image_set, own_set, level, strategy, scored, pairs, "
-                                "tiles_turned, seconds, score, verdict, computer_strength";
+constexpr const char* Columns = GameColumns;
 
-QString TimeText(const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")); }
+QString TimeText(const QDateTime& t) { return ProgressRecord::TimeText(t); }
 
-GameRecord FromRow(const QSqlQuery& q) {
-    GameRecord g;
-    g.ended = QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs);
-    g.player = q.value(1).toString();
-    g.imageSet = q.value(2).toString();
-    g.ownSet = q.value(3).toInt() != 0;
-    g.level = q.value(4).toInt();
-    g.strategy = q.value(5).toInt();
-    g.scored = q.value(6).toInt() != 0;
-    g.pairs = q.value(7).toInt();
-    g.tilesTurned = q.value(8).toInt();
-    g.seconds = q.value(9).toInt();
-    if (!q.value(10).isNull()) g.score = q.value(10).toInt();
-    g.verdict = q.value(11).toString();
-    if (!q.value(12).isNull()) g.computerStrength = q.value(12).toInt();
-    return g;
-}
+GameRecord FromRow(const QSqlQuery& q) { return GameFromRow(q); }
 
 } // namespace
 

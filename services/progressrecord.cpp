@@ -1,4 +1,5 @@
 #include "services/progressrecord.h"
+#include "services/gamerows.h"
 
 #include "services/logging.h"
 
@@ -65,29 +66,12 @@ const std::vector<std::vector<const char*>> Migrations = {
      "UPDATE schema_version SET version = 4"},
 };
 
-constexpr const char* Columns = "ended_at, player, image_set, own_set, level, strategy, scored, pairs, "
-                                "tiles_turned, seconds, score, verdict, computer_strength";
+constexpr const char* Columns = GameColumns;
 
 
 QVariant Optional(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int)); }
 
-GameRecord FromRow(const QSqlQuery& q) {
-    GameRecord g;
-    g.ended = QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs);
-    g.player = q.value(1).toString();
-    g.imageSet = q.value(2).toString();
-    g.ownSet = q.value(3).toInt() != 0;
-    g.level = q.value(4).toInt();
-    g.strategy = q.value(5).toInt();
-    g.scored = q.value(6).toInt() != 0;
-    g.pairs = q.value(7).toInt();
-    g.tilesTurned = q.value(8).toInt();
-    g.seconds = q.value(9).toInt();
-    if (!q.value(10).isNull()) g.score = q.value(10).toInt();
-    g.verdict = q.value(11).toString();
-    if (!q.value(12).isNull()) g.computerStrength = q.value(12).toInt();
-    return g;
-}
+GameRecord FromRow(const QSqlQuery& q) { return GameFromRow(q); }
 
 // Marks the file as a record of this game ("Twnd") in its header, beside the record's own id.
 constexpr int ApplicationId = 0x54776e64;
@@ -724,4 +708,22 @@ bool RecordOutbox::MarkSent(const QStringList& ids) const {
 
 void RecordOutbox::SetOnCommitted(std::function<void()> committed) const {
     state->Post([s = state, committed = std::move(committed)] { s->onCommitted = committed; });
+}
+
+GameRecord GameFromRow(const QSqlQuery& q) {
+    GameRecord g;
+    g.ended = QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs);
+    g.player = q.value(1).toString();
+    g.imageSet = q.value(2).toString();
+    g.ownSet = q.value(3).toInt() != 0;
+    g.level = q.value(4).toInt();
+    g.strategy = q.value(5).toInt();
+    g.scored = q.value(6).toInt() != 0;
+    g.pairs = q.value(7).toInt();
+    g.tilesTurned = q.value(8).toInt();
+    g.seconds = q.value(9).toInt();
+    if (!q.value(10).isNull()) g.score = q.value(10).toInt();
+    g.verdict = q.value(11).toString();
+    if (!q.value(12).isNull()) g.computerStrength = q.value(12).toInt();
+    return g;
 }

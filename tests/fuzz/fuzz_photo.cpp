@@ -3,6 +3,7 @@
 // have been stored as the three tile pictures a set may hold.
 #include "sets/cards.h"
 #include "sets/limits.h"
+#include "tests/fuzz/propertycheck.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -15,11 +16,7 @@
 
 namespace {
 
-void Check(bool ok, const char* property) {
-    if (ok) return;
-    std::fprintf(stderr, "photo property failed: %s\n", property);
-    std::abort();
-}
+constexpr PropertyCheck Check{"photo"};
 
 }  // namespace
 
