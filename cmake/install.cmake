@@ -38,7 +38,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The game's own voice (flite, in the speech module) is named as well as found by shlibdeps, as it
 # is what a game without speech-dispatcher speaks with; speech-dispatcher's client library is
-# linked, and the server is the desktop's own.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libspeechd2, libflite1")
+# linked, and the server is the desktop's own. Qt SQL's drivers are plugins Qt loads at run time,
+# which shlibdeps cannot see: SQLite's for the record of games, and PostgreSQL's for a school's
+# server, which only a school's machines need.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core, libspeechd2, libflite1, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -10,9 +10,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 info=$(dpkg-deb --info "$deb")
 contents=$(dpkg-deb --contents "$deb")
 echo "$info" | grep -q '^ Package: twindle$' || fail "package name"
-for dep in libqt6widgets6 libqt6multimedia6 fonts-liberation2 fonts-dejavu-core libspeechd2 libflite1; do
+for dep in libqt6widgets6 libqt6multimedia6 fonts-liberation2 fonts-dejavu-core libspeechd2 libflite1 libqt6sql6-sqlite; do
   echo "$info" | grep '^ Depends:' | grep -q "$dep" || fail "does not depend on $dep"
 done
+# A school's machines read the server through Qt SQL's PostgreSQL driver.
+echo "$info" | grep '^ Recommends:' | grep -q libqt6sql6-psql || fail "does not recommend libqt6sql6-psql"
 for f in ./usr/bin/twindle ./usr/lib/twindle/libtwindle_audio.so ./usr/lib/twindle/libtwindle_progress_window.so ./usr/lib/twindle/libtwindle_sets_module.so ./usr/lib/twindle/libtwindle_flite_voice.so ./usr/lib/twindle/libtwindle_desktop_voice.so ./usr/lib/twindle/libtwindle_printer_module.so \
          ./usr/share/applications/org.twindle.Twindle.desktop \
          ./usr/share/metainfo/org.twindle.Twindle.metainfo.xml ./usr/share/mime/packages/org.twindle.Twindle.xml \
