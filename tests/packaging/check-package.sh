@@ -15,7 +15,7 @@ for dep in libqt6widgets6 libqt6multimedia6 fonts-liberation2 fonts-dejavu-core 
 done
 # A school's machines read the server through Qt SQL's PostgreSQL driver.
 echo "$info" | grep '^ Recommends:' | grep -q libqt6sql6-psql || fail "does not recommend libqt6sql6-psql"
-for f in ./usr/bin/twindle ./usr/lib/twindle/libtwindle_audio.so ./usr/lib/twindle/libtwindle_progress_window.so ./usr/lib/twindle/libtwindle_sets_module.so ./usr/lib/twindle/libtwindle_flite_voice.so ./usr/lib/twindle/libtwindle_desktop_voice.so ./usr/lib/twindle/libtwindle_printer_module.so \
+for f in ./usr/bin/twindle ./usr/lib/twindle/libtwindle_audio.so ./usr/lib/twindle/libtwindle_progress_window.so ./usr/lib/twindle/libtwindle_sets_module.so ./usr/lib/twindle/libtwindle_flite_voice.so ./usr/lib/twindle/libtwindle_desktop_voice.so ./usr/lib/twindle/libtwindle_printer_module.so ./usr/lib/twindle/libtwindle_espeak_voice.so \
          ./usr/share/applications/org.twindle.Twindle.desktop \
          ./usr/share/metainfo/org.twindle.Twindle.metainfo.xml ./usr/share/mime/packages/org.twindle.Twindle.xml \
          ./usr/share/icons/hicolor/48x48/mimetypes/application-x-twindle-set.png \
