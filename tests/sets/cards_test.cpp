@@ -108,10 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPicture{"an SVG with entities", "bomb.svg",
                        R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY a "aaaaaaaa">]><svg xmlns="http://www.w3.org/2000/svg"><text>&a;</text></svg>)",
                        "declares a document type"},
-        RefusedPicture{"a HEIC photo cut short", "cut.heic", [] { const QByteArray b = HeicBytes(RedSquareOnBlue(300, 200)); return b.left(b.size() * 2 / 3); }(), "is not a HEIC photo Twindle can read"},
         RefusedPicture{"a text file named as a HEIC photo", "notes.heic", "shopping list: milk", "is not a HEIC photo Twindle can read"},
         RefusedPicture{"a broken SVG", "broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect", "is not a readable SVG picture"}),
     [](const auto& info) { return TestName(info.param.what); });
+
+TEST_F(Cards, AHeicPhotoCutShortIsRefusedByNameAndLeavesNoFiles) {
+    const QByteArray whole = HeicBytes(RedSquareOnBlue(300, 200));
+    ASSERT_FALSE(whole.isEmpty()) << "no HEVC encoder to make the test's photo";
+    WriteFile(In(QStringLiteral("cut.heic")), whole.left(whole.size() * 2 / 3));
+    const QString why = PreparePicture(In(QStringLiteral("cut.heic")), Out(), QStringLiteral("card"));
+    EXPECT_TRUE(why.startsWith("cut.heic is not a HEIC photo Twindle can read")) << why.toStdString();
+    EXPECT_EQ(QDir(Out()).entryList(QDir::Files), QStringList{"cut.heic"}) << "something was stored";
+}
 
 TEST_F(Cards, AHeicPhotoTakenWithThePhoneTurnedIsStoredUpright) {
     // As shown: red on the left, blue on the right; stored turned a quarter back, marked to be
