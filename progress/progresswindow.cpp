@@ -360,6 +360,9 @@ void ProgressWindow::TellState(const RecordState& state) {
         recordNotice = QStringLiteral("The record of games is not used, because %1 is a link to another file or not "
                                       "a plain file, so games are not recorded now. Nothing was written through it.")
                            .arg(*link);
+    } else if (state.readOnly) {
+        recordNotice = QStringLiteral("The record of games can be read but not changed, so the games recorded so far "
+                                      "are shown and new games cannot be added.");
     } else if (!state.open) {
         recordNotice = QStringLiteral("The record of games cannot be opened, so games are not recorded now.");
     }
