@@ -514,6 +514,27 @@ TEST(RecordOfGames, ADamagedRecordNotToldInItsRunIsToldAtTheNextOpening) {
     EXPECT_TRUE(window->Notice().isEmpty()) << "told again in a later run: " << window->Notice().toStdString();
 }
 
+// A Progress window opened and closed as it opened leaves the settings file as it was, byte for byte.
+TEST(RecordOfGames, AProgressWindowLeftAsItOpenedLeavesTheSettingsFileAsItWas) {
+    ArenaHarness plain;
+    plain.Open();
+    plain.A().close();
+    const QByteArray without = plain.ReadSettingsFile();
+    ASSERT_FALSE(without.isEmpty());
+    for (const QByteArray& start : {without, without + "ProgressWindow=\r\n", without + "ProgressWindow=not a place\r\n",
+                                    without + "ProgressWindow=40,30,700,500\r\n"}) {
+        SCOPED_TRACE(start.toStdString());
+        ArenaHarness h;
+        h.WriteSettings(start);
+        h.Open();
+        OpenFromTheMenu(h);
+        RoomOf(h).Window()->close();
+        QTRY_VERIFY(RoomOf(h).Window() == nullptr);
+        h.A().close();
+        EXPECT_EQ(h.ReadSettingsFile(), start);
+    }
+}
+
 // Quitting right after a game over: the closing game's row is written within the close's wait,
 // and a record that another copy of the game holds locked keeps the quit waiting no longer.
 TEST(RecordOfGames, AQuitRightAfterAGameOverEndsWithinTheClosesWait) {
