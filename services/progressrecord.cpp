@@ -470,7 +470,8 @@ void ProgressRecord::State::Open() {
         refuse(*link);
         return;
     }
-    if (QFile untold(UntoldPath(given)); untold.open(QIODevice::ReadOnly)) movedAside = QString::fromUtf8(untold.readAll());
+    if (QFile untold(UntoldPath(given)); untold.open(QIODevice::ReadOnly))
+        if (const QString name = QString::fromUtf8(untold.read(4096)); !name.isEmpty()) movedAside = name;
     auto failure = tryOpen();
     if (failure && IsDamage(failure->error)) {
         // Kept for whoever wants to look into it; the player's games go on in a new file.
