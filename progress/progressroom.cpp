@@ -13,6 +13,7 @@
 #include "services/recordsender.h"
 #include "services/schoolsettings.h"
 #include "services/settings.h"
+#include "services/settingkeys.h"
 #include "modules/twindle_progress_window.h"
 
 #include <QAction>
@@ -20,14 +21,20 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <array>
 
 namespace {
 
 constexpr int SecondsPerDay = 24 * 3600;
+
+// Where the Progress window stood when the player last closed it, as "x,y,width,height".
+constexpr SettingKey ProgressKeys[] = {{"ProgressWindow", SettingType::Text, "", SettingsPart::Progress}};
 
 // The window's module, loaded once for the whole process and never unloaded; none when it could
 // not be found or loaded (or is of another version), and Game > Progress... then opens nothing.
@@ -82,6 +89,65 @@ ProgressRoom::ProgressRoom(RoomHost* arena, QString recordPath)
     item->setObjectName(QStringLiteral("mnuGameProgress"));
     connect(item, &QAction::triggered, this, &ProgressRoom::OpenProgress);
     arena->AddMenuItem(RoomHost::MenuPlace::GameCommands, item);
+    ReadPlace();
+}
+
+QString ProgressRoom::PlaceText(const QRect& r) {
+    return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+std::optional<QRect> ProgressRoom::PlaceOf(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4) return std::nullopt;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || std::abs(v[i]) > 100000) return std::nullopt;
+    }
+    if (v[2] <= 0 || v[3] <= 0) return std::nullopt;
+    return QRect(v[0], v[1], v[2], v[3]);
+}
+
+void ProgressRoom::ReadPlace() {
+    const Settings file(arena->SettingsPath());
+    placeRead = StoredText(file, ProgressKeys[0]);
+    if (placeRead) place = PlaceOf(*placeRead);
+    // A file that never held the window's place keeps none, byte for byte, while the player leaves
+    // the window as it opens; one that held a place gets back what it held.
+    arena->DeclareSettings(ProgressKeys, this, [this](SettingsUpdate& save) {
+        if (window) KeepPlace();
+        const SettingKey& key = ProgressKeys[0];
+        if (place && (!placeRead || PlaceOf(*placeRead) != place)) save.Set(key, PlaceText(*place));
+        else if (placeRead) save.Set(key, *placeRead);
+        else if (StoredText(Settings(arena->SettingsPath()), key)) save.Set(key, QString());
+    });
+}
+
+// The place the window stands at, once the player has moved or resized it.
+void ProgressRoom::KeepPlace() {
+    if (window && window->geometry() != placed) place = placed = window->geometry();
+}
+
+void ProgressRoom::PlaceWindow(QDialog* dialog) {
+    QWidget* game = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QScreen* screen = place ? QGuiApplication::screenAt(place->center()) : nullptr;
+    if (!screen) screen = game ? game->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The window manager's frame, as the game's window has it: the window's will be the same.
+    const QRect inner = game ? game->geometry() : QRect();
+    const QRect outer = game ? game->frameGeometry() : QRect();
+    const QMargins frame = game ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                           outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                                : QMargins();
+    const QRect room = screen->availableGeometry().marginsRemoved(frame);
+    const QSize size = (place ? place->size() : dialog->size()).expandedTo(dialog->minimumSizeHint()).boundedTo(room.size());
+    QPoint at = place ? place->topLeft() : inner.center() - QPoint(size.width() / 2, size.height() / 2);
+    at.setX(std::clamp(at.x(), room.left(), room.left() + room.width() - size.width()));
+    at.setY(std::clamp(at.y(), room.top(), room.top() + room.height() - size.height()));
+    dialog->setGeometry(QRect(at, size));
+    placed = dialog->geometry();
+    connect(dialog, &QDialog::finished, this, &ProgressRoom::KeepPlace);
 }
 
 // The game itself ends without taking the room apart; a program that goes on (a test) closes
@@ -207,6 +273,7 @@ void ProgressRoom::OpenProgress() {
         if (!view) return;
         window = view->Dialog();
         window->setAttribute(Qt::WA_DeleteOnClose);
+        PlaceWindow(window);
         // Told on the record's thread; the window is refreshed on its own.
         record->SetOnWritten([room = QPointer<ProgressRoom>(this)](const GameRecord&) {
             QMetaObject::invokeMethod(

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,12 @@ public:
     // it, and where the build made it; TWINDLE_PROGRESS_MODULE, when set, names the only file tried.
     static QStringList WindowModuleCandidates(const QString& programFolder);
     QAction* ProgressItem() const { return item; }
+    // Where the Progress window stood when it was last closed, after the player moved or resized
+    // it (or as the settings file kept it); none while it has always opened at its first size.
+    std::optional<QRect> WindowPlace() const { return place; }
+    // The window's place as the settings file writes it, "x,y,width,height"; none when unreadable.
+    static QString PlaceText(const QRect& r);
+    static std::optional<QRect> PlaceOf(const QString& text);
 
     // How long after the board's first frame the record is opened; a game that ends sooner opens it.
     static constexpr std::chrono::milliseconds OpenAfterFirstFrame{250};
@@ -98,6 +105,12 @@ private:
     // record, stopped with it without waiting for the server.
     void StartSender();
     void StopSender();
+    // Sets the new window on the screen the game is on: at its last place and size where the player
+    // left it, else centred over the game, in both cases made small enough to stand wholly on the
+    // screen's free area.
+    void PlaceWindow(QDialog* dialog);
+    void ReadPlace();
+    void KeepPlace();
 
     RoomHost* arena;
     QString path;
@@ -112,4 +125,7 @@ private:
     WindowMaker makeWindow;
     QAction* item = nullptr;
     QTimer* opening = nullptr;  // a moment after the first frame
+    std::optional<QRect> place;      // the window's place to open at next, where the player chose one
+    std::optional<QString> placeRead; // the key as the settings file held it at start
+    QRect placed;                    // where the open window was set
 };

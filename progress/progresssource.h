@@ -84,4 +84,4 @@ public:
     virtual ProgressView* MakeWindow(ProgressSource* source, QWidget* parent) = 0;
 };
 // The version changes with any change to the classes above.
-Q_DECLARE_INTERFACE(ProgressWindowModule, "org.twindle.ProgressWindow/2")
+Q_DECLARE_INTERFACE(ProgressWindowModule, "org.twindle.ProgressWindow/3")

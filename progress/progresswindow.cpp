@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QValueAxis>
@@ -138,7 +140,8 @@ const QVariant EverySet = QVariantList{};
 ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* parent)
     : QDialog(parent), source(std::move(source)), record(*this->source) {
     setWindowTitle(QStringLiteral("Progress"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(ScrollingBody());
+    layout->setContentsMargins(0, 0, 0, 0);
 
     notice = new QLabel(this);
     notice->setWordWrap(true);
@@ -225,7 +228,7 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     forgetButton = buttons->addButton(QStringLiteral("&Forget This Player..."), QDialogButtonBox::DestructiveRole);
     exportButton->setAutoDefault(false);
     forgetButton->setAutoDefault(false);
-    layout->addWidget(buttons);
+    this->layout()->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(exportButton, &QPushButton::clicked, this, &ProgressWindow::ExportCsv);
     connect(forgetButton, &QPushButton::clicked, this, &ProgressWindow::ForgetThisPlayer);
@@ -262,6 +265,35 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     AskClasses();
 }
 
+// Everything but the buttons scrolls, so that the window can be made as small as a small screen
+// needs and its buttons still stand in sight below; the body's layout goes on the widget returned.
+QWidget* ProgressWindow::ScrollingBody() {
+    auto* outer = new QVBoxLayout(this);
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    // Not a stop of Tab of its own: it scrolls to whichever of its controls the focus goes to.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    auto* body = new QWidget(scroller);
+    scroller->setWidget(body);
+    outer->addWidget(scroller, 1);
+    return body;
+}
+
+// At least `wanted`, as far as the screen's free area allows, moved in to stand wholly on it.
+void ProgressWindow::GrowWithinScreen(QSize wanted) {
+    const QScreen* on = screen();
+    if (!on) return resize(wanted.expandedTo(size()));
+    const QRect room = on->availableGeometry();
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(0, 0);
+    resize(wanted.expandedTo(size()).boundedTo(room.size() - frame));
+    if (!isVisible()) return;
+    const QRect outer = frameGeometry();
+    const QPoint at(std::clamp(outer.left(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())),
+                    std::clamp(outer.top(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    if (at != outer.topLeft()) move(at);
+}
+
 void ProgressWindow::AskClasses() {
     const int asked = ++classesAsked;
     record.Classes(this, [this, asked](const SchoolClasses& found) {
@@ -281,7 +313,7 @@ void ProgressWindow::TellSchool(const SchoolClasses& found) {
         classes->addItems(found.classes);
         classes->setCurrentIndex(std::max<int>(0, int(classes->findText(was))));
         // Room for the overview beside the games, once.
-        if (overview->isHidden()) resize(std::max(width(), 1240), std::max(height(), 800));
+        if (overview->isHidden()) GrowWithinScreen(QSize(1240, 800));
     }
     schoolNotice = schoolFailed ? QStringLiteral("The school's server cannot be read, so the games recorded on this "
                                                  "computer are shown instead. The server said: %1")
@@ -360,6 +392,9 @@ void ProgressWindow::TellState(const RecordState& state) {
         recordNotice = QStringLiteral("The record of games is not used, because %1 is a link to another file or not "
                                       "a plain file, so games are not recorded now. Nothing was written through it.")
                            .arg(*link);
+    } else if (state.readOnly) {
+        recordNotice = QStringLiteral("The record of games can be read but not changed, so the games recorded so far "
+                                      "are shown and new games cannot be added.");
     } else if (!state.open) {
         recordNotice = QStringLiteral("The record of games cannot be opened, so games are not recorded now.");
     }

@@ -78,6 +78,8 @@ private:
     void TellSchool(const SchoolClasses& school);
     void FillOverview();
     void ShowNotice();
+    QWidget* ScrollingBody();
+    void GrowWithinScreen(QSize wanted);
     QString Player() const;  // empty for the whole class
     QString Whose() const;
     QDateTime WeekStart() const;

@@ -4,7 +4,7 @@
 
 class ProgressWindowMaker final : public QObject, public ProgressWindowModule {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "org.twindle.ProgressWindow/2")
+    Q_PLUGIN_METADATA(IID "org.twindle.ProgressWindow/3")
     Q_INTERFACES(ProgressWindowModule)
 public:
     ProgressView* MakeWindow(ProgressSource* source, QWidget* parent) override {

@@ -39,7 +39,7 @@ public:
     explicit WaitingRecordSource(ProgressRecord& record) : record(record) {}
     void State(QObject*, Answer<RecordState> answer) override {
         const auto aside = record.TakeMovedAside();
-        answer(RecordState{record.IsOpen(), aside, record.RefusedLink()});
+        answer(RecordState{record.IsOpen(), aside, record.RefusedLink(), record.CanOnlyBeRead()});
     }
     void Players(const QString& className, QObject*, Answer<QStringList> answer) override {
         answer(className.isEmpty() ? record.Players() : QStringList());

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -288,6 +289,10 @@ bool MakeIfMissing(const QString& file) {
     return ok;
 }
 
+// Beside the record until the player has been told: the name its damaged file was moved to, so
+// that a run that never opened the Progress window leaves the telling to a later one.
+QString UntoldPath(const QString& record) { return record + QStringLiteral(".moved-aside"); }
+
 } // namespace
 
 struct ProgressRecord::State {
@@ -296,6 +301,7 @@ struct ProgressRecord::State {
     // Set on the record's thread while it opens; read elsewhere only once `opened` is ready.
     int recordId = 0;
     bool open = false;
+    bool readOnly = false;     // not open, yet its games are read through a connection that only reads
     std::optional<QString> refusedLink;
     std::promise<void> openedPromise;
     std::shared_future<void> opened = openedPromise.get_future().share();
@@ -314,6 +320,8 @@ struct ProgressRecord::State {
     QObject* context = nullptr;        // lives on the record's thread; jobs run in its event loop
 
     void Open();
+    void OpenToRead();
+    std::optional<QString> TakeMovedAside();
     void Write(const GameRecord& g);
     bool ForgetNow(const QString& player);
     std::vector<GameRecord> ReadGames(const QString& player, const QString& imageSet, bool ownSet) const;
@@ -446,6 +454,8 @@ void ProgressRecord::State::Open() {
         refuse(*link);
         return;
     }
+    if (QFile untold(UntoldPath(given)); untold.open(QIODevice::ReadOnly))
+        if (const QString name = QString::fromUtf8(untold.read(4096)); !name.isEmpty()) movedAside = name;
     auto failure = tryOpen();
     if (failure && IsDamage(failure->error)) {
         // Kept for whoever wants to look into it; the player's games go on in a new file.
@@ -458,6 +468,9 @@ void ProgressRecord::State::Open() {
             qCInfo(lcProgress).noquote() << "the record" << given << "was damaged (" << failure->error.text()
                                             << ") and is kept as" << aside << "; a new one is started";
             movedAside = aside;
+            QSaveFile untold(UntoldPath(given));
+            if (!untold.open(QIODevice::WriteOnly) || untold.write(aside.toUtf8()) < 0 || !untold.commit())
+                qCInfo(lcProgress).noquote() << "the record moved aside is told only in this run:" << untold.errorString();
             if (const auto link = FirstLink(given)) {
                 refuse(*link);
                 return;
@@ -472,11 +485,43 @@ void ProgressRecord::State::Open() {
         }
         qCInfo(lcProgress).noquote() << "the record" << given << "cannot be used:" << failure->what
                                         << failure->error.text();
+        if (QFileInfo::exists(file)) OpenToRead();
         return;
     }
     // Open means ready to write: the connection that writes and reads is made before.
     connection = std::make_unique<Connection>(file);
+    // A file the player may not write is read, and no game is handed to it.
+    if (access(QFile::encodeName(file).constData(), W_OK) != 0) {
+        qCInfo(lcProgress).noquote() << "the record" << given << "can only be read: games are not recorded";
+        readOnly = true;
+        return;
+    }
     open = true;
+}
+
+// A record of this version that cannot be written is read as it is: through its log where SQLite
+// can keep its shared memory beside it, else the main file alone (a closed record has no log).
+void ProgressRecord::State::OpenToRead() {
+    for (const char* mode : {"ro", "ro&immutable=1"}) {
+        auto reader = std::make_unique<Connection>(file, mode);
+        if (!reader->opened) continue;
+        int version = 0;
+        {
+            QSqlQuery q(reader->Db());
+            if (ReadVersion(q, version) || version != ProgressRecord::SchemaVersion ||
+                !q.exec(QStringLiteral("SELECT count(*) FROM games")))
+                continue;
+        }
+        qCInfo(lcProgress).noquote() << "the record" << path << "can only be read: games are not recorded";
+        connection = std::move(reader);
+        readOnly = true;
+        return;
+    }
+}
+
+std::optional<QString> ProgressRecord::State::TakeMovedAside() {
+    if (movedAside) QFile::remove(UntoldPath(path));
+    return std::exchange(movedAside, std::nullopt);
 }
 
 ProgressRecord::ProgressRecord(QString path) : ProgressRecord(std::move(path), InBackground{}) { WaitUntilOpen(); }
@@ -506,7 +551,12 @@ bool ProgressRecord::IsOpen() const {
 }
 
 std::optional<QString> ProgressRecord::TakeMovedAside() {
-    return Wait<std::optional<QString>>(state, [](State& s) { return std::exchange(s.movedAside, std::nullopt); }, std::nullopt);
+    return Wait<std::optional<QString>>(state, [](State& s) { return s.TakeMovedAside(); }, std::nullopt);
+}
+
+bool ProgressRecord::CanOnlyBeRead() const {
+    WaitUntilOpen();
+    return state->readOnly;
 }
 
 std::optional<QString> ProgressRecord::RefusedLink() const {
@@ -585,7 +635,7 @@ bool ProgressRecord::Forget(const QString& player) {
 
 std::vector<GameRecord> ProgressRecord::State::ReadGames(const QString& player, const QString& imageSet, bool ownSet) const {
     std::vector<GameRecord> games;
-    if (!open) return games;
+    if (!connection) return games;
     QSqlQuery q(connection->Db());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM games WHERE player = ? AND image_set = ? AND own_set = ? "
@@ -601,7 +651,7 @@ std::vector<GameRecord> ProgressRecord::State::ReadGames(const QString& player, 
 
 QStringList ProgressRecord::State::ReadPlayers() const {
     QStringList players;
-    if (!open) return players;
+    if (!connection) return players;
     QSqlQuery q(connection->Db());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT DISTINCT player FROM games ORDER BY player")))
@@ -612,7 +662,7 @@ QStringList ProgressRecord::State::ReadPlayers() const {
 
 std::vector<std::pair<QString, bool>> ProgressRecord::State::ReadImageSets(const QString& player) const {
     std::vector<std::pair<QString, bool>> sets;
-    if (!open) return sets;
+    if (!connection) return sets;
     QSqlQuery q(connection->Db());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT DISTINCT image_set, own_set FROM games%1 ORDER BY image_set, own_set")
@@ -637,7 +687,7 @@ std::vector<std::pair<QString, bool>> ProgressRecord::ImageSets(const QString& p
 
 void ProgressRecord::AskState(QObject* context, Answer<RecordState> answer) {
     Ask<RecordState>(
-        state, [](State& s) { return RecordState{s.open, std::exchange(s.movedAside, std::nullopt), s.refusedLink}; },
+        state, [](State& s) { return RecordState{s.open, s.TakeMovedAside(), s.refusedLink, s.readOnly}; },
         RecordState{}, context, std::move(answer));
 }
 

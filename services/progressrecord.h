@@ -35,11 +35,13 @@ struct GameRecord {
 };
 
 // What the record says of itself once it has opened: whether games are recorded, the name the
-// damaged file was moved to (told once), the link refused in place of the record.
+// damaged file was moved to (told once), the link refused in place of the record, and whether its
+// games can be read although none can be added.
 struct RecordState {
     bool open = false;
     std::optional<QString> movedAside;
     std::optional<QString> refusedLink;
+    bool readOnly = false;
 };
 
 // The record of every finished game, in an SQLite file. Opening it checks and, where needed,
@@ -68,8 +70,12 @@ public:
     // handed in are then lost, each with a line under twindle.progress. Waits for the opening.
     bool IsOpen() const;
     // The name the damaged file was moved to, once: the window tells the player, the next call
-    // answers nothing.
+    // answers nothing. Until it is taken it is kept in a small file beside the record, so that a
+    // later run tells it when this one did not.
     std::optional<QString> TakeMovedAside();
+    // True when the record's games are read but none can be added (a file or folder the player may
+    // not write); IsOpen is then false. Waits for the opening.
+    bool CanOnlyBeRead() const;
     // The link (or other file that is not a plain one) found in place of the record or of its log,
     // for which the record is not used: nothing is written through it.
     std::optional<QString> RefusedLink() const;

@@ -7,6 +7,7 @@
 #include "model/rules.h"
 #include "ownsets/ownsetsroom.h"
 #include "players/playersroom.h"
+#include "progress/progressroom.h"
 #include "services/settingkeys.h"
 #include "speaking/speakingroom.h"
 #include "sets/archive.h"
@@ -630,6 +631,8 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
          }},
         {"Say Texts Aloud off", {{"SayTextsAloud", "False"}},
          [](ArenaHarness& g) { return !g.A().findChild<SpeakingRoom*>()->SayItem()->isChecked(); }},
+        {"the Progress window's place", {{"ProgressWindow", "40,30,700,500"}},
+         [](ArenaHarness& g) { return g.A().findChild<ProgressRoom*>()->WindowPlace() == QRect(40, 30, 700, 500); }},
     };
     MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
     // A school's set in a data folder of the desktop's.
@@ -648,7 +651,8 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
                                   "Player1Name", "Player1Colour", "Player1Picture", "Player1Computer",
                                   "Player2Name", "Player2Colour", "Player2Picture", "Player2Computer",
                                   "Player3Name", "Player3Colour", "Player3Picture", "Player3Computer",
-                                  "Player4Name", "Player4Colour", "Player4Picture", "Player4Computer", "SayTextsAloud"}))
+                                  "Player4Name", "Player4Colour", "Player4Picture", "Player4Computer", "SayTextsAloud",
+                                  "ProgressWindow"}))
         << "the keys in the order of the file";
 
     const auto changedValue = [&](const Changed* part, const SettingKey& key) -> std::optional<QString> {

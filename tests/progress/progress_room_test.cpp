@@ -489,6 +489,52 @@ TEST(RecordOfGames, ADamagedRecordIsToldOnceInTheProgressWindow) {
     EXPECT_TRUE(window->Notice().isEmpty());
 }
 
+// A run that never opened the Progress window leaves the telling to the next one, and the record
+// already told of is not told again in a later run.
+TEST(RecordOfGames, ADamagedRecordNotToldInItsRunIsToldAtTheNextOpening) {
+    ArenaHarness h;
+    QDir(h.Dir.path()).mkpath(QStringLiteral("twindle"));
+    {
+        QFile f(h.ProgressPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    h.Open();
+    RoomOf(h).WaitUntilOpen();
+    h.A().close();
+    h.Arena.reset();
+    h.Open();   // the next run, the same record
+    ProgressWindow* window = &OpenFromTheMenu(h);
+    EXPECT_TRUE(window->Notice().contains(QStringLiteral("progress.sqlite.damaged-")))
+        << "the next run says nothing of the record moved aside: \"" << window->Notice().toStdString() << '"';
+    h.A().close();
+    h.Arena.reset();
+    h.Open();
+    window = &OpenFromTheMenu(h);
+    EXPECT_TRUE(window->Notice().isEmpty()) << "told again in a later run: " << window->Notice().toStdString();
+}
+
+// A Progress window opened and closed as it opened leaves the settings file as it was, byte for byte.
+TEST(RecordOfGames, AProgressWindowLeftAsItOpenedLeavesTheSettingsFileAsItWas) {
+    ArenaHarness plain;
+    plain.Open();
+    plain.A().close();
+    const QByteArray without = plain.ReadSettingsFile();
+    ASSERT_FALSE(without.isEmpty());
+    for (const QByteArray& start : {without, without + "ProgressWindow=\r\n", without + "ProgressWindow=not a place\r\n",
+                                    without + "ProgressWindow=40,30,700,500\r\n"}) {
+        SCOPED_TRACE(start.toStdString());
+        ArenaHarness h;
+        h.WriteSettings(start);
+        h.Open();
+        OpenFromTheMenu(h);
+        RoomOf(h).Window()->close();
+        QTRY_VERIFY(RoomOf(h).Window() == nullptr);
+        h.A().close();
+        EXPECT_EQ(h.ReadSettingsFile(), start);
+    }
+}
+
 // Quitting right after a game over: the closing game's row is written within the close's wait,
 // and a record that another copy of the game holds locked keeps the quit waiting no longer.
 TEST(RecordOfGames, AQuitRightAfterAGameOverEndsWithinTheClosesWait) {

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -290,6 +292,43 @@ TEST(ProgressWindowNotice, ARecordThatIsALinkIsNamedAndGamesAreSaidNotToBeRecord
     EXPECT_TRUE(window.Notice().contains(path)) << window.Notice().toStdString();
     EXPECT_TRUE(window.Notice().contains("link")) << window.Notice().toStdString();
     EXPECT_TRUE(window.Notice().contains("not recorded")) << window.Notice().toStdString();
+}
+
+// A record the player may only read: the window shows its games, and says that new games cannot
+// be added. Run as a player without root's right to write anywhere.
+TEST(ProgressWindowNotice, ARecordThatCanOnlyBeReadShowsItsGamesAndSaysNewOnesCannotBeAdded) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("twindle");
+    const QString path = folder + "/progress.sqlite";
+    {
+        ProgressRecord record(path);
+        for (int minute : {0, 1}) record.Record(Game(minute, "Ana", 1, 6, 14, 50));
+        ASSERT_TRUE(record.WaitForWrites(std::chrono::seconds(20)));
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+            ProgressRecord record(path);
+            ProgressWindow window(record);
+            window.show();
+            bool ok = true;
+            if (window.Table().Games().size() != 2) {
+                fprintf(stderr, "the window shows %zu games of the two recorded; it says: %s\n", window.Table().Games().size(),
+                        qPrintable(window.Summary()));
+                ok = false;
+            }
+            if (!window.Notice().contains("cannot be added")) {
+                fprintf(stderr, "the window does not say new games cannot be added: \"%s\"\n", qPrintable(window.Notice()));
+                ok = false;
+            }
+            _exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
 // The longest time the window's thread went without running a 10 ms timer, measured on that

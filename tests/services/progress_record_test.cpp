@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -443,6 +444,92 @@ TEST_F(ProgressRecordTest, AReadOnlyFolderLosesEachGameWithALineAndNothingElse) 
                log.Lines("twindle.progress").size() == 3 && !QFile::exists(file);
     });
     chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+// What the record says of itself, as the Progress window asks it; none when no answer came in 10 s.
+std::optional<RecordState> StateOf(ProgressRecord& record) {
+    QObject context;
+    std::optional<RecordState> told;
+    record.AskState(&context, [&](RecordState s) { told = s; });
+    for (int i = 0; i < 2000 && !told; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return told;
+}
+
+// A record moved aside in a run whose player never opened the Progress window is still told at a
+// later opening, once; a record opened after that one says nothing.
+TEST_F(ProgressRecordTest, ARecordMovedAsideIsToldAtALaterRunUntilItHasBeenTold) {
+    QDir().mkpath(dir.filePath("twindle"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    { ProgressRecord untold(path); ASSERT_TRUE(untold.IsOpen()); }
+    std::optional<QString> aside;
+    {
+        ProgressRecord next(path);
+        aside = next.TakeMovedAside();
+        ASSERT_TRUE(aside) << "the next run says nothing of the record moved aside";
+        EXPECT_TRUE(QFileInfo(*aside).fileName().startsWith("progress.sqlite.damaged-")) << aside->toStdString();
+        EXPECT_TRUE(QFileInfo::exists(*aside));
+        EXPECT_FALSE(next.TakeMovedAside()) << "the player is told once";
+    }
+    ProgressRecord after(path);
+    const std::optional<RecordState> told = StateOf(after);
+    ASSERT_TRUE(told) << "the record never said what it is";
+    EXPECT_FALSE(told->movedAside) << "a record already told of is told again: " << told->movedAside->toStdString();
+    EXPECT_EQ(QDir(dir.filePath("twindle")).entryList(QDir::Files).filter("damaged").size(), 1)
+        << "another file was moved aside";
+}
+
+// A record the player may read but not write: its games are read, each new game is lost with a
+// line, and the record says it can only be read.
+TEST_F(ProgressRecordTest, ARecordThatCanOnlyBeReadShowsItsGamesAndAddsNone) {
+    struct Lock {
+        const char* what;
+        bool file, folder;
+    };
+    for (const Lock lock : {Lock{"the file is read-only", true, false}, Lock{"its folder is read-only", false, true},
+                            Lock{"the file and its folder are read-only", true, true}}) {
+        SCOPED_TRACE(lock.what);
+        QDir(dir.filePath("twindle")).removeRecursively();
+        {
+            ProgressRecord record(path);
+            for (int n : {1, 2, 3}) record.Record(Game(n));
+            ASSERT_TRUE(record.WaitForWrites(Wait));
+        }
+        ASSERT_FALSE(QFileInfo::exists(path + "-wal")) << "the closed record left its log";
+        ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), lock.file ? 0444 : 0666), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(dir.filePath("twindle")).constData(), lock.folder ? 0555 : 0777), 0);
+        const QByteArray before = Contents(path);
+        InChild(true, [&] {
+            LogCapture log("twindle.progress.info=true");
+            ProgressRecord record(path);
+            const std::optional<RecordState> told = StateOf(record);
+            const auto games = record.Games("Player", "Alphabet", false);
+            bool ok = true;
+            const auto expect = [&](bool held, const char* what) {
+                if (!held) fprintf(stderr, "%s: %s\n", lock.what, what);
+                ok = ok && held;
+            };
+            expect(games == std::vector{Game(3), Game(2), Game(1)}, "the games are not read");
+            expect(record.Players() == QStringList{"Player"}, "the players are not read");
+            expect(told && told->readOnly && !told->open, "the record does not say it can only be read");
+            expect(!record.IsOpen(), "the record says games are recorded");
+            record.Record(Game(4));
+            expect(record.WaitForWrites(Wait), "the new game is not done with");
+            expect(record.Games("Player", "Alphabet", false).size() == 3, "a game was added");
+            expect(!record.Forget("Player"), "the player was forgotten");
+            return ok;
+        });
+        EXPECT_EQ(Contents(path), before) << "the record was changed";
+        chmod(QFile::encodeName(dir.filePath("twindle")).constData(), 0755);
+        chmod(QFile::encodeName(path).constData(), 0644);
+    }
 }
 
 TEST_F(ProgressRecordTest, AFullDiskLosesTheGameThatDidNotFitAndTheNextOneIsWritten) {
