@@ -166,9 +166,11 @@ std::vector<int> PlayersRoom::AllPairs() const {
     return pairs;
 }
 
+// Each deal is begun by the player after the one who began the last, and the strip says who.
 void PlayersRoom::Dealt() {
     turns.NewGame();
     if (computer) computer->NewGame();
+    if (strip && table.Count() > 1) strip->ShowBeginner(turns.Current());
     BeginTurn(true);
 }
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 
 // The players' strip below the board: the token and name of the player whose turn it is, large,
@@ -29,13 +30,18 @@ public:
     static QString TurnText(const Player& player);
     static QString WinnersText(const Players& players, const std::vector<int>& winners);
     QString PairsText(int place) const;
+    // Who began the game in play, beside the headline for the whole game: "Maya begins".
+    void ShowBeginner(int place);
+    QString BeginnerText() const;
 
 private:
+    void MakeBeginsLabel(QGridLayout* grid);
     void ShowPairs(const std::vector<int>& pairs);
 
     Players table;
     QLabel* tokenLabel = nullptr;
     QLabel* headlineLabel = nullptr;
+    QLabel* beginsLabel = nullptr;
     QList<QLabel*> tokens;
     QList<QLabel*> scores;
 };
