@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/players.h"
+#include "players/children.h"
 
 #include <QDialog>
 #include <QList>
@@ -40,6 +41,11 @@ public:
 
     void accept() override;
 
+    // A choice of the children in the list for each seat a person plays: choosing one gives the
+    // seat that child's name and token; a name typed anew adds a child to the list.
+    void OfferChildren(const Children& children);
+    QComboBox* ChildPickerAt(int place) const { return childPickers.value(place); }
+
 protected:
     void showEvent(QShowEvent* e) override;
 
@@ -56,4 +62,5 @@ private:
     QRect rectScreen;
     QList<Seat> seats;
     std::optional<Players> chosen;
+    QList<QComboBox*> childPickers;
 };
