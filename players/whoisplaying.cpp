@@ -41,11 +41,14 @@ WhoIsPlayingDialog::WhoIsPlayingDialog(const Children& children, const QRect& sc
     const int rows = (n + across - 1) / across;
     int size = LargestToken;
     if (screen.isValid()) {
-        const int name = fontMetrics().height() + 8;
+        const int name = 2 * fontMetrics().height() + 8;
         const int wide = (screen.width() - 80) / across - Gap - 16;
         const int high = (screen.height() - 80 - question->sizeHint().height()) / rows - Gap - 16 - name;
         size = std::clamp(std::min(wide, high), SmallestToken, LargestToken);
     }
+    QFont name = font();
+    name.setPointSize(14);
+    name.setBold(true);
     auto* grid = new QGridLayout;
     grid->setSpacing(Gap);
     column->addLayout(grid);
@@ -57,6 +60,7 @@ WhoIsPlayingDialog::WhoIsPlayingDialog(const Children& children, const QRect& sc
         button->setIcon(QIcon(TokenPixmap(child, size)));
         button->setIconSize(QSize(size, size));
         button->setText(child.Name);
+        button->setFont(name);
         button->setAccessibleName(child.Name);
         button->setToolTip(child.Name);
         button->setFocusPolicy(Qt::StrongFocus);
