@@ -138,6 +138,7 @@ void PlayersRoom::Seat(const Players& players) {
     arena->SetScoreKept(!shown);
     if (shown && !strip) MakeStrip();
     if (strip) strip->SetTable(table);
+    FrameBoardForTurn();
     if (StripShown() != shown) {
         barStrip->setVisible(shown);
         arena->Refit();
@@ -235,6 +236,7 @@ void PlayersRoom::Judged(JudgeOutcome outcome, int32_t first, int32_t second) {
 
 void PlayersRoom::Ended() {
     StopComputer();
+    FrameBoardForTurn();
     if (table.Count() > 1 && strip) {
         strip->ShowWinners(turns.Winners(), AllPairs());
         emit WinnersAnnounced(PlayersStrip::WinnersText(table, turns.Winners()));
@@ -252,11 +254,20 @@ void PlayersRoom::BeginTurn(bool announce) {
     StopComputer();
     if (table.Count() < 2 || !strip) return;
     strip->ShowTurn(turns.Current(), AllPairs());
+    FrameBoardForTurn();
     if (announce) emit TurnAnnounced(PlayersStrip::TurnText(table.At(turns.Current())));
     if (ComputersTurn()) {
         arena->HoldPlayersInput(true);
         computerTimer.start(std::max<int>(1, arena->GameInPlay().Speed));
     }
+}
+
+// The board's frame in the colour of the player whose turn it is, with two or more players in a
+// game in play; none otherwise.
+void PlayersRoom::FrameBoardForTurn() {
+    const bool turn = table.Count() > 1 && !turns.Over() && arena->GameInPlay().Status == Code(GameStatus::InPlay);
+    const TokenColour* colour = turn ? TokenColourNamed(table.At(turns.Current()).Colour) : nullptr;
+    arena->FrameBoard(colour ? std::optional<QColor>(QColor::fromRgb(colour->Rgb)) : std::nullopt);
 }
 
 void PlayersRoom::StopComputer() {

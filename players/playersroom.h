@@ -78,6 +78,7 @@ private:
     void StopComputer();
     std::vector<int> AllPairs() const;
     void KeepChildren(const Players& chosen);
+    void FrameBoardForTurn();
 
     RoomHost* arena;
     Players table;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int BigToken = 56;
 constexpr int SmallToken = 22;
+constexpr int Ring = 3; // the ring around the small token of the player whose turn it is
 constexpr int NameWidth = 84;
 constexpr int HeadlineWidth = 470; // the strip's width less the turn's token // pixels a name gets beside its small token before it is elided
 
@@ -60,7 +61,7 @@ PlayersStrip::PlayersStrip(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < Players::MaxPlayers; ++i) {
         auto* token = new QLabel(this);
         token->setObjectName(QStringLiteral("lblToken%1").arg(i + 1));
-        token->setFixedSize(SmallToken, SmallToken);
+        token->setFixedSize(SmallToken + 2 * Ring, SmallToken + 2 * Ring);
         auto* score = new QLabel(this);
         score->setObjectName(QStringLiteral("lblPairs%1").arg(i + 1));
         score->setFixedWidth(NameWidth);
@@ -79,7 +80,6 @@ void PlayersStrip::SetTable(const Players& players) {
         const bool seated = i < table.Count();
         tokens[i]->setVisible(seated);
         scores[i]->setVisible(seated);
-        if (seated) tokens[i]->setPixmap(TokenPixmap(table.At(i), SmallToken));
     }
     ShowTurn(0, std::vector<int>(static_cast<size_t>(table.Count()), 0));
 }
@@ -137,6 +137,31 @@ void PlayersStrip::ShowTurn(int current, const std::vector<int>& pairs) {
                                              : QStringLiteral("%1's turn").arg(player.Name);
     Say(headlineLabel, TurnText(player), Elided(headlineLabel, headline, HeadlineWidth));
     ShowPairs(pairs);
+    MarkCurrent(current);
+}
+
+// The row's small tokens, the current player's (-1: none) in a ring of their own colour.
+void PlayersStrip::MarkCurrent(int current) {
+    for (int i = 0; i < table.Count(); ++i) {
+        const Player& player = table.At(i);
+        QPixmap drawn(SmallToken + 2 * Ring, SmallToken + 2 * Ring);
+        drawn.fill(Qt::transparent);
+        QPainter p(&drawn);
+        p.drawPixmap(Ring, Ring, TokenPixmap(player, SmallToken));
+        if (i == current) {
+            const TokenColour* colour = TokenColourNamed(player.Colour);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgb(colour ? colour->Rgb : qRgb(0, 0, 0)));
+            const QRect all = drawn.rect();
+            p.drawRect(all.left(), all.top(), all.width(), Ring);
+            p.drawRect(all.left(), all.bottom() - Ring + 1, all.width(), Ring);
+            p.drawRect(all.left(), all.top(), Ring, all.height());
+            p.drawRect(all.right() - Ring + 1, all.top(), Ring, all.height());
+        }
+        p.end();
+        tokens[i]->setPixmap(drawn);
+    }
 }
 
 void PlayersStrip::ShowWinners(const std::vector<int>& winners, const std::vector<int>& pairs) {
@@ -154,4 +179,5 @@ void PlayersStrip::ShowWinners(const std::vector<int>& winners, const std::vecto
     const QString text = WinnersText(table, winners);
     Say(headlineLabel, text, Elided(headlineLabel, text, HeadlineWidth + BigToken - all.width()));
     ShowPairs(pairs);
+    MarkCurrent(-1);
 }

@@ -37,6 +37,7 @@ public:
 private:
     void MakeBeginsLabel(QGridLayout* grid);
     void ShowPairs(const std::vector<int>& pairs);
+    void MarkCurrent(int current);
 
     Players table;
     QLabel* tokenLabel = nullptr;

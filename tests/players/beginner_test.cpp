@@ -5,6 +5,8 @@
 #include "model/playerssettings.h"
 #include "players/playersroom.h"
 #include "players/playersstrip.h"
+#include "arena/controls/shapecontrol.h"
+#include "arena/controls/twips.h"
 
 #include <QAction>
 #include <QLabel>
@@ -72,6 +74,50 @@ TEST(PlayersBeginning, OnePlayerIsNotToldThatTheyBegin) {
     PlayersRoom& room = *PlayersRoom::Of(&h.A());
     EXPECT_FALSE(room.StripShown());
     EXPECT_EQ(h.Find<QLabel>(QStringLiteral("lblBegins")), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Whether the small token of that place in the strip's row is ringed in that colour.
+bool Ringed(ArenaHarness& h, int place, QRgb colour) {
+    const QLabel* token = h.Find<QLabel>(QStringLiteral("lblToken%1").arg(place + 1));
+    const QImage drawn = token->pixmap().toImage();
+    return !drawn.isNull() && drawn.pixel(0, drawn.height() / 2) == colour;
+}
+
+QRgb Rgb(const char* colour) { return TokenColourNamed(QLatin1String(colour))->Rgb; }
+
+// The board's frame, when a player's colour shows around the tiles.
+std::optional<QRgb> FrameOf(ArenaHarness& h) {
+    const auto* frame = h.Find<ShapeControl>(QStringLiteral("shpBoardFrame"));
+    if (!frame || !frame->isVisible()) return std::nullopt;
+    return ColourFromBgr(frame->BackColor()).rgb();
+}
+
+TEST(PlayersBeginning, TheCurrentPlayerIsRingedInTheRowAndTheBoardsFrameTakesTheirColour) {
+    ArenaHarness h;
+    std::vector<Player> two{Players::DefaultPlayer(0), Players::DefaultPlayer(1)};
+    h.WriteSettings(TableFile(*Players::Make(two)));
+    h.Open();
+    EXPECT_TRUE(Ringed(h, 0, Rgb("Blue"))) << "the first player is not ringed in blue";
+    EXPECT_FALSE(Ringed(h, 1, Rgb("Red"))) << "the second player is ringed out of turn";
+    EXPECT_EQ(FrameOf(h), Rgb("Blue")) << "the board's frame is not the first player's colour";
+    const auto pairs = h.Pairs();
+    h.ClickTile(pairs[0].first);
+    h.ClickTile(pairs[1].first);
+    EXPECT_FALSE(Ringed(h, 0, Rgb("Blue"))) << "the first player is still ringed after the turn passed";
+    EXPECT_TRUE(Ringed(h, 1, Rgb("Red")));
+    EXPECT_EQ(FrameOf(h), Rgb("Red")) << "the board's frame did not follow the turn";
+    // The frame stands around the tiles, behind them.
+    const auto* frame = h.Find<ShapeControl>(QStringLiteral("shpBoardFrame"));
+    for (int i = 0; i < h.TileCount(); ++i) EXPECT_TRUE(frame->geometry().contains(h.Tile(i)->geometry())) << "tile " << i;
+    h.PlayToTheEnd();
+    EXPECT_EQ(FrameOf(h), std::nullopt) << "the board's frame stays coloured after the game";
+    // One player alone plays on the board as it always was.
+    PlayersRoom::Of(&h.A())->SetPlayers(Players());
+    EXPECT_EQ(FrameOf(h), std::nullopt) << "a board's frame for one player";
 }
 
 } // namespace
