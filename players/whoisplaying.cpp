@@ -37,7 +37,7 @@ WhoIsPlayingDialog::WhoIsPlayingDialog(const Children& children, const QRect& sc
     // Three in a row at most; the tokens as large as the screen holds them, with their names and
     // the dialog's frame and question counted.
     const int n = children.Count();
-    const int across = std::min(n, 3);
+    const int across = std::clamp(n, 1, 3);
     const int rows = (n + across - 1) / across;
     int size = LargestToken;
     if (screen.isValid()) {
@@ -59,8 +59,9 @@ WhoIsPlayingDialog::WhoIsPlayingDialog(const Children& children, const QRect& sc
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIcon(QIcon(TokenPixmap(child, size)));
         button->setIconSize(QSize(size, size));
-        button->setText(child.Name);
         button->setFont(name);
+        // A long name is cut with an ellipsis to its token's width; its button is still heard whole.
+        button->setText(QFontMetrics(name).elidedText(child.Name, Qt::ElideRight, size + 2 * Gap));
         button->setAccessibleName(child.Name);
         button->setToolTip(child.Name);
         button->setFocusPolicy(Qt::StrongFocus);

@@ -152,16 +152,20 @@ TEST(WhoIsPlaying, AChildChoosesTheirTokenByKeyboardOrByClickAndTheGameIsRecorde
     }
 }
 
+// Six children, one of them with a long name, on a small screen, with switch scanning on.
 TEST(WhoIsPlaying, TheQuestionFitsASmallScreenAndFollowsSwitchScanning) {
     ArenaHarness h;
     h.Screen = QSize(800, 600);
-    h.WriteSettings(FileWithChildren({"Maya", "Tom", "Ana", "Sam", "Lee", "Noor"}).replace("Image=4", "Image=4\r\nScanning=True"));
+    h.WriteSettings(FileWithChildren({"Maya", "Tom", "Ana", "Sam", "Lee", "Maximiliana Josefina"}).replace("Image=4", "Image=4\r\nScanning=True"));
     h.Open();
     WhoIsPlayingDialog* question = Question(h);
     ASSERT_NE(question, nullptr);
     question->adjustSize();
     EXPECT_LE(question->sizeHint().width(), 800);
     EXPECT_LE(question->sizeHint().height(), 600 - 40) << "six children do not fit an 800x600 screen";
+    QAccessibleInterface* longest = QAccessible::queryAccessibleInterface(question->ButtonOf(5));
+    ASSERT_NE(longest, nullptr);
+    EXPECT_EQ(longest->text(QAccessible::Name), QStringLiteral("Maximiliana Josefina")) << "a long name is not heard whole";
     ASSERT_TRUE(question->ScanTimer().isActive()) << "switch scanning does not step over the children";
     ASSERT_TRUE(QTest::qWaitForWindowActive(question));
     EXPECT_EQ(question->focusWidget(), question->ButtonOf(0));
