@@ -151,6 +151,7 @@ public:
     void SetScoreKept(bool kept) override { blnScoreKept = kept; }
     // The window is sized again for its menu bar, the design area and any tool bar around it.
     void Refit() override;
+    void FrameBoard(std::optional<QColor> colour) override;
     void DeclareSettings(std::span<const SettingKey> keys, QObject* room, SettingsCatalogue::Saver save) override {
         settings.Declare(keys, room, std::move(save));
     }
@@ -246,6 +247,7 @@ private:
     LabelControl* lblStrategy = nullptr;
     LabelControl* lblShowScore = nullptr;
     ShapeControl* shpWinner = nullptr;
+    ShapeControl* shpBoardFrame = nullptr; // made at the first turn that colours the board's frame
 
     std::map<int16_t, QAction*> mnuItems;
     std::map<int16_t, QMenu*> mnuMenus;

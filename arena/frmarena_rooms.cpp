@@ -1,7 +1,12 @@
 // The window as the rooms see it: named menu places, the facts they read back.
 #include "arena/frmarena.h"
 
+#include "arena/controls/shapecontrol.h"
+
 #include <QMenu>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -67,4 +72,32 @@ const LabelControl* frmArena::ShownLabel(Shown which) const {
     case Shown::ImageCaption: return lblImage;
     }
     return nullptr;
+}
+
+// A rectangle of that colour behind the tiles and a little beyond them, so that it shows as a frame
+// around the board; it follows the tiles of the level in play each time it is set.
+void frmArena::FrameBoard(std::optional<QColor> colour) {
+    if (!colour) {
+        if (shpBoardFrame) shpBoardFrame->hide();
+        return;
+    }
+    if (!shpBoardFrame) {
+        shpBoardFrame = new ShapeControl(client, QStringLiteral("shpBoardFrame"), ShapeControl::Kind::Rectangle);
+        shpBoardFrame->SetOutlined(false);
+        shpBoardFrame->SetOpaque(true);
+    }
+    constexpr int Margin = 90;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int i = 0; i < ThisGame.Tiles.Count(ThisGame.Level); ++i) {
+        const TwipsRect& r = imgTile(static_cast<int16_t>(i))->Twips();
+        left = std::min(left, r.Left);
+        top = std::min(top, r.Top);
+        right = std::max(right, r.Left + r.Width);
+        bottom = std::max(bottom, r.Top + r.Height);
+    }
+    if (left > right) return;
+    shpBoardFrame->SetTwips({left - Margin, top - Margin, right - left + 2 * Margin, bottom - top + 2 * Margin});
+    shpBoardFrame->SetBackColor(BgrFromColour(*colour));
+    shpBoardFrame->lower();
+    shpBoardFrame->show();
 }

@@ -12,11 +12,13 @@
 #include "model/game.h"
 #include "services/settingkeys.h"
 
+#include <QColor>
 #include <QList>
 #include <QMainWindow>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -89,6 +91,8 @@ public:
     virtual void SetScoreKept(bool kept) = 0;
     virtual void UseOwnDeck(std::shared_ptr<const OwnDeck> deck) = 0;
     virtual void Refit() = 0;
+    // The board's frame in that colour around the tiles (a player's turn), or none.
+    virtual void FrameBoard(std::optional<QColor> colour) = 0;
     // The keys a room keeps in the settings file, declared once, and what it sets in them at each
     // save of the file; the file holds them in the declared order, whatever order rooms come in.
     virtual void DeclareSettings(std::span<const SettingKey> keys, QObject* room, SettingsCatalogue::Saver save) = 0;

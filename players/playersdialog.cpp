@@ -330,3 +330,35 @@ void PlayersDialog::accept() {
     if (!chosen) return;
     QDialog::accept();
 }
+
+void PlayersDialog::OfferChildren(const Children& children) {
+    if (children.Count() == 0) return;
+    for (int i = 0; i < seats.size(); ++i) {
+        const Seat& seat = seats[i];
+        auto* grid = qobject_cast<QGridLayout*>(seat.Box->layout());
+        if (!grid) continue;
+        auto* picker = new QComboBox(seat.Box);
+        picker->setObjectName(QStringLiteral("cboChild%1").arg(i + 1));
+        picker->setAccessibleName(QStringLiteral("Child at the seat of player %1").arg(i + 1));
+        picker->addItem(QStringLiteral("A new child"));
+        for (int c = 0; c < children.Count(); ++c) {
+            picker->addItem(QIcon(TokenPixmap(children.At(c), 22)), children.At(c).Name, c);
+            if (children.At(c).Name == seat.Name->text()) picker->setCurrentIndex(c + 1);
+        }
+        connect(picker, &QComboBox::activated, this, [seat, picker, children](int index) {
+            if (index <= 0) return;
+            const Player& child = children.At(picker->itemData(index).toInt());
+            seat.Name->setText(child.Name);
+            seat.Colour->setCurrentText(child.Colour);
+            for (int k = 0; k < seat.Picture->count(); ++k)
+                if (seat.Picture->item(k)->data(Qt::UserRole).toString() == child.Picture) seat.Picture->setCurrentRow(k);
+        });
+        auto* label = new QLabel(QStringLiteral("Child:"), seat.Box);
+        label->setBuddy(picker);
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(picker, row, 1, 1, 3);
+        childPickers << picker;
+    }
+    ShowSeats();
+}

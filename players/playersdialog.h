@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/players.h"
+#include "players/children.h"
 
 #include <QDialog>
 #include <QList>
@@ -40,6 +41,11 @@ public:
 
     void accept() override;
 
+    // A choice of the children in the list for each seat a person plays: choosing one gives the
+    // seat that child's name and token; a name typed anew adds a child to the list.
+    void OfferChildren(const Children& children);
+    QComboBox* ChildPickerAt(int place) const { return childPickers.value(place); }
+
 protected:
     void showEvent(QShowEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
@@ -61,4 +67,5 @@ private:
     QList<Seat> seats;
     int seatsShown = 0; // the seats at the table when it last changed, new ones beyond
     std::optional<Players> chosen;
+    QList<QComboBox*> childPickers;
 };

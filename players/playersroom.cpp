@@ -97,6 +97,15 @@ PlayersRoom::PlayersRoom(RoomHost* a) : QObject(a), arena(a) {
             if (const SettingKey* key = PlayersKey(name); key && file.ReadSetting(name)) save.Remove(*key);
     });
 
+    children = Children::Read(file);
+    childrenInFile = StoredText(file, Children::Keys().front()).has_value();
+    arena->DeclareSettings(Children::Keys(), this, [this](SettingsUpdate& save) {
+        // A file that never had a list of children gains none while there is none.
+        if (!childrenInFile && children.Count() == 0) return;
+        children.Save(save);
+    });
+    connect(arena, &RoomHost::FirstFrameShown, this, &PlayersRoom::AskWhoIsPlaying, Qt::QueuedConnection);
+
     Seat(ReadPlayers(read));
     // The window dealt its first game before the room came: that game is the table's first.
     Dealt();
@@ -134,6 +143,7 @@ void PlayersRoom::Seat(const Players& players) {
     arena->SetScoreKept(!shown);
     if (shown && !strip) MakeStrip();
     if (strip) strip->SetTable(table);
+    FrameBoardForTurn();
     if (StripShown() != shown) {
         barStrip->setVisible(shown);
         arena->Refit();
@@ -154,10 +164,53 @@ void PlayersRoom::mnuOptPlayers_Click() {
     playersDialog = new PlayersDialog(table, arena);
     playersDialog->setAttribute(Qt::WA_DeleteOnClose);
     playersDialog->FitScreen(arena->ScreenArea());
+    playersDialog->OfferChildren(children);
     connect(playersDialog, &QDialog::accepted, this, [this, dialog = playersDialog] {
-        if (dialog && dialog->Chosen()) SetPlayers(*dialog->Chosen());
+        if (!dialog || !dialog->Chosen()) return;
+        KeepChildren(*dialog->Chosen());
+        SetPlayers(*dialog->Chosen());
     });
     playersDialog->open();
+}
+
+// Every person seated under a name of their own is one of the children from then on, with the
+// token they now have.
+void PlayersRoom::KeepChildren(const Players& chosen) {
+    for (int place = 0; place < chosen.Count(); ++place) {
+        const Player& p = chosen.At(place);
+        bool unnamed = false;
+        for (int seat = 0; seat < Players::MaxPlayers; ++seat) unnamed |= p.Name == Players::DefaultPlayer(seat).Name;
+        if (!p.Computer && !unnamed) children.Keep(p);
+    }
+}
+
+void PlayersRoom::AskWhoIsPlaying() {
+    if (children.Count() < 2 || whoDialog || arena->Closed()) return;
+    const QAction* scanning = arena->ScanningItem();
+    whoDialog = new WhoIsPlayingDialog(children, arena->ScreenArea(), scanning && scanning->isChecked(), arena);
+    whoDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(whoDialog, &QDialog::accepted, this, [this, dialog = whoDialog] {
+        if (dialog && dialog->Chosen() >= 0) ChildPlays(dialog->Chosen());
+    });
+    whoDialog->open();
+}
+
+void PlayersRoom::ChildPlays(int place) {
+    if (place < 0 || place >= children.Count()) return;
+    const Player& child = children.At(place);
+    std::vector<Player> seats = table.List();
+    int first = 0;
+    while (first < static_cast<int>(seats.size()) && seats[static_cast<size_t>(first)].Computer) ++first;
+    if (first == static_cast<int>(seats.size())) first = 0;
+    // A child seated already moves to that seat, and whoever sat there takes theirs.
+    int already = -1;
+    for (int s = 0; s < static_cast<int>(seats.size()); ++s)
+        if (!seats[static_cast<size_t>(s)].Computer && seats[static_cast<size_t>(s)].Name.compare(child.Name, Qt::CaseInsensitive) == 0) already = s;
+    if (already >= 0) std::swap(seats[static_cast<size_t>(already)], seats[static_cast<size_t>(first)]);
+    seats[static_cast<size_t>(first)] = child;
+    std::optional<Players> made = Players::Make(std::move(seats));
+    if (!made) made = Players::Make({child});
+    if (made) SetPlayers(*made);
 }
 
 bool PlayersRoom::ComputersTurn() const {
@@ -171,9 +224,11 @@ std::vector<int> PlayersRoom::AllPairs() const {
     return pairs;
 }
 
+// Each deal is begun by the player after the one who began the last, and the strip says who.
 void PlayersRoom::Dealt() {
     turns.NewGame();
     if (computer) computer->NewGame();
+    if (strip && table.Count() > 1) strip->ShowBeginner(turns.Current());
     BeginTurn(true);
 }
 
@@ -186,6 +241,7 @@ void PlayersRoom::Judged(JudgeOutcome outcome, int32_t first, int32_t second) {
 
 void PlayersRoom::Ended() {
     StopComputer();
+    FrameBoardForTurn();
     if (table.Count() > 1 && strip) {
         strip->ShowWinners(turns.Winners(), AllPairs());
         emit WinnersAnnounced(PlayersStrip::WinnersText(table, turns.Winners()));
@@ -203,11 +259,20 @@ void PlayersRoom::BeginTurn(bool announce) {
     StopComputer();
     if (table.Count() < 2 || !strip) return;
     strip->ShowTurn(turns.Current(), AllPairs());
+    FrameBoardForTurn();
     if (announce) emit TurnAnnounced(PlayersStrip::TurnText(table.At(turns.Current())));
     if (ComputersTurn()) {
         arena->HoldPlayersInput(true);
         computerTimer.start(std::max<int>(1, arena->GameInPlay().Speed));
     }
+}
+
+// The board's frame in the colour of the player whose turn it is, with two or more players in a
+// game in play; none otherwise.
+void PlayersRoom::FrameBoardForTurn() {
+    const bool turn = table.Count() > 1 && !turns.Over() && arena->GameInPlay().Status == Code(GameStatus::InPlay);
+    const TokenColour* colour = turn ? TokenColourNamed(table.At(turns.Current()).Colour) : nullptr;
+    arena->FrameBoard(colour ? std::optional<QColor>(QColor::fromRgb(colour->Rgb)) : std::nullopt);
 }
 
 void PlayersRoom::StopComputer() {

@@ -16,7 +16,9 @@
 #include <vector>
 
 class RoomHost;
+#include "players/children.h"
 #include "players/playersdialog.h"
+#include "players/whoisplaying.h"
 class PlayersStrip;
 class QToolBar;
 
@@ -40,6 +42,14 @@ public:
     bool StripShown() const;
     // The open Players dialog, if any.
     PlayersDialog* Dialog() const { return playersDialog.data(); }
+    // The children who share this computer, and the open "Who is playing?" question, if any.
+    const Children& ChildrenList() const { return children; }
+    WhoIsPlayingDialog* WhoIsPlaying() const { return whoDialog.data(); }
+    // Asks "Who is playing?" when two or more children are in the list: at start, after the
+    // first frame.
+    void AskWhoIsPlaying();
+    // The child of that place in the list takes the table's first seat a person plays.
+    void ChildPlays(int place);
     // Whether it is the computer's turn in a game in play.
     bool ComputersTurn() const;
 
@@ -67,6 +77,8 @@ private:
     void ComputerStep();
     void StopComputer();
     std::vector<int> AllPairs() const;
+    void KeepChildren(const Players& chosen);
+    void FrameBoardForTurn();
 
     RoomHost* arena;
     Players table;
@@ -76,6 +88,9 @@ private:
     QToolBar* barStrip = nullptr;
     PlayersStrip* strip = nullptr;
     QPointer<PlayersDialog> playersDialog;
+    QPointer<WhoIsPlayingDialog> whoDialog;
+    Children children;
+    bool childrenInFile = false; // the settings file held the list of children when the room was attached
     bool computerHand = false; // the computer's press and release are under way
     bool keysInFile = false; // the settings file held the players' keys when the room was attached
 };

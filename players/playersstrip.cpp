@@ -87,6 +87,7 @@ PlayersStrip::PlayersStrip(QWidget* parent) : QWidget(parent) {
     headlineLabel->installEventFilter(this);
     headlineLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(headlineLabel, 0, 1);
+    MakeBeginsLabel(grid);
     auto* row = new QHBoxLayout;
     row->setSpacing(3);
     grid->addLayout(row, 1, 1);
@@ -131,6 +132,21 @@ QString PlayersStrip::WinnersText(const Players& players, const std::vector<int>
 }
 
 QString PlayersStrip::PairsText(int place) const { return scores.at(place)->accessibleName(); }
+
+void PlayersStrip::MakeBeginsLabel(QGridLayout* grid) {
+    beginsLabel = new QLabel(this);
+    beginsLabel->setObjectName(QStringLiteral("lblBegins"));
+    beginsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(beginsLabel, 0, 2);
+}
+
+void PlayersStrip::ShowBeginner(int place) {
+    const Player& player = table.At(place);
+    const QString text = QStringLiteral("%1 begins").arg(player.Name);
+    Say(beginsLabel, player.Computer ? text + QStringLiteral(", the computer plays") : text, text);
+}
+
+QString PlayersStrip::BeginnerText() const { return beginsLabel->text(); }
 
 QString PlayersStrip::Headline() const { return headlineLabel->accessibleName(); }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 
 // The players' strip below the board: the token and name of the player whose turn it is, large,
@@ -30,11 +31,15 @@ public:
     static QString TurnText(const Player& player);
     static QString WinnersText(const Players& players, const std::vector<int>& winners);
     QString PairsText(int place) const;
+    // Who began the game in play, beside the headline for the whole game: "Maya begins".
+    void ShowBeginner(int place);
+    QString BeginnerText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeBeginsLabel(QGridLayout* grid);
     void ShowPairs(const std::vector<int>& pairs);
     void FitPairs(int place);
     void FitHeadline();
@@ -43,6 +48,7 @@ private:
     Players table;
     QLabel* tokenLabel = nullptr;
     QLabel* headlineLabel = nullptr;
+    QLabel* beginsLabel = nullptr;
     QList<QLabel*> tokens;
     QList<QLabel*> scores;
     QString headlineShown; // the headline as shown, its names isolated

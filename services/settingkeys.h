@@ -17,8 +17,9 @@
 enum class SettingType { Int16, Bool, Text };
 
 // The parts of the settings file, in the order their keys go into a file written afresh: the
-// window's five choices, then the rooms' keys. A key the file holds already keeps its line.
-enum class SettingsPart { Choices, Scanning, OwnSet, Players, Voice, Progress };
+// window's five choices, then the rooms' keys, and last the children who share the computer. A key
+// the file holds already keeps its line.
+enum class SettingsPart { Choices, Scanning, OwnSet, Players, Voice, Progress, Children };
 
 // One key of the settings file, declared once by the part of the program that keeps it. Each part
 // declares its keys as one table, in the order they go into the file.

@@ -633,6 +633,18 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
          [](ArenaHarness& g) { return !g.A().findChild<SpeakingRoom*>()->SayItem()->isChecked(); }},
         {"the Progress window's place", {{"ProgressWindow", "40,30,700,500"}},
          [](ArenaHarness& g) { return g.A().findChild<ProgressRoom*>()->WindowPlace() == QRect(40, 30, 700, 500); }},
+        {"six children who share the computer",
+         {{"Children", "6"},
+          {"Child1Name", "Ann"}, {"Child1Colour", "Red"}, {"Child1Picture", "PIC21"},
+          {"Child2Name", "Ben"}, {"Child2Colour", "Blue"}, {"Child2Picture", "PIC43"},
+          {"Child3Name", "Cat"}, {"Child3Colour", "Green"}, {"Child3Picture", "PIC24"},
+          {"Child4Name", "Dan"}, {"Child4Colour", "Orange"}, {"Child4Picture", "PIC44"},
+          {"Child5Name", "b64:w4lsaWU="}, {"Child5Colour", "Pink"}, {"Child5Picture", "PIC21"},
+          {"Child6Name", "Fay"}, {"Child6Colour", "Brown"}, {"Child6Picture", "PIC43"}},
+         [](ArenaHarness& g) {
+             const Children& list = PlayersRoom::Of(&g.A())->ChildrenList();
+             return list.Count() == 6 && list.At(4).Name == QStringLiteral("Élie") && list.At(5).Colour == QStringLiteral("Brown");
+         }},
     };
     MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
     // A school's set in a data folder of the desktop's.
@@ -652,7 +664,10 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
                                   "Player2Name", "Player2Colour", "Player2Picture", "Player2Computer",
                                   "Player3Name", "Player3Colour", "Player3Picture", "Player3Computer",
                                   "Player4Name", "Player4Colour", "Player4Picture", "Player4Computer", "SayTextsAloud",
-                                  "ProgressWindow"}))
+                                  "ProgressWindow", "Children", "Child1Name", "Child1Colour", "Child1Picture",
+                                  "Child2Name", "Child2Colour", "Child2Picture", "Child3Name", "Child3Colour", "Child3Picture",
+                                  "Child4Name", "Child4Colour", "Child4Picture", "Child5Name", "Child5Colour", "Child5Picture",
+                                  "Child6Name", "Child6Colour", "Child6Picture"}))
         << "the keys in the order of the file";
 
     const auto changedValue = [&](const Changed* part, const SettingKey& key) -> std::optional<QString> {
@@ -678,12 +693,14 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
         return file;
     };
     const QByteArray defaults = fileOf([](const SettingKey& key) { return QString::fromLatin1(key.Default); });
-    // Every key changed, but for the seats after the first, which a table of one leaves as they are.
+    // Every key changed, but for the seats after the first, which a table of one leaves as they are,
+    // and the places of children, which an empty list leaves as they are.
     const QByteArray allChanged = fileOf([&](const SettingKey& key) {
         const QString name = key.Key();
         const bool laterSeat = name.startsWith(QLatin1String("Player")) && name != QLatin1String("Players") &&
                                !name.startsWith(QLatin1String("Player1"));
-        return laterSeat ? QString::fromLatin1(key.Default) : anyChangedValue(key).value_or(QString());
+        const bool child = name.startsWith(QLatin1String("Child")) && name != QLatin1String("Children");
+        return laterSeat || child ? QString::fromLatin1(key.Default) : anyChangedValue(key).value_or(QString());
     });
 
     std::vector<const Changed*> cases{nullptr};
