@@ -90,7 +90,8 @@ PlayersStrip::PlayersStrip(QWidget* parent) : QWidget(parent) {
     MakeBeginsLabel(grid);
     auto* row = new QHBoxLayout;
     row->setSpacing(3);
-    grid->addLayout(row, 1, 1);
+    // The row of small tokens runs under the headline and who begins both.
+    grid->addLayout(row, 1, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     for (int i = 0; i < Players::MaxPlayers; ++i) {
         auto* token = new QLabel(this);
@@ -144,6 +145,7 @@ void PlayersStrip::ShowBeginner(int place) {
     const Player& player = table.At(place);
     const QString text = QStringLiteral("%1 begins").arg(player.Name);
     Say(beginsLabel, player.Computer ? text + QStringLiteral(", the computer plays") : text, text);
+    beginsLabel->show();
 }
 
 QString PlayersStrip::BeginnerText() const { return beginsLabel->text(); }
@@ -235,7 +237,8 @@ void PlayersStrip::ShowTurn(int current, const std::vector<int>& pairs) {
 
 void PlayersStrip::ShowWinners(const std::vector<int>& winners, const std::vector<int>& pairs) {
     if (winners.empty()) return;
-    // Every winner's token, large, side by side.
+    // Who began is of the game in play: the end's text takes its room.
+    beginsLabel->hide();
     // Every winner's token side by side, large, and smaller where several would take more than a
     // third of the strip from the text beside them.
     const int gap = 4, n = static_cast<int>(winners.size());
