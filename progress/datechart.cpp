@@ -211,7 +211,8 @@ void PlotDates(QChart* chart, const std::vector<LevelChart>& levels, Measure mea
     const qint64 days = std::max<qint64>(1, from.date().daysTo(to.date()));
     // A few days are labelled with the hour too, so that no two labels read the same.
     x->setFormat(days <= 3 ? locale.dateTimeFormat(QLocale::ShortFormat) : locale.dateFormat(QLocale::ShortFormat));
-    x->setTickCount(days <= 3 ? 5 : int(std::min<qint64>(days + 1, 7)));
+    // Five labels at most, so that dates written in full fit a chart of the window's narrowest.
+    x->setTickCount(days <= 3 ? 3 : int(std::min<qint64>(days + 1, 5)));
     x->setTitleText(QStringLiteral("Date"));
     x->setRange(from, to);
     auto* y = new QValueAxis;
@@ -313,16 +314,16 @@ QStringList DateSummary(const QString& whose, const std::vector<GameRecord>& gam
 }
 
 QString RangeWords(const DateChoice& choice, const QDateTime& now) {
-    if (choice.span == DateSpan::All) return QStringLiteral("every game");
+    if (choice.span == DateSpan::All) return QStringLiteral("All games");
     const DateRange range = Resolve(choice, now);
     const QLocale locale;
     const QString days = QStringLiteral("%1 to %2").arg(locale.toString(range.from.date(), QLocale::ShortFormat),
                                                         locale.toString(range.to.date().addDays(-1), QLocale::ShortFormat));
     switch (choice.span) {
-    case DateSpan::LastWeek: return QStringLiteral("the last week, ") + days;
-    case DateSpan::LastMonth: return QStringLiteral("the last month, ") + days;
-    case DateSpan::ThisTerm: return QStringLiteral("this term, ") + days;
-    default: return days;
+    case DateSpan::LastWeek: return QStringLiteral("Games of the last week, ") + days;
+    case DateSpan::LastMonth: return QStringLiteral("Games of the last month, ") + days;
+    case DateSpan::ThisTerm: return QStringLiteral("Games of this term, ") + days;
+    default: return QStringLiteral("Games from ") + days;
     }
 }
 

@@ -103,5 +103,6 @@ private:
     QDateEdit* to;
 };
 
-// The range in words: "the last month", or "3/1/26 to 3/31/26" as the player's language writes dates.
+// The range in words, as a report's heading gives it: "Games of the last month, 14/12/2026 to
+// 13/01/2027", "All games", dates as the player's language writes them.
 QString RangeWords(const DateChoice& choice, const QDateTime& now);

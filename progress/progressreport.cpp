@@ -176,7 +176,7 @@ ReportLayout WriteReport(const QString& path, const std::vector<ReportSection>& 
         const ReportSection& section = sections[size_t(s)];
         if (s > 0) pages.NewPage();
         pages.Text(section.title, heading, 4);
-        pages.Text(QStringLiteral("Games of %1; made on %2")
+        pages.Text(QStringLiteral("%1; made on %2")
                        .arg(RangeWords(choice, now), locale.toString(now.toLocalTime().date(), QLocale::ShortFormat)),
                    text, 10);
         pages.Text(DateSummary(section.title, section.games, choice, now).join(QLatin1Char('\n')), summaryFont, 12);

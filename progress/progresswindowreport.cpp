@@ -97,7 +97,9 @@ void ProgressWindow::ReportTo(const QString& path, bool everyone, std::function<
         if (done) done(written.error.isEmpty());
     };
     if (everyone) return Everyone(QStringLiteral("Reading every child's games\u2026"), write);
-    write({ReportSection{Player(), ShownName(), everyGame}});
+    // On this computer the child's name leads, as in a report of every child.
+    const QString title = ClassName().isEmpty() ? QStringLiteral("%1, %2").arg(Player(), ShownName()) : ShownName();
+    write({ReportSection{Player(), title, everyGame}});
 }
 
 void ProgressWindow::ExportEveryoneTo(const QString& path, std::function<void(bool)> done) {
