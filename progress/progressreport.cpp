@@ -81,7 +81,7 @@ constexpr int PlayerColumn = 1;
 void DrawTable(ReportPages& pages, const QString& title, const std::vector<GameRecord>& games, const ReportStep& step,
                int done, int total, bool* stopped) {
     QPainter& painter = pages.painter;
-    QFont font = painter.font();
+    QFont font;  // the application's, whatever the text above it was written in
     font.setPointSizeF(8);
     QFont bold = font;
     bold.setBold(true);
@@ -193,7 +193,15 @@ ReportLayout WriteReport(const QString& path, const std::vector<ReportSection>& 
             layout.charts.push_back({pages.page, QRectF(onPage.x() / page.width(), onPage.y() / page.height(),
                                                         onPage.width() / page.width(), onPage.height() / page.height())});
         }
-        pages.y += height + 14;
+        pages.y += height + 4;
+        QFont note = text;
+        note.setPointSizeF(8);
+        note.setItalic(true);
+        pages.Text(QStringLiteral("Each dot is a game (past %1 games of a level, the mean of a few in a row); the line is the "
+                                  "mean of the last %2 games, the dashes the trend over these dates.")
+                       .arg(MostPoints)
+                       .arg(RollingGames),
+                   note, 10);
         if (shown.empty()) pages.Text(QStringLiteral("No games in these dates."), text, 0);
         else DrawTable(pages, section.title, shown, step, s, total, &stopped);
     }

@@ -211,17 +211,61 @@ TEST_F(ProgressReport, OneChildIsNotAskedWhoseGamesAndHerFirstPageIsPictured) {
     };
     const QString pdf = dir.filePath("ana.pdf");
     window->ChooseReportFile = [&] { return pdf; };
-    window->ChooseDates({DateSpan::All});
     window->MakeReport();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsReporting(); }, 20000));
     EXPECT_FALSE(asked);
-    EXPECT_TRUE(TextOf(pdf, 1).startsWith("Ana, Alphabet All games; made on 13/01/2027")) << TextOf(pdf, 1).left(80).toStdString();
+    EXPECT_TRUE(TextOf(pdf, 1).startsWith("Ana, Alphabet Games of the last month, 14/12/2026 to 13/01/2027; made on 13/01/2027 "
+                                          "Ana, Alphabet, Level One: 31 games this month"))
+        << TextOf(pdf, 1).left(200).toStdString();
+    // Every game: the heading says so, and no period before is compared.
+    window->ChooseDates({DateSpan::All});
+    window->MakeReport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsReporting(); }, 20000));
+    EXPECT_TRUE(TextOf(pdf, 1).startsWith("Ana, Alphabet All games; made on 13/01/2027 Ana, Alphabet, Level One: 62 games in "
+                                          "all, about 3.5 tiles per pair Tiles turned"))
+        << TextOf(pdf, 1).left(200).toStdString();
+    window->ChooseDates({DateSpan::LastMonth});
+    window->MakeReport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsReporting(); }, 20000));
+}
+
+// The picture for README: two months of a child at two levels, getting better by fits and starts,
+// as the first page of her report over the last month; with TWINDLE_SCREENS_DIR set, saved there
+// as report.png.
+TEST(ProgressReportPicture, TwoMonthsOfAChildArePictured) {
+    QTemporaryDir dir;
+    ProgressRecord record(dir.filePath("progress.sqlite"));
+    for (int day = 0; day < 62; ++day) {
+        const QDate date = Now.date().addDays(day - 61);
+        const double better = 1.0 - day / 80.0, wobble = ((day * 37) % 11 - 5) / 10.0;
+        GameRecord one = Game("Maya", "alphabet", date, 1, 6, int(6 * (2.2 + 1.6 * better + 0.5 * wobble)));
+        one.seconds = 25 + 2 * one.tilesTurned;
+        record.Record(one);
+        if (day % 3 == 0) {
+            GameRecord two = Game("Maya", "alphabet", date, 2, 8, int(8 * (2.6 + 1.8 * better + 0.4 * wobble)));
+            two.seconds = 30 + 2 * two.tilesTurned;
+            record.Record(two);
+        }
+    }
+    ASSERT_TRUE(record.WaitForWrites(std::chrono::seconds(20)));
+    ProgressWindow window(record);
+    window.Now = [] { return Now; };
+    window.show();
+    ASSERT_TRUE(window.Show("Maya", "alphabet", false));
+    window.ChooseDates({DateSpan::LastMonth});
+    const QString pdf = dir.filePath("maya.pdf");
+    window.ChooseReportFile = [&] { return pdf; };
+    window.MakeReport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.IsReporting(); }, 20000));
+    const QString first = TextOf(pdf, 1);
+    EXPECT_TRUE(first.contains("Maya, Alphabet, Level One: 31 games this month, about ")) << first.left(300).toStdString();
+    EXPECT_TRUE(first.contains(", down from ")) << first.left(300).toStdString();
+    QTemporaryDir pictures;
+    const auto pages = PagesOf(pdf, pictures.path(), 80);
+    ASSERT_FALSE(pages.empty());
     const QString docs = qEnvironmentVariable("TWINDLE_SCREENS_DIR");
     if (!docs.isEmpty()) {
         QDir().mkpath(docs);
-        QTemporaryDir pictures;
-        const auto pages = PagesOf(pdf, pictures.path(), 80);
-        ASSERT_FALSE(pages.empty());
         EXPECT_TRUE(pages[0].save(QDir(docs).filePath("report.png")));
     }
 }
