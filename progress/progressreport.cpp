@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -142,7 +143,13 @@ void DrawTable(ReportPages& pages, const QString& title, const std::vector<GameR
 ReportLayout WriteReport(const QString& path, const std::vector<ReportSection>& sections, const DateChoice& choice,
                          const QDateTime& now, const ReportStep& step) {
     ReportLayout layout;
-    QPdfWriter pdf(path);
+    // Written aside and put in place whole, so that a report stopped or failed leaves no half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        layout.error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+        return layout;
+    }
+    QPdfWriter pdf(&file);
     pdf.setResolution(Dpi);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
                                   QPageLayout::Millimeter));
@@ -207,9 +214,14 @@ ReportLayout WriteReport(const QString& path, const std::vector<ReportSection>& 
     }
     if (total == 0) pages.Text(QStringLiteral("No games recorded yet."), heading, 0);
     layout.pages = pages.page + 1;
-    if (!painter.end()) layout.error = QStringLiteral("%1 could not be written.").arg(path);
-    if (stopped) layout.error = QStringLiteral("The report was stopped.");
-    if (!stopped && step) step(total, total);
+    const bool drawn = painter.end();
+    if (stopped) {
+        file.cancelWriting();
+        layout.error = StoppedReport;
+        return layout;
+    }
+    if (!drawn || !file.commit()) layout.error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+    else if (step) step(total, total);
     return layout;
 }
 

@@ -30,8 +30,9 @@ struct ReportLayout {
     };
     int pages = 0;
     std::vector<Chart> charts;
-    QString error;  // why the file could not be written; empty when it was
+    QString error;  // why the file could not be written (StoppedReport when cancelled); empty when it was
 };
+inline const QString StoppedReport = QStringLiteral("The report was stopped.");
 
 // Called as the work goes on, with the parts done and all of them; false stops the work.
 using ReportStep = std::function<bool(int done, int total)>;

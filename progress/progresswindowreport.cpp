@@ -92,7 +92,8 @@ void ProgressWindow::ReportTo(const QString& path, bool everyone, std::function<
         const ReportLayout written =
             WriteReport(path, sections, Dates(), Now(), ShowProgress(QStringLiteral("Writing the report\u2026")));
         EndProgress();
-        if (!written.error.isEmpty())
+        // A parent who cancelled is told nothing more.
+        if (!written.error.isEmpty() && written.error != StoppedReport)
             QMessageBox::warning(this, QStringLiteral("Report"), QStringLiteral("The report was not written. %1").arg(written.error));
         if (done) done(written.error.isEmpty());
     };

@@ -199,6 +199,28 @@ TEST_F(ProgressReport, TheReportOfTheChildShownHoldsHerAloneAndTheSpreadsheetOfE
                                       "2027-01-07 09:00:00,Ben,Alphabet,No,One,Direct Match,No,6,12,40,,,\r\n").toStdString());
 }
 
+// The progress bar's steps: each part is told as it begins, and a parent who cancels stops the
+// work there, the report said not to be written.
+TEST_F(ProgressReport, EachPartIsToldAsItIsWrittenAndCancellingStopsTheWork) {
+    std::vector<ReportSection> sections;
+    for (const char* child : {"Ana", "Ben", "Cleo"})
+        sections.push_back({child, QStringLiteral("%1, Alphabet").arg(child), record->Games("Ana", "alphabet", false)});
+    std::vector<std::pair<int, int>> told;
+    const ReportLayout whole = WriteReport(dir.filePath("whole.pdf"), sections, {DateSpan::LastWeek}, Now, [&](int done, int total) {
+        told.emplace_back(done, total);
+        return true;
+    });
+    EXPECT_EQ(whole.error, "");
+    EXPECT_EQ(whole.pages, 3);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+
+    const ReportLayout stopped = WriteReport(dir.filePath("stopped.pdf"), sections, {DateSpan::LastWeek}, Now,
+                                             [&](int done, int) { return done < 1; });
+    EXPECT_EQ(stopped.error, StoppedReport);
+    EXPECT_EQ(stopped.charts.size(), 2u) << "parts written after the cancel";
+    EXPECT_FALSE(QFile::exists(dir.filePath("stopped.pdf"))) << "half a report is left behind";
+}
+
 // One child alone is not asked whose games: her report is written straight away. With
 // TWINDLE_SCREENS_DIR set, its first page is also pictured there as report.png.
 TEST_F(ProgressReport, OneChildIsNotAskedWhoseGamesAndHerFirstPageIsPictured) {
