@@ -37,6 +37,13 @@ void ProgressWindow::ShowDates() {
     // Sized from the first rows only, so that a long record opens as fast as a short one.
     table->resizeColumnsToContents();
     summary->setText(DateSummary(ShownName(), everyGame, choice, now).join(QLatin1Char('\n')));
+    // What the dots and lines are, where the legend names only the levels.
+    const QString lines = QStringLiteral("Each dot is a game (past %1 games of a level, the mean of a few in a row); the line "
+                                         "is the mean of the last %2 games, the dashes the trend over these dates.")
+                              .arg(MostPoints)
+                              .arg(RollingGames);
+    turnsView->setToolTip(lines);
+    secondsView->setToolTip(lines);
     turnsView->setAccessibleDescription(summary->text());
     secondsView->setAccessibleDescription(summary->text());
 }
