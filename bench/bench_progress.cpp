@@ -55,7 +55,8 @@ GameRecord RecordedGame(int n) {
     return g;
 }
 
-// Opens the window over a record, chooses the player's set and draws it whole, charts included.
+// Opens the window over a record, chooses the player's set and draws it whole, charts included: over
+// every game, the widest range of dates the window charts.
 double OpenMs(ProgressRecord& record) {
     const auto t0 = Clock::now();
     ProgressWindow window(record);
@@ -262,7 +263,8 @@ int main(int argc, char** argv) {
                  r, Worst(recorded), u, r - u < 1.0 ? "met" : "**not met**");
     const double o = Median(opens), f = Median(floorOpens);
     std::fprintf(out,
-                 "| Progress window opened, charts drawn, 10,000 games (3,334 of the set shown) | %.1f ms (worst %.1f) | < 300 ms | "
+                 "| Progress window opened, date charts drawn (every game: 3,334 of the set shown, each level's games, rolling mean "
+                 "and trend), 10,000 games | %.1f ms (worst %.1f) | < 300 ms | "
                  "%.1f ms with one game | %s |\n",
                  o, Worst(opens), f, o < 300 ? "met" : "**not met**");
     std::fprintf(out, "| Opening the record of 10,000 games (its file checked) | %.1f ms (worst %.1f) | – | %.1f ms with one game | measured |\n",

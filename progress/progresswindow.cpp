@@ -1,6 +1,7 @@
 #include "progress/progresswindow.h"
 
 #include "model/choices.h"
+#include "progress/datechart.h"
 #include "progress/gamestablemodel.h"
 #include "services/progresscsv.h"
 
@@ -29,32 +30,11 @@
 
 namespace {
 
-QString LevelTitle(int level) {
-    const ChoiceRow* row = level >= INT16_MIN && level <= INT16_MAX ? LevelChoice(int16_t(level)) : nullptr;
-    return row ? QString::fromLatin1(row->Spoken) : QStringLiteral("Level %1").arg(level);
-}
-
 // The record files a built-in set under its key; the window shows the set's menu caption.
 QString SetName(const QString& name, bool own) {
     const QByteArray key = name.toUtf8();
     const ChoiceRow* set = own ? nullptr : ImageSetByKey({key.constData(), size_t(key.size())});
     return set ? QString::fromLatin1(set->Caption) : name;
-}
-
-// None for a player who cleared no pair: her tiles show in the table, and the chart leaves the game out.
-std::optional<double> TurnsPerPair(const GameRecord& g) {
-    return g.pairs > 0 ? std::optional<double>(double(g.tilesTurned) / g.pairs) : std::nullopt;
-}
-
-// The charted games of each level, oldest first.
-std::map<int, std::vector<const GameRecord*>> ByLevel(const std::vector<GameRecord>& newestFirst) {
-    std::map<int, std::vector<const GameRecord*>> levels;
-    for (const auto& g : newestFirst) {
-        auto& list = levels[g.level];
-        if (list.size() < size_t(ProgressWindow::ChartedGames)) list.push_back(&g);
-    }
-    for (auto& [level, list] : levels) std::reverse(list.begin(), list.end());
-    return levels;
 }
 
 QChartView* MakeChartView(const QString& title, QWidget* parent) {
@@ -68,65 +48,6 @@ QChartView* MakeChartView(const QString& title, QWidget* parent) {
     view->setAccessibleName(title);
     return view;
 }
-
-void Plot(QChart* chart, const std::map<int, std::vector<const GameRecord*>>& levels,
-          std::optional<double> (*value)(const GameRecord&), const QString& yTitle, const char* yFormat, std::optional<double> best) {
-    chart->removeAllSeries();
-    for (auto* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto* x = new QValueAxis;
-    x->setTitleText(QStringLiteral("Game"));
-    x->setLabelFormat(QStringLiteral("%d"));
-    auto* y = new QValueAxis;
-    y->setTitleText(yTitle);
-    y->setLabelFormat(QString::fromLatin1(yFormat));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    int most = 1;
-    double top = best.value_or(0.0);
-    for (const auto& [level, list] : levels) {
-        auto* series = new QLineSeries;
-        series->setName(LevelTitle(level));
-        series->setPointsVisible(true);
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::optional<double> v = value(*list[i]);
-            if (!v) continue;
-            series->append(double(i + 1), *v);
-            top = std::max(top, *v);
-        }
-        most = std::max(most, int(list.size()));
-        chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    if (best) {
-        auto* line = new QLineSeries;
-        line->setName(QStringLiteral("Best: one turn per pair"));
-        QPen pen(Qt::darkGreen);
-        pen.setStyle(Qt::DashLine);
-        pen.setWidth(2);
-        line->setPen(pen);
-        line->append(1.0, *best);
-        line->append(double(std::max(most, 2)), *best);
-        chart->addSeries(line);
-        line->attachAxis(x);
-        line->attachAxis(y);
-    }
-    x->setRange(1, std::max(most, 2));
-    x->setTickCount(std::min(std::max(most, 2), 11));
-    // Without games the seconds still read as a scale of whole seconds.
-    y->setRange(0, top > 0 ? top * 1.1 : 10.0);
-    y->applyNiceNumbers();
-    // Whole seconds are labelled by whole steps, so that no two labels read the same.
-    if (QString::fromLatin1(yFormat) == QLatin1String("%.0f") && (y->max() - y->min()) / (y->tickCount() - 1) < 1.0) {
-        y->setRange(0, 5);
-        y->setTickCount(6);
-    }
-}
-
-std::optional<double> Seconds(const GameRecord& g) { return g.seconds; }
 
 QString SetLabel(const QString& name, bool own) {
     return own ? QStringLiteral("%1 (own set)").arg(name) : SetName(name, false);
@@ -171,6 +92,7 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     classes->setVisible(false);
     setTabOrder(classes, players);
     setTabOrder(players, sets);
+    AddDates(choosers);
     layout->addLayout(choosers);
 
     auto* charts = new QHBoxLayout;
@@ -224,6 +146,7 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     setTabOrder(overview, table);  // read left to right
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    AddReportButton(buttons);
     exportButton = buttons->addButton(QStringLiteral("&Export to CSV..."), QDialogButtonBox::ActionRole);
     forgetButton = buttons->addButton(QStringLiteral("&Forget This Player..."), QDialogButtonBox::DestructiveRole);
     exportButton->setAutoDefault(false);
@@ -470,39 +393,9 @@ void ProgressWindow::ShowGames() {
 
 void ProgressWindow::Present(std::vector<GameRecord> list) {
     loading = false;
-    const QVariantList set = sets->currentData().toList();
-    games->SetGames(std::move(list));
-    const auto levels = ByLevel(games->Games());
-    Plot(TurnsChart(), levels, &TurnsPerPair, QStringLiteral("Tiles per pair"), "%.1f", 2.0);
-    Plot(SecondsChart(), levels, &Seconds, QStringLiteral("Seconds"), "%.0f", std::nullopt);
-    // Sized from the first rows only, so that a long record opens as fast as a short one.
-    table->resizeColumnsToContents();
-
-    QStringList lines;
-    for (const auto& [level, charted] : levels) {
-        const auto& first = *charted.front();
-        const auto& last = *charted.back();
-        const QString setName = set.isEmpty() ? AllImageSets : SetName(set.value(0).toString(), set.value(1).toBool());
-        QString line = QStringLiteral("%1, %2: %3 %4")
-                           .arg(Whose() + setName, LevelTitle(level))
-                           .arg(charted.size())
-                           .arg(charted.size() == 1 ? QStringLiteral("game") : QStringLiteral("games"));
-        // Tiles per pair over the games charted for it, those where the player cleared a pair.
-        const auto paired = [](const GameRecord* g) { return g->pairs > 0; };
-        const auto firstPaired = std::ranges::find_if(charted, paired);
-        if (firstPaired != charted.end()) {
-            const auto lastPaired = std::ranges::find_if(charted.rbegin(), charted.rend(), paired);
-            line += QStringLiteral(", tiles turned per pair from %1 to %2")
-                        .arg(*TurnsPerPair(**firstPaired), 0, 'f', 1)
-                        .arg(*TurnsPerPair(**lastPaired), 0, 'f', 1);
-        }
-        lines << line + QStringLiteral(", seconds from %1 to %2").arg(first.seconds).arg(last.seconds);
-    }
-    if (lines.isEmpty()) lines << QStringLiteral("No games recorded yet.");
-    summary->setText(lines.join(QLatin1Char('\n')));
-    turnsView->setAccessibleDescription(summary->text());
-    secondsView->setAccessibleDescription(summary->text());
-    exportButton->setEnabled(!games->Games().empty());
+    everyGame = std::move(list);
+    ShowDates();
+    exportButton->setEnabled(!everyGame.empty());
     forgetButton->setEnabled(players->currentIndex() >= 0 && !forgetting && (ClassName().isEmpty() || !Player().isEmpty()));
 }
 
@@ -510,6 +403,11 @@ void ProgressWindow::Present(std::vector<GameRecord> list) {
 QString ProgressWindow::Whose() const {
     if (ClassName().isEmpty()) return {};
     return QStringLiteral("%1, %2, ").arg(ClassName(), Player().isEmpty() ? QStringLiteral("whole class") : Player());
+}
+
+QString ProgressWindow::ShownName() const {
+    const QVariantList set = sets->currentData().toList();
+    return Whose() + (set.isEmpty() ? AllImageSets : SetName(set.value(0).toString(), set.value(1).toBool()));
 }
 
 bool ProgressWindow::Show(const QString& player, const QString& imageSet, bool ownSet) {
@@ -543,8 +441,12 @@ bool ProgressWindow::ExportTo(const QString& path) {
 }
 
 void ProgressWindow::ExportCsv() {
+    const std::optional<bool> everyone = SeveralChildren() ? ChooseEveryone(QStringLiteral("Export to CSV")) : false;
+    if (!everyone) return;
     const QString path = ChooseCsvFile();
-    if (!path.isEmpty()) ExportTo(path);
+    if (path.isEmpty()) return;
+    if (*everyone) ExportEveryoneTo(path);
+    else ExportTo(path);
 }
 
 void ProgressWindow::ForgetThisPlayer() {

@@ -43,7 +43,7 @@ TEST(ProgressWindowModule, GameProgressOpensTheWindowFromItsModuleOverTheGameJus
     QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 1, 5000);
     bool summarised = false;
     for (auto* label : window->findChildren<QLabel*>())
-        summarised |= label->text().startsWith(QStringLiteral("Pictures, Level One: 1 game, tiles turned per pair from 2.0 to 2.0"));
+        summarised |= label->text().startsWith(QStringLiteral("Pictures, Level One: 1 game in all, about "));
     EXPECT_TRUE(summarised) << "the summary of the game just played";
     // A game that ends while the window is open shows in it.
     h.A().NewGame();

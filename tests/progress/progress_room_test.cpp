@@ -352,10 +352,10 @@ TEST(RecordOfGames, EachPlayersRowHasTheirOwnTilesAndTheComputersStrength) {
     EXPECT_EQ(window.Table().data(window.Table().index(0, 8)).toString(), "2");
     for (auto* s : window.TurnsChart()->series()) {
         if (s->name() == QStringLiteral("Level One")) {
-            EXPECT_TRUE(static_cast<QLineSeries*>(s)->points().isEmpty()) << "a game without a pair is charted";
+            EXPECT_TRUE(qobject_cast<QXYSeries*>(s)->points().isEmpty()) << "a game without a pair is charted";
         }
     }
-    EXPECT_FALSE(window.Summary().contains(QStringLiteral("tiles turned per pair"))) << window.Summary().toStdString();
+    EXPECT_FALSE(window.Summary().contains(QStringLiteral("tiles per pair"))) << window.Summary().toStdString();
 }
 
 // A child playing alone is recorded under the name the Players dialog gave the one seat, and after
@@ -435,6 +435,7 @@ TEST(RecordOfGames, TheProgressWindowIsGoneRoundByTabAndEveryStopIsNamed) {
     QTRY_VERIFY(QApplication::activeWindow() == &window);
     auto* players = window.findChildren<QComboBox*>().at(0);
     players->setFocus();
+    for (QWidget* w = players->nextInFocusChain(); w != players; w = w->nextInFocusChain()) if (w->isVisible() && w->focusPolicy() & Qt::TabFocus) qDebug() << w << w->accessibleName() << (w->property("text").toString());
     QList<QWidget*> stops;
     for (QWidget* w = players; w && !stops.contains(w); w = QApplication::focusWidget()) {
         stops << w;
@@ -452,12 +453,12 @@ TEST(RecordOfGames, TheProgressWindowIsGoneRoundByTabAndEveryStopIsNamed) {
         for (const auto& [label, relation] : a->relations(QAccessible::Label))
             names << label->text(QAccessible::Name).remove(QLatin1Char('&'));
     }
-    for (const char* expected : {"Player:", "Image set:", "Chart summary", "Games, newest first", "Export to CSV...",
-                                 "Forget This Player...", "Close"})
+    for (const char* expected : {"Player:", "Image set:", "Dates:", "Chart summary", "Games, newest first", "Export to CSV...",
+                                 "Report...", "Forget This Player...", "Close"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected << " is not reached by Tab: "
                                                                    << names.join(QStringLiteral(" / ")).toStdString();
     // Each chart is described by the summary, which says the one game played.
-    EXPECT_TRUE(window.Summary().startsWith(QStringLiteral("Pictures, Level One: 1 game, tiles turned per pair from 2.0 to 2.0")))
+    EXPECT_TRUE(window.Summary().startsWith(QStringLiteral("Pictures, Level One: 1 game in all, about ")))
         << window.Summary().toStdString();
     for (const char* chart : {"Tiles turned per pair", "Seconds"}) {
         const auto at = names.indexOf(QString::fromLatin1(chart));
@@ -622,12 +623,12 @@ TEST(RecordOfGames, ATermOfGamesIsChartedPerLevelAndPictured) {
     ProgressWindow& window = OpenFromTheMenu(h);
     ASSERT_EQ(window.Table().Games().size(), size_t(3 * Rounds));
     QChart* chart = window.TurnsChart();
-    ASSERT_EQ(chart->series().size(), 4) << "a line per level and the best possible";
+    ASSERT_EQ(chart->series().size(), 10) << "each level's games, mean and trend, and the best possible";
     for (const auto& [name, expected] : turnsPerPair) {
         SCOPED_TRACE(name);
-        QLineSeries* line = nullptr;
+        QXYSeries* line = nullptr;
         for (auto* s : chart->series())
-            if (s->name() == QString::fromStdString(name)) line = static_cast<QLineSeries*>(s);
+            if (s->name() == QString::fromStdString(name)) line = qobject_cast<QXYSeries*>(s);
         ASSERT_NE(line, nullptr);
         const QList<QPointF> points = line->points();
         ASSERT_EQ(points.size(), qsizetype(expected.size()));
@@ -637,7 +638,7 @@ TEST(RecordOfGames, ATermOfGamesIsChartedPerLevelAndPictured) {
     EXPECT_EQ(window.Table().Games().front().verdict, KeyOfVerdictShown(h));
     EXPECT_EQ(window.Table().data(window.Table().index(0, 11)).toString(), h.Label(QStringLiteral("lblWinner"))->Caption());
     EXPECT_EQ(window.Summary().count(QLatin1Char('\n')), 2) << window.Summary().toStdString();
-    EXPECT_TRUE(window.Summary().contains(QStringLiteral("Alphabet, Level Three: 10 games, tiles turned per pair from ")));
+    EXPECT_TRUE(window.Summary().contains(QStringLiteral("Alphabet, Level Three: 10 games in all, about ")));
 
     const QPixmap shot = window.grab();
     ASSERT_FALSE(shot.isNull());

@@ -1,5 +1,6 @@
 // The Progress window over a known record: its charts' lines, the summary a screen reader reads,
 // the table, the exported file and forgetting a player.
+#include "progress/datechart.h"
 #include "progress/gamestablemodel.h"
 #include "progress/progresswindow.h"
 #include "progress/recordsource.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimeZone>
+#include <QDateTimeAxis>
+#include <QLocale>
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
@@ -43,9 +46,13 @@ GameRecord Game(int minute, QString player, int level, int pairs, int tilesTurne
     return g;
 }
 
+// A game's place on a chart's date axis.
+double At(int minute) { return double(Start.addSecs(60 * minute).toMSecsSinceEpoch()); }
+double Midnight(QDate day) { return double(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch()); }
+
 QList<QPointF> PointsOf(QChart* chart, const QString& name) {
     for (auto* s : chart->series())
-        if (s->name() == name) return static_cast<QLineSeries*>(s)->points();
+        if (s->name() == name) return qobject_cast<QXYSeries*>(s)->points();
     ADD_FAILURE() << "no line " << name.toStdString();
     return {};
 }
@@ -76,21 +83,92 @@ TEST_F(ProgressWindowTest, TheChartsDrawOneLinePerLevelOverThePlayersGamesOfTheS
     ProgressWindow window(*record);
     window.show();
     ASSERT_TRUE(window.Show("Ana", "alphabet", false));
+    // Each game at the time it ended, the axis over the days of every game.
     EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"),
-              (QList<QPointF>{{1, 19.0 / 6}, {2, 16.0 / 6}, {3, 13.0 / 6}}));
-    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level Two"), (QList<QPointF>{{1, 30.0 / 8}}));
-    EXPECT_EQ(PointsOf(window.TurnsChart(), "Best: one turn per pair"), (QList<QPointF>{{1, 2}, {3, 2}}));
-    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One"), (QList<QPointF>{{1, 80}, {2, 61}, {3, 45}}));
-    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level Two"), (QList<QPointF>{{1, 120}}));
-    EXPECT_EQ(window.TurnsChart()->series().size(), 3);
+              (QList<QPointF>{{At(0), 19.0 / 6}, {At(2), 16.0 / 6}, {At(3), 13.0 / 6}}));
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level Two"), (QList<QPointF>{{At(1), 30.0 / 8}}));
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Best: one turn per pair"),
+              (QList<QPointF>{{Midnight(Start.date()), 2}, {Midnight(Start.date().addDays(1)), 2}}));
+    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One"), (QList<QPointF>{{At(0), 80}, {At(2), 61}, {At(3), 45}}));
+    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level Two"), (QList<QPointF>{{At(1), 120}}));
+    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One, mean of the last 5 games"),
+              (QList<QPointF>{{At(0), 80}, {At(2), 70.5}, {At(3), 62}}));
+    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One, trend").size(), 2);
+    EXPECT_EQ(window.TurnsChart()->series().size(), 7) << "games, mean and trend of two levels, and the best possible";
     EXPECT_EQ(window.Summary(),
-              "Alphabet, Level One: 3 games, tiles turned per pair from 3.2 to 2.2, seconds from 80 to 45\n"
-              "Alphabet, Level Two: 1 game, tiles turned per pair from 3.8 to 3.8, seconds from 120 to 120");
+              "Alphabet, Level One: 3 games in all, about 2.7 tiles per pair\n"
+              "Alphabet, Level Two: 1 game in all, about 3.8 tiles per pair");
 
     // An own set of the same name is a set of its own.
     ASSERT_TRUE(window.Show("Ana", "Alphabet", true));
-    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"), (QList<QPointF>{{1, 2}}));
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"), (QList<QPointF>{{At(5), 2}}));
     EXPECT_EQ(window.Table().rowCount(), 1);
+}
+
+// A parent picks the last month, the last week or two days of her own: the charts, the table and
+// the summary show that range's games, compared with the same time before it.
+TEST(ProgressWindowDates, ChoosingARangeShowsItsGamesInTheChartsTableAndSummary) {
+    QTemporaryDir dir;
+    ProgressRecord record(dir.filePath("progress.sqlite"));
+    const QDateTime now(QDate(2026, 5, 20), QTime(12, 0), QTimeZone::utc());
+    const auto on = [&](int month, int day, int tiles) {
+        GameRecord g = Game(0, "Ana", 1, 6, tiles, 40);
+        g.ended = QDateTime(QDate(2026, month, day), QTime(16, 0), QTimeZone::utc());
+        return g;
+    };
+    for (const auto& g : {on(1, 10, 30), on(4, 5, 24), on(4, 10, 24), on(5, 10, 18), on(5, 15, 18), on(5, 18, 18)})
+        record.Record(g);
+    ASSERT_TRUE(record.WaitForWrites(std::chrono::seconds(20)));
+    ProgressWindow window(record);
+    window.Now = [&] { return now; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.Show("Ana", "alphabet", false));
+    EXPECT_EQ(window.Table().rowCount(), 6) << "every game until a range is chosen";
+    QComboBox* dates = nullptr;
+    for (auto* box : window.findChildren<QComboBox*>())
+        if (box->accessibleName() == "Dates") dates = box;
+    ASSERT_NE(dates, nullptr);
+    EXPECT_EQ(dates->currentText(), "All games");
+
+    struct Case {
+        const char* what;
+        DateChoice choice;
+        int games;
+        QString summary;
+        QDate first, last;  // the days the date axis spans
+    };
+    const Case cases[] = {
+        {"the last month", {DateSpan::LastMonth}, 3,
+         "Alphabet, Level One: 3 games this month, about 3.0 tiles per pair, down from 4.0 last month", QDate(2026, 4, 21),
+         QDate(2026, 5, 21)},
+        {"the last week", {DateSpan::LastWeek}, 2,
+         "Alphabet, Level One: 2 games this week, about 3.0 tiles per pair, about the same as last week", QDate(2026, 5, 14),
+         QDate(2026, 5, 21)},
+        {"April", {DateSpan::Between, QDate(2026, 4, 1), QDate(2026, 4, 30)}, 2,
+         "Alphabet, Level One: 2 games from 01/04/2026 to 30/04/2026, about 4.0 tiles per pair", QDate(2026, 4, 1),
+         QDate(2026, 5, 1)},
+        {"this term", {DateSpan::ThisTerm}, 5, "Alphabet, Level One: 5 games this term, about 3.4 tiles per pair",
+         QDate(2026, 4, 1), QDate(2026, 5, 21)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.ChooseDates(c.choice);
+        EXPECT_EQ(window.Table().rowCount(), c.games);
+        EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One").size(), c.games);
+        EXPECT_EQ(window.Summary(), c.summary);
+        auto* axis = qobject_cast<QDateTimeAxis*>(window.TurnsChart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(axis, nullptr);
+        EXPECT_EQ(axis->min(), QDateTime(c.first, QTime(0, 0)));
+        EXPECT_EQ(axis->max(), QDateTime(c.last, QTime(0, 0)));
+        EXPECT_EQ(dates->currentIndex(), int(c.choice.span));
+    }
+    // The chooser itself, by keyboard: Alt+D and the arrow keys.
+    QTest::keyClick(&window, Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), dates);
+    QTest::keyClick(dates, Qt::Key_Up);
+    EXPECT_EQ(dates->currentText(), "The last month");
+    EXPECT_EQ(window.Table().rowCount(), 3);
 }
 
 // A child who turned tiles but cleared no pair in a game of several players: the table shows her
@@ -104,9 +182,9 @@ TEST(ProgressWindowPairs, AGameWithoutAPairHasNoPointOfTilesPerPair) {
     ASSERT_TRUE(record.WaitForWrites(std::chrono::seconds(20)));
     ProgressWindow window(record);
     ASSERT_TRUE(window.Show("Maya", "alphabet", false));
-    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"), (QList<QPointF>{{2, 5.0}, {4, 3.0}}));
-    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One"), (QList<QPointF>{{1, 30}, {2, 31}, {3, 32}, {4, 33}}));
-    EXPECT_EQ(window.Summary(), "Alphabet, Level One: 4 games, tiles turned per pair from 5.0 to 3.0, seconds from 30 to 33");
+    EXPECT_EQ(PointsOf(window.TurnsChart(), "Level One"), (QList<QPointF>{{At(1), 5.0}, {At(3), 3.0}}));
+    EXPECT_EQ(PointsOf(window.SecondsChart(), "Level One"), (QList<QPointF>{{At(0), 30}, {At(1), 31}, {At(2), 32}, {At(3), 33}}));
+    EXPECT_EQ(window.Summary(), "Alphabet, Level One: 4 games in all, about 3.8 tiles per pair");
     QStringList turned;
     for (int row = 0; row < window.Table().rowCount(); ++row) turned << window.Table().data(window.Table().index(row, 8)).toString();
     EXPECT_EQ(turned, (QStringList{"9", "6", "10", "4"}));
@@ -118,7 +196,7 @@ TEST(ProgressWindowPairs, AGameWithoutAPairHasNoPointOfTilesPerPair) {
     ProgressWindow second(alone);
     ASSERT_TRUE(second.Show("Maya", "alphabet", false));
     EXPECT_TRUE(PointsOf(second.TurnsChart(), "Level One").isEmpty());
-    EXPECT_EQ(second.Summary(), "Alphabet, Level One: 1 game, seconds from 30 to 30");
+    EXPECT_EQ(second.Summary(), "Alphabet, Level One: 1 game in all");
 }
 
 TEST_F(ProgressWindowTest, TheTableListsTheGamesNewestFirstAndExportsThemAsShown) {
@@ -138,6 +216,7 @@ TEST_F(ProgressWindowTest, TheTableListsTheGamesNewestFirstAndExportsThemAsShown
 
     const QString csv = dir.filePath("ana.csv");
     window.ChooseCsvFile = [&] { return csv; };
+    window.ChooseEveryone = [](const QString&) { return false; };
     window.ExportCsv();
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -250,6 +329,16 @@ TEST(ProgressWindowAxes, EveryAxisLabelIsADifferentNumber) {
         window.Show("Ana", "alphabet", false);
         for (QChart* chart : {window.TurnsChart(), window.SecondsChart()})
             for (QAbstractAxis* axis : chart->axes()) {
+                if (auto* dates = qobject_cast<QDateTimeAxis*>(axis)) {
+                    QStringList labels;
+                    const qint64 from = dates->min().toMSecsSinceEpoch(), to = dates->max().toMSecsSinceEpoch();
+                    for (int i = 0; i < dates->tickCount(); ++i)
+                        labels << QLocale().toString(QDateTime::fromMSecsSinceEpoch(from + (to - from) * i / (dates->tickCount() - 1)),
+                                                     dates->format());
+                    labels.removeDuplicates();
+                    EXPECT_EQ(labels.size(), dates->tickCount()) << labels.join(QStringLiteral(", ")).toStdString();
+                    continue;
+                }
                 auto* values = qobject_cast<QValueAxis*>(axis);
                 ASSERT_NE(values, nullptr);
                 SCOPED_TRACE((chart->title() + QStringLiteral(", ") + values->titleText()).toStdString());
@@ -404,7 +493,7 @@ TEST(ProgressWindowLoading, TheWindowOpenedWhileTheRecordOpensSaysLoadingAndShow
     holder.Release();
     QTRY_COMPARE_WITH_TIMEOUT(window.Table().rowCount(), 2, 15000);
     EXPECT_FALSE(window.IsLoading());
-    EXPECT_EQ(window.Summary(), "Alphabet, Level One: 2 games, tiles turned per pair from 3.2 to 2.7, seconds from 80 to 61");
+    EXPECT_EQ(window.Summary(), "Alphabet, Level One: 2 games in all, about 2.9 tiles per pair");
     EXPECT_EQ(window.Notice(), "");
     EXPECT_LT(meter.LongestMs(), LongestStallMs) << "the window stood still while its rows came";
 }
@@ -476,5 +565,6 @@ int main(int argc, char** argv) {
     tzset();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 // own record: her classes' charts, table and overview, the class's spreadsheet, forgetting a pupil,
 // the classes she may not see, and a server that cannot be read.
 #include "progress/gamestablemodel.h"
+#include "progress/datechart.h"
 #include "progress/progresswindow.h"
 #include "progress/recordsource.h"
 #include "progress/schoolsource.h"
@@ -15,6 +16,7 @@
 #include <QLineSeries>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLocale>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -50,9 +52,12 @@ GameRecord LocalGame(const QString& player, int tilesTurned) {
     return g;
 }
 
+// A game's place on the charts' date axis.
+double At(const char* ended) { return double(QDateTime::fromString(QString::fromLatin1(ended), Qt::ISODate).toMSecsSinceEpoch()); }
+
 QList<QPointF> PointsOf(QChart* chart, const QString& name) {
     for (auto* s : chart->series())
-        if (s->name() == name) return static_cast<QLineSeries*>(s)->points();
+        if (s->name() == name) return qobject_cast<QXYSeries*>(s)->points();
     ADD_FAILURE() << "no line " << name.toStdString();
     return {};
 }
@@ -145,11 +150,21 @@ TEST_F(TeacherView, TheClassesChartsTableAndOverviewComeFromTheServer) {
 
     // The whole class, every set: each pupil's games newest first, a line per level over them all.
     EXPECT_EQ(Column(window->Table(), 1), (QStringList{"Ben", "Ana", "Ana", "Ana", "Zoë, \"Z\""}));
-    EXPECT_EQ(PointsOf(window->TurnsChart(), "Level One"), (QList<QPointF>{{1, 2.0}, {2, 20.0 / 6}, {3, 16.0 / 6}, {4, 3.0}}));
-    EXPECT_EQ(PointsOf(window->TurnsChart(), "Level Two"), (QList<QPointF>{{1, 3.0}}));
+    EXPECT_EQ(PointsOf(window->TurnsChart(), "Level One"),
+              (QList<QPointF>{{At("2026-12-20T08:00:00Z"), 2.0}, {At("2027-01-01T10:00:00Z"), 20.0 / 6},
+                              {At("2027-01-04T09:00:00Z"), 16.0 / 6}, {At("2027-01-05T10:00:00Z"), 3.0}}));
+    EXPECT_EQ(PointsOf(window->TurnsChart(), "Level Two"), (QList<QPointF>{{At("2027-01-05T09:00:00Z"), 3.0}}));
     EXPECT_EQ(window->Summary(),
-              "2B, whole class, All image sets, Level One: 4 games, tiles turned per pair from 2.0 to 3.0, seconds from 30 to 55\n"
-              "2B, whole class, All image sets, Level Two: 1 game, tiles turned per pair from 3.0 to 3.0, seconds from 70 to 70");
+              "2B, whole class, All image sets, Level One: 4 games in all, about 2.8 tiles per pair\n"
+              "2B, whole class, All image sets, Level Two: 1 game in all, about 3.0 tiles per pair");
+    // The whole class over days of the teacher's own, compared with as many days before.
+    window->ChooseDates({DateSpan::Between, QDate(2027, 1, 2), QDate(2027, 1, 6)});
+    EXPECT_EQ(Column(window->Table(), 1), (QStringList{"Ben", "Ana", "Ana"}));
+    EXPECT_EQ(window->Summary(),
+              "2B, whole class, All image sets, Level One: 2 games from 02/01/2027 to 06/01/2027, about 2.8 tiles per pair, "
+              "down from 3.3 in the 5 days before\n"
+              "2B, whole class, All image sets, Level Two: 1 game from 02/01/2027 to 06/01/2027, about 3.0 tiles per pair");
+    window->ChooseDates({DateSpan::All});
     // This week's games of each pupil and her tiles turned per pair over them.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->Overview().rowCount() == 3; }, 10000));
     EXPECT_EQ(Column(window->Overview(), 0), (QStringList{"Ana", "Ben", "Zoë, \"Z\""}));
@@ -160,9 +175,11 @@ TEST_F(TeacherView, TheClassesChartsTableAndOverviewComeFromTheServer) {
     // One pupil and one set, as on her own machine.
     ASSERT_TRUE(window->Show("Ana", "alphabet", false));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->Table().rowCount() == 2; }, 10000));
-    EXPECT_EQ(PointsOf(window->TurnsChart(), "Level One"), (QList<QPointF>{{1, 20.0 / 6}, {2, 16.0 / 6}}));
-    EXPECT_EQ(PointsOf(window->SecondsChart(), "Level One"), (QList<QPointF>{{1, 60}, {2, 50}}));
-    EXPECT_EQ(window->Summary(), "2B, Ana, Alphabet, Level One: 2 games, tiles turned per pair from 3.3 to 2.7, seconds from 60 to 50");
+    EXPECT_EQ(PointsOf(window->TurnsChart(), "Level One"),
+              (QList<QPointF>{{At("2027-01-01T10:00:00Z"), 20.0 / 6}, {At("2027-01-04T09:00:00Z"), 16.0 / 6}}));
+    EXPECT_EQ(PointsOf(window->SecondsChart(), "Level One"),
+              (QList<QPointF>{{At("2027-01-01T10:00:00Z"), 60}, {At("2027-01-04T09:00:00Z"), 50}}));
+    EXPECT_EQ(window->Summary(), "2B, Ana, Alphabet, Level One: 2 games in all, about 3.0 tiles per pair");
 }
 
 TEST_F(TeacherView, TheClassSpreadsheetIsTheRecordsFileWithTheClassInALastColumn) {
@@ -171,6 +188,7 @@ TEST_F(TeacherView, TheClassSpreadsheetIsTheRecordsFileWithTheClassInALastColumn
     ASSERT_EQ(window->Table().rowCount(), 5);
     const QString csv = dir.filePath("2B.csv");
     window->ChooseCsvFile = [&] { return csv; };
+    window->ChooseEveryone = [](const QString&) { return false; };
     window->ExportCsv();
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -181,6 +199,33 @@ TEST_F(TeacherView, TheClassSpreadsheetIsTheRecordsFileWithTheClassInALastColumn
                                       "2027-01-05 09:00:00,Ana,Math,No,Two,Direct Match,Yes,8,24,70,300,WOW!,,2B\r\n"
                                       "2027-01-04 09:00:00,Ana,Alphabet,No,One,Direct Match,No,6,16,50,,,,2B\r\n"
                                       "2027-01-01 10:00:00,Ana,Alphabet,No,One,Direct Match,No,6,20,60,,,,2B\r\n"
+                                      "2026-12-20 08:00:00,\"Zo\xC3\xAB, \"\"Z\"\"\",Alphabet,No,One,Direct Match,No,6,12,30,,,"
+                                      "Medium,2B\r\n"));
+}
+
+// Each pupil of the class at once: pupil by pupil, each one's games newest first, in the class's columns.
+TEST_F(TeacherView, TheSpreadsheetOfEachPupilHoldsThePupilsOneAfterAnother) {
+    auto window = Open();
+    ASSERT_TRUE(window);
+    const QString csv = dir.filePath("2B pupils.csv");
+    QStringList asked;
+    window->ChooseCsvFile = [&] { return csv; };
+    window->ChooseEveryone = [&](const QString& what) {
+        asked << what;
+        return true;
+    };
+    window->ExportCsv();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsReporting(); }, 10000));
+    EXPECT_EQ(asked, QStringList{"Export to CSV"});
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF"
+                                      "Ended,Player,Image set,Own set,Level,Strategy,Scored,Pairs,Tiles turned,Seconds,Score,"
+                                      "Verdict,Computer,Class\r\n"
+                                      "2027-01-05 09:00:00,Ana,Math,No,Two,Direct Match,Yes,8,24,70,300,WOW!,,2B\r\n"
+                                      "2027-01-04 09:00:00,Ana,Alphabet,No,One,Direct Match,No,6,16,50,,,,2B\r\n"
+                                      "2027-01-01 10:00:00,Ana,Alphabet,No,One,Direct Match,No,6,20,60,,,,2B\r\n"
+                                      "2027-01-05 10:00:00,Ben,Alphabet,No,One,Direct Match,No,6,18,55,,,,2B\r\n"
                                       "2026-12-20 08:00:00,\"Zo\xC3\xAB, \"\"Z\"\"\",Alphabet,No,One,Direct Match,No,6,12,30,,,"
                                       "Medium,2B\r\n"));
 }
@@ -264,7 +309,7 @@ TEST_F(TeacherView, AServerThatCannotBeReadIsToldAndThisComputersRecordShown) {
         EXPECT_EQ(window->ClassesShown(), QStringList());
         EXPECT_EQ(Items(Chooser(*window, "Player")), (QStringList{"Ana", "Dev"}));
         EXPECT_EQ(window->Table().rowCount(), 1);
-        EXPECT_EQ(window->Summary(), "Pictures, Level One: 1 game, tiles turned per pair from 2.3 to 2.3, seconds from 45 to 45");
+        EXPECT_EQ(window->Summary(), "Pictures, Level One: 1 game in all, about 2.3 tiles per pair");
         UseLogin(QStringLiteral("mrs_hill"));
         if (c.stopped) ASSERT_EQ(server.Start(), QString());
     }
@@ -332,5 +377,6 @@ int main(int argc, char** argv) {
     tzset();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     return RUN_ALL_TESTS();
 }
