@@ -26,12 +26,6 @@
 
 namespace {
 
-// The built-in set the game falls back to, as the status line names it.
-QString ImageSetLabel(int16_t image) {
-    const ChoiceRow* set = ImageSetChoice(image);
-    return set ? QString::fromLatin1(set->Label) : QString();
-}
-
 // The folder of the own set or of the school set in play at the last close; both empty or missing
 // for a built-in set. A school set has a key of its own, so that it never stands for an own set of
 // the same folder name.
@@ -238,7 +232,7 @@ bool OwnSetsRoom::Play(SetPlace place, const QString& folder, const QString& pat
         arena->ShowNotice(QStringLiteral("This set cannot be played: %1").arg(loaded.Error));
         return false;
     }
-    deck = std::make_shared<FolderDeck>(*loaded.Set, path, arena);
+    deck = std::make_shared<FolderDeck>(*loaded.Set, path, arena, place);
     chosenFolder = folder;
     chosenPlace = place;
     chosenPath = path;
@@ -317,19 +311,11 @@ void OwnSetsRoom::RestoreChoice() {
 }
 
 void OwnSetsRoom::Restored(SetPlace place, const QString& folder, const QString& path, bool there, const LoadedSet& loaded) {
-    const QString which = place == SetPlace::School ? QStringLiteral("school set") : QStringLiteral("own set");
-    QString notice;
-    if (!there) {
-        notice = QStringLiteral("The %1 \"%2\" is no longer there: the game plays the %3 set.")
-                     .arg(which, folder, ImageSetLabel(arena->GameInPlay().Image));
-    } else {
-        if (loaded.Set) {
-            Play(place, folder, path, loaded);
-            return;
-        }
-        notice = QStringLiteral("The %1 \"%2\" cannot be played: %3 The game plays the %4 set.")
-                     .arg(which, folder, loaded.Error, ImageSetLabel(arena->GameInPlay().Image));
+    if (there && loaded.Set) {
+        Play(place, folder, path, loaded);
+        return;
     }
+    const QString notice = SetLostNotice(place, folder, there ? loaded.Error : QString(), arena->GameInPlay().Image);
     qCInfo(lcSets) << notice;
     arena->ShowNotice(notice);
 }

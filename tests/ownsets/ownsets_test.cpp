@@ -720,3 +720,44 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
     EXPECT_EQ(h.ReadSettingsFile().replace("\r\n", "\n"), fresh);
     qunsetenv("XDG_DATA_DIRS");
 }
+
+// A set whose folder goes while it is in play is not dealt again: the next deal falls back to the
+// built-in set with the notice a lost set gets at start, instead of blank faces that still match.
+TEST_F(OwnSets, ASetThatGoesWhileInPlayIsNotDealtAgain) {
+    struct Row {
+        const char* Case;
+        std::function<void(const QString& dir)> Lose;
+        const char* Notice;
+    };
+    const Row rows[] = {
+        {"its folder deleted", [](const QString& dir) { QDir(dir).removeRecursively(); },
+         "The own set \"family\" is no longer there: the game plays the Pictures set."},
+        {"its folder moved away", [&](const QString& dir) { QDir().rename(dir, QDir(Sources.path()).filePath(QStringLiteral("moved"))); },
+         "The own set \"family\" is no longer there: the game plays the Pictures set."},
+        {"a card's picture deleted", [](const QString& dir) { QFile::remove(QDir(dir).filePath(PictureFileName(QStringLiteral("photo-0"), 72))); },
+         "The own set \"family\" cannot be played: photo-0-72.png"},
+        {"its manifest damaged", [](const QString& dir) { WriteFile(QDir(dir).filePath(QString::fromLatin1(OwnManifestFile)), "{ not json"); },
+         "The own set \"family\" cannot be played: "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Case);
+        QDir(QDir(Sources.path()).filePath(QStringLiteral("moved"))).removeRecursively();
+        MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+        h.Open();
+        SetItem(Folder)->trigger();
+        ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+        r.Lose(QDir(Root).filePath(Folder));
+        h.A().NewGame();
+        EXPECT_EQ(h.A().OwnDeckInUse(), nullptr) << "the lost set is dealt no more";
+        EXPECT_EQ(Caption(), QStringLiteral("Pictures"));
+        EXPECT_TRUE(Dealt(0)->PictureName.startsWith(QLatin1String("pic"))) << Dealt(0)->PictureName.toStdString();
+        for (int i = 0; i < h.TileCount(); ++i) EXPECT_FALSE(LoadAssetPicture(Dealt(i)->PictureName).isNull()) << "tile " << i + 1 << " has a face";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, 2000)) << "the player is told";
+        EXPECT_TRUE(Notice().startsWith(QString::fromLatin1(r.Notice))) << Notice().toStdString();
+        EXPECT_TRUE(Room()->ChosenFolder().isEmpty());
+        if (QAction* item = SetItem(Folder)) {
+            EXPECT_FALSE(item->isChecked());
+        }
+        h.Arena.reset();
+    }
+}
