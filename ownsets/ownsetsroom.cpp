@@ -5,6 +5,7 @@
 #include "model/rules.h"
 #include "ownsets/folderdeck.h"
 #include "services/settingkeys.h"
+#include "sets/manifest.h"
 #include "sets/setfolder.h"
 #include "sets/setsmodule.h"
 #include "sets/setslog.h"
@@ -20,6 +21,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -66,6 +69,14 @@ struct ListedSets {
     std::vector<OwnSetEntry> Own, School;
 };
 
+// An import's outcome, with the sets of hers that have the imported set's name.
+struct ImportedSet {
+    ImportResult Result;
+    QString Name;
+    QStringList Same;  // folders of her sets of that name
+    QStringList Taken; // every name but the imported set's own
+};
+
 struct CopiedSet {
     SetCopy Copy;
     LoadedSet Loaded;
@@ -94,6 +105,17 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
     };
     ConfirmCopy = [this](const QString& question) {
         return QMessageBox::question(arena, QStringLiteral("Edit Set"), question) == QMessageBox::Yes;
+    };
+
+    AskSameName = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Import Set"), question, QMessageBox::NoButton, arena);
+        QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
+        QPushButton* both = box.addButton(QStringLiteral("Keep Both"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(both);
+        box.exec();
+        if (box.clickedButton() == replace) return SameName::Replace;
+        return box.clickedButton() == both ? SameName::KeepBoth : SameName::Cancel;
     };
 
     mnuOwn = arena->AddSubmenu(RoomHost::MenuPlace::ImageSets, QStringLiteral("Own Sets"));
@@ -389,23 +411,70 @@ void OwnSetsRoom::ImportFile(const QString& path) {
     progress->setWindowModality(Qt::WindowModal);
     progress->setCancelButton(nullptr);
     progress->setMinimumDuration(300);
-    auto result = std::make_shared<ImportResult>();
+    auto imported = std::make_shared<ImportedSet>();
     const QString root = Root();
     QDir().mkpath(root);
-    worker = QThread::create([result, path, root, module] { *result = module->Import(path, root); });
-    connect(worker, &QThread::finished, this, [this, result] {
+    worker = QThread::create([imported, path, root, module] {
+        imported->Result = module->Import(path, root);
+        if (imported->Result.Folder.isEmpty()) return;
+        const std::vector<OwnSetEntry> sets = ::ListOwnSets(root);
+        for (const OwnSetEntry& entry : sets)
+            if (entry.Folder == imported->Result.Folder) imported->Name = entry.Name;
+        for (const OwnSetEntry& entry : sets) {
+            if (entry.Folder == imported->Result.Folder) continue;
+            imported->Taken << entry.Name;
+            if (entry.Problem.isEmpty() && entry.Name.compare(imported->Name, Qt::CaseInsensitive) == 0) imported->Same << entry.Folder;
+        }
+    });
+    connect(worker, &QThread::finished, this, [this, imported] {
         worker->deleteLater();
         worker = nullptr;
         if (progress) progress->deleteLater();
-        if (!result->Error.isEmpty()) {
-            arena->ShowNotice(QStringLiteral("The set could not be imported: %1").arg(result->Error));
+        ImportResult& result = imported->Result;
+        if (!result.Error.isEmpty()) {
+            arena->ShowNotice(QStringLiteral("The set could not be imported: %1").arg(result.Error));
+        } else if (!imported->Same.isEmpty() && !SettleSameName(result.Folder, imported->Name, imported->Same, imported->Taken)) {
+            result.Folder.clear();
         } else {
             if (listed) ListSets();
-            ChooseSet(result->Folder);
+            ChooseSet(result.Folder);
         }
-        emit ImportEnded(result->Folder, result->Error);
+        emit ImportEnded(result.Folder, result.Error);
     });
     worker->start();
+}
+
+// A set is never listed twice under one name: the one she has goes, the new one is renamed as a
+// copy, or the import is undone. False when nothing was imported after all.
+bool OwnSetsRoom::SettleSameName(const QString& folder, const QString& name, const QStringList& same, const QStringList& taken) {
+    const QString copyName = CopyName(name, taken);
+    const QString question =
+        QStringLiteral("You have a set named \"%1\" already. Replace it with the imported set, keep both (the imported one "
+                       "named \"%2\"), or cancel the import?")
+            .arg(name, copyName);
+    const SameName answer = AskSameName ? AskSameName(question) : SameName::Cancel;
+    const QString path = QDir(Root()).filePath(folder);
+    if (answer == SameName::Cancel) {
+        RemoveOwnSet(Root(), folder);
+        return false;
+    }
+    if (answer == SameName::Replace) {
+        for (const QString& old : same) {
+            if (old == chosenFolder && chosenPlace == SetPlace::Own) LeftOwnSet();
+            if (const QString kept = RemoveOwnSet(Root(), old); !kept.isEmpty()) arena->ShowNotice(kept);
+        }
+        return true;
+    }
+    ManifestRead read = ReadManifestFile(path);
+    if (read.Set) {
+        read.Set->Name = copyName;
+        QSaveFile out(QDir(path).filePath(QString::fromLatin1(OwnManifestFile)));
+        if (out.open(QIODevice::WriteOnly) && out.write(WriteManifest(*read.Set)) >= 0 && out.commit()) return true;
+        read.Error = out.errorString();
+    }
+    arena->ShowNotice(QStringLiteral("The imported set could not be named \"%1\": %2").arg(copyName, read.Error));
+    RemoveOwnSet(Root(), folder);
+    return false;
 }
 
 void OwnSetsRoom::mnuOwnExport_Click() {

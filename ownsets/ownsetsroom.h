@@ -36,6 +36,9 @@ public:
     std::function<bool(const QString& question)> Confirm;
     // Whether to make her own copy of a school set to edit.
     std::function<bool(const QString& question)> ConfirmCopy;
+    // What to do with an imported set named as one of hers already is.
+    enum class SameName { Replace, KeepBoth, Cancel };
+    std::function<SameName(const QString& question)> AskSameName;
 
     // Plays the installed set in that folder; a notice says why when it cannot be played.
     bool ChooseSet(const QString& folder);
@@ -90,6 +93,7 @@ private:
     void ShowList(const std::vector<OwnSetEntry>& own, const std::vector<OwnSetEntry>& school);
     QAction* AddSetItem(const OwnSetEntry& entry, const QString& caption);
     void EditSchoolSet();
+    bool SettleSameName(const QString& folder, const QString& name, const QStringList& same, const QStringList& taken);
     void LeftOwnSet();
     QString ChosenName() const;
 

@@ -761,3 +761,53 @@ TEST_F(OwnSets, ASetThatGoesWhileInPlayIsNotDealtAgain) {
         h.Arena.reset();
     }
 }
+
+// A set imported while one of the same name is there already is never listed twice under that name:
+// the player replaces the one she has, keeps both with the new one's name marked, or cancels.
+TEST_F(OwnSets, ImportingASetOfANameSheHasAsksWhetherToReplaceItKeepBothOrCancel) {
+    struct Row {
+        const char* Case;
+        OwnSetsRoom::SameName Answer;
+        QStringList Listed; // the names in Images > Own Sets afterwards
+        const char* Played; // the set in play afterwards; empty: the one she had
+    };
+    const Row rows[] = {
+        {"replace", OwnSetsRoom::SameName::Replace, {QStringLiteral("Our Family")}, "Our Family"},
+        {"keep both", OwnSetsRoom::SameName::KeepBoth, {QStringLiteral("Our Family"), QStringLiteral("Our Family (copy)")}, "Our Family (copy)"},
+        {"cancel", OwnSetsRoom::SameName::Cancel, {QStringLiteral("Our Family")}, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Case);
+        for (const QString& left : QDir(Root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) QDir(QDir(Root).filePath(left)).removeRecursively();
+        MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+        const QString file = QDir(Sources.path()).filePath(QStringLiteral("shared.twindle"));
+        ASSERT_EQ(ExportOwnSet(QDir(Root).filePath(Folder), file), QString());
+        // The file holds a bigger set of the same name, so that which one stays can be told.
+        MakeSet(Folder, QStringLiteral("Our Family"), {8, 0, 0, 0});
+        h.Open();
+        SetItem(Folder)->trigger();
+        QStringList asked;
+        Room()->AskSameName = [&](const QString& q) {
+            asked << q;
+            return r.Answer;
+        };
+        QSignalSpy ended(Room(), &OwnSetsRoom::ImportEnded);
+        Room()->ImportFile(file);
+        ASSERT_TRUE(ended.wait(10000));
+        ASSERT_EQ(asked.size(), 1) << "she is asked once";
+        EXPECT_TRUE(asked.front().contains(QLatin1String("\"Our Family\""))) << asked.front().toStdString();
+        EXPECT_TRUE(asked.front().contains(QLatin1String("Our Family (copy)"))) << "the copy's name is said";
+        QStringList listed;
+        for (const OwnSetEntry& entry : ListOwnSets(Root)) listed << entry.Name;
+        EXPECT_EQ(listed, r.Listed);
+        ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+        if (*r.Played) {
+            EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QString::fromUtf8(r.Played));
+            EXPECT_EQ(h.A().OwnDeckInUse()->Set().Pairs.size(), 6u) << "the imported set is played";
+        } else {
+            EXPECT_EQ(h.A().OwnDeckInUse()->Set().Pairs.size(), 8u) << "the set she had stays in play";
+            EXPECT_EQ(ended.front().at(0).toString(), QString()) << "nothing was imported";
+        }
+        h.Arena.reset();
+    }
+}
