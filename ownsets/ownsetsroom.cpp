@@ -101,7 +101,9 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
                                             QStringLiteral("Twindle sets (*.twindle)"));
     };
     Confirm = [this](const QString& question) {
-        return QMessageBox::question(arena, QStringLiteral("Remove Set"), question) == QMessageBox::Yes;
+        // Removing deletes a parent's photos and voices: Enter keeps them.
+        return QMessageBox::question(arena, QStringLiteral("Remove Set"), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
     ConfirmCopy = [this](const QString& question) {
         return QMessageBox::question(arena, QStringLiteral("Edit Set"), question) == QMessageBox::Yes;
@@ -291,6 +293,14 @@ void OwnSetsRoom::LeftOwnSet() {
     ShowChosen();
 }
 
+// What a command on the set in play says while none is: with no set at all, how to make one.
+QString OwnSetsRoom::NoSetChosenNotice(const QString& command) const {
+    if (listed && !listing && setItems.empty())
+        return QStringLiteral("You have no sets of your own yet: make one with Images > Own Sets > Make a Set…, "
+                              "or bring one in with Import Set….");
+    return QStringLiteral("Choose one of your own sets in Images > Own Sets first: %1").arg(command);
+}
+
 QString OwnSetsRoom::ChosenName() const { return deck ? deck->Set().Name : chosenFolder; }
 
 // The set kept at the last close is played again; one that has gone or is damaged leaves the
@@ -350,7 +360,7 @@ void OwnSetsRoom::SetSaved(QString folder) {
 
 void OwnSetsRoom::mnuOwnEdit_Click() {
     if (chosenFolder.isEmpty())
-        arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Edit Set… edits the set in play."));
+        arena->ShowNotice(NoSetChosenNotice(QStringLiteral("Edit Set… edits the set in play.")));
     else if (chosenPlace == SetPlace::School)
         EditSchoolSet();
     else
@@ -479,7 +489,7 @@ bool OwnSetsRoom::SettleSameName(const QString& folder, const QString& name, con
 
 void OwnSetsRoom::mnuOwnExport_Click() {
     if (chosenFolder.isEmpty()) {
-        arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Export Set… writes the set in play."));
+        arena->ShowNotice(NoSetChosenNotice(QStringLiteral("Export Set… writes the set in play.")));
         return;
     }
     const QString suggested = QDir(QDir::homePath()).filePath(chosenFolder + QLatin1String(Suffix));
@@ -491,11 +501,12 @@ void OwnSetsRoom::mnuOwnExport_Click() {
     const QString error = module ? module->Export(from, target)
                                  : QStringLiteral("this installation of Twindle lacks its own-sets module");
     if (!error.isEmpty()) arena->ShowNotice(QStringLiteral("The set could not be exported: %1").arg(error));
+    else arena->ShowNotice(QStringLiteral("The set \"%1\" was exported to %2.").arg(ChosenName(), QDir::toNativeSeparators(target)));
 }
 
 void OwnSetsRoom::mnuOwnRemove_Click() {
     if (chosenFolder.isEmpty()) {
-        arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Remove Set… removes the set in play."));
+        arena->ShowNotice(NoSetChosenNotice(QStringLiteral("Remove Set… removes the set in play.")));
         return;
     }
     if (chosenPlace == SetPlace::School) {

@@ -96,6 +96,7 @@ private:
     bool SettleSameName(const QString& folder, const QString& name, const QStringList& same, const QStringList& taken);
     void LeftOwnSet();
     QString ChosenName() const;
+    QString NoSetChosenNotice(const QString& command) const;
 
     RoomHost* arena;
     QMenu* mnuOwn = nullptr;

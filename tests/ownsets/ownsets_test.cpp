@@ -19,7 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QLoggingCategory>
@@ -809,5 +812,49 @@ TEST_F(OwnSets, ImportingASetOfANameSheHasAsksWhetherToReplaceItKeepBothOrCancel
             EXPECT_EQ(ended.front().at(0).toString(), QString()) << "nothing was imported";
         }
         h.Arena.reset();
+    }
+}
+
+TEST_F(OwnSets, ExportSaysWhereTheSetWasWritten) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    h.Open();
+    SetItem(Folder)->trigger();
+    const QString chosen = QDir(Sources.path()).filePath(QStringLiteral("for-grandma"));
+    Room()->AskExportFile = [&](const QString&) { return chosen; };
+    Command("mnuOwnExport")->trigger();
+    ASSERT_TRUE(QFileInfo(chosen + QStringLiteral(".twindle")).isFile());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, 2000)) << "the player is told the set was exported";
+    EXPECT_TRUE(Notice().contains(QLatin1String("Our Family"))) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(chosen + QStringLiteral(".twindle"))) << "it says where: " << Notice().toStdString();
+}
+
+// Removing a set deletes a parent's photos: the question's default answer, what Enter gives, is No.
+TEST_F(OwnSets, RemoveSetAsksWithNoAsItsDefaultAnswer) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    h.Open();
+    SetItem(Folder)->trigger();
+    QString defaultAnswer = QStringLiteral("(no question)");
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        defaultAnswer = box->defaultButton() ? box->defaultButton()->text() : QStringLiteral("(none)");
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Command("mnuOwnRemove")->trigger();
+    EXPECT_EQ(defaultAnswer.remove(QLatin1Char('&')), QStringLiteral("No"));
+    EXPECT_TRUE(QFileInfo(QDir(Root).filePath(Folder)).isDir()) << "Enter keeps the set";
+    EXPECT_NE(h.A().OwnDeckInUse(), nullptr);
+}
+
+// With no set of her own at all, the commands that work on one point her to making one.
+TEST_F(OwnSets, WithNoSetsAtAllEditExportAndRemovePointToMakeASet) {
+    h.Open();
+    EXPECT_EQ(SetItem(Folder), nullptr);
+    for (const char* command : {"mnuOwnEdit", "mnuOwnExport", "mnuOwnRemove"}) {
+        SCOPED_TRACE(command);
+        Command(command)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, 2000));
+        EXPECT_TRUE(Notice().contains(QStringLiteral("Make a Set…"))) << Notice().toStdString();
+        EXPECT_FALSE(Notice().startsWith(QLatin1String("Choose one of your own sets"))) << Notice().toStdString();
     }
 }
