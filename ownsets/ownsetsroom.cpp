@@ -11,6 +11,7 @@
 #include "sets/setslog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -104,6 +105,12 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
         // Removing deletes a parent's photos and voices: Enter keeps them.
         return QMessageBox::question(arena, QStringLiteral("Remove Set"), question, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
+    };
+    ConfirmPlay = [this](const QString& question) {
+        // Asked over the editor, which stays open.
+        QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : arena;
+        return QMessageBox::question(over, QStringLiteral("Save Set"), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
     };
     ConfirmCopy = [this](const QString& question) {
         return QMessageBox::question(arena, QStringLiteral("Edit Set"), question) == QMessageBox::Yes;
@@ -354,8 +361,18 @@ void OwnSetsRoom::Restored(SetPlace place, const QString& folder, const QString&
 
 void OwnSetsRoom::SetSaved(QString folder) {
     if (listed) ListSets();
-    if (folder == chosenFolder && chosenPlace == SetPlace::Own) ChooseSet(folder);
-    else ShowChosen();
+    if (folder == chosenFolder && chosenPlace == SetPlace::Own) {
+        ChooseSet(folder);
+        return;
+    }
+    ShowChosen();
+    // A set made or changed while the game plays another is offered for play, once.
+    if (offeredForPlay.contains(folder) || !ConfirmPlay) return;
+    offeredForPlay << folder;
+    const QString path = QDir(Root()).filePath(folder);
+    const ManifestRead read = ReadManifestFile(path);
+    const QString name = read.Set ? read.Set->Name : folder;
+    if (ConfirmPlay(QStringLiteral("\"%1\" is saved. Play it now?").arg(name))) ChooseSet(folder);
 }
 
 void OwnSetsRoom::mnuOwnEdit_Click() {

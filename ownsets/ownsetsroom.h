@@ -36,6 +36,8 @@ public:
     std::function<bool(const QString& question)> Confirm;
     // Whether to make her own copy of a school set to edit.
     std::function<bool(const QString& question)> ConfirmCopy;
+    // Whether to play a set just saved in the editor while another set is in play.
+    std::function<bool(const QString& question)> ConfirmPlay;
     // What to do with an imported set named as one of hers already is.
     enum class SameName { Replace, KeepBoth, Cancel };
     std::function<SameName(const QString& question)> AskSameName;
@@ -113,6 +115,7 @@ private:
     QString restoringFolder; // the folder being read at start, kept in the settings until it is in
     SetPlace restoringPlace = SetPlace::Own;
     bool copying = false;
+    QStringList offeredForPlay; // the saved sets she was asked to play, asked once each
     std::shared_ptr<const FolderDeck> deck;
     QThread* worker = nullptr;
     QPointer<QProgressDialog> progress;

@@ -858,3 +858,33 @@ TEST_F(OwnSets, WithNoSetsAtAllEditExportAndRemovePointToMakeASet) {
         EXPECT_FALSE(Notice().startsWith(QLatin1String("Choose one of your own sets"))) << Notice().toStdString();
     }
 }
+
+// A set just saved in the editor, while the game plays another, is offered for play at once; a set
+// she has said no to is not offered again at each later save, and the set in play is simply dealt again.
+TEST_F(OwnSets, ASavedSetNotInPlayIsOfferedForPlayAtOnce) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "she plays it" : "she goes on with the built-in set");
+        h.Open();
+        MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+        QStringList asked;
+        Room()->ConfirmPlay = [&](const QString& q) {
+            asked << q;
+            return yes;
+        };
+        Room()->SetSaved(Folder);
+        ASSERT_EQ(asked.size(), 1) << "she is asked";
+        EXPECT_TRUE(asked.front().contains(QLatin1String("\"Our Family\""))) << asked.front().toStdString();
+        if (yes) {
+            ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+            EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Family"));
+            EXPECT_EQ(Caption(), QStringLiteral("Our Family"));
+        } else {
+            EXPECT_EQ(h.A().OwnDeckInUse(), nullptr);
+            EXPECT_EQ(Caption(), QStringLiteral("Pictures"));
+        }
+        Room()->SetSaved(Folder);
+        EXPECT_EQ(asked.size(), 1) << "not asked again at a later save";
+        h.Arena.reset();
+        QDir(QDir(Root).filePath(Folder)).removeRecursively();
+    }
+}
