@@ -112,6 +112,11 @@ QString PreparePicture(const QString& sourcePath, const QString& folder, const Q
                          .arg(claimed.width())
                          .arg(claimed.height())
                          .arg(MaxSourcePixels / 1'000'000));
+    // Qt measures a decoded picture at four bytes a pixel at least, whatever its own depth, against
+    // a limit of its own: a grey picture within the pixel limit above was refused where a colour one,
+    // read scaled, was not. The reader may take what a picture within the pixel limit needs.
+    const int depth = std::max<int>(32, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+    reader.setAllocationLimit(static_cast<int>(((qint64(claimed.width()) * claimed.height() * depth / 8) >> 20) + 1));
     // A large photo is decoded straight to a little over the largest tile, which JPEG does cheaply.
     const int shortSide = std::min(claimed.width(), claimed.height());
     if (shortSide > wanted && reader.supportsOption(QImageIOHandler::ScaledSize))
