@@ -72,7 +72,8 @@ public:
 signals:
     void MakeSetAsked();
     void EditSetAsked(QString folder);
-    // An import is over: the new set's folder, or empty with the reason it was refused.
+    // An import is over: the new set's folder, or empty with the reason it was refused (no reason:
+    // she cancelled it when asked about a set of the same name).
     void ImportEnded(QString folder, QString error);
     void SetsListed();
     void ChoiceRestored();
