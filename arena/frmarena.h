@@ -203,6 +203,8 @@ private:
     void PlayFaceSound(const Tile& tile, int times);
     bool RefusedByOwnDeck(int16_t level, int16_t strategy);
     void ShowOwnDeckChoice();
+    void LeaveOwnDeck();
+    void DropLostOwnDeck();
     void PreviewTiles();
     void PlaySound(const QString& name);
 

@@ -12,6 +12,7 @@ constexpr int TileSize = 1080;
 } // namespace
 
 void frmArena::NewGame() {
+    DropLostOwnDeck();
     ReadyArena(Code(GameStatus::InPlay));
     board.NewGame();
     tmrPreview->SetEnabled(false);

@@ -16,10 +16,7 @@ constexpr int16_t ImageTens = 10;
 void frmArena::UseOwnDeck(std::shared_ptr<const OwnDeck> deck) {
     if (!deck) {
         if (!ownDeck) return;
-        ownDeck.reset();
-        setWindowTitle(QStringLiteral("Twindle"));
-        imgChosen(0)->show();
-        ShowChoice(static_cast<int16_t>(ImageTens + ThisGame.Image));
+        LeaveOwnDeck();
         NewGame();
         return;
     }
@@ -41,6 +38,23 @@ void frmArena::UseOwnDeck(std::shared_ptr<const OwnDeck> deck) {
     ShowOwnDeckChoice();
     NewGame();
     if (!notice.isEmpty()) ShowNotice(notice);
+}
+
+// The built-in image set takes the own set's place again, under the icons and in the title bar.
+void frmArena::LeaveOwnDeck() {
+    ownDeck.reset();
+    setWindowTitle(QStringLiteral("Twindle"));
+    imgChosen(0)->show();
+    ShowChoice(static_cast<int16_t>(ImageTens + ThisGame.Image));
+}
+
+// A set that has gone since it was chosen is not dealt: the built-in set is, and the player is told why.
+void frmArena::DropLostOwnDeck() {
+    if (!ownDeck) return;
+    const QString why = ownDeck->WhyNotDealt();
+    if (why.isEmpty()) return;
+    LeaveOwnDeck();
+    ShowNotice(why);
 }
 
 // The own set stands in the image set's place: its name under the icons and in the title bar, and

@@ -21,4 +21,7 @@ public:
     virtual QString SpokenName(const Tile& tile) const = 0;
     // What Shift-click shows for the card's pair in Type Match; empty for nothing.
     virtual QString Description(const Tile& tile) const = 0;
+    // Why the set can no longer be dealt (its folder or a card's file has gone since it was chosen),
+    // as the notice tells the player; empty while it can. Asked before each deal.
+    virtual QString WhyNotDealt() const { return {}; }
 };

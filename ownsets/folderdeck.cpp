@@ -2,6 +2,7 @@
 
 #include "arena/roomhost.h"
 #include "assets/catalogue.h"
+#include "model/choices.h"
 #include "services/regularfile.h"
 #include "sets/cards.h"
 #include "sets/limits.h"
@@ -9,9 +10,33 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-FolderDeck::FolderDeck(OwnSet s, QString path, const RoomHost* a)
-    : set(std::move(s)), folderPath(std::move(path)), arena(a) {}
+FolderDeck::FolderDeck(OwnSet s, QString path, const RoomHost* a, SetPlace p)
+    : set(std::move(s)), folderPath(std::move(path)), arena(a), place(p) {}
+
+QString FolderDeck::WhyNotDealt() const {
+    const QFileInfo folder(folderPath);
+    const int16_t image = arena ? arena->GameInPlay().Image : 0;
+    if (!folder.isDir()) return SetLostNotice(place, folder.fileName(), {}, image);
+    const ManifestRead read = ReadManifestFile(folderPath);
+    if (!read.Set) return SetLostNotice(place, folder.fileName(), read.Error, image);
+    const QDir dir(folderPath);
+    for (const QString& file : OwnSetFiles(set)) {
+        const QFileInfo card(dir.filePath(file));
+        if (card.isSymLink() || !card.isFile())
+            return SetLostNotice(place, folder.fileName(), QStringLiteral("%1 is missing.").arg(file), image);
+    }
+    return {};
+}
+
+QString SetLostNotice(SetPlace place, const QString& folder, const QString& why, int16_t image) {
+    const QString which = place == SetPlace::School ? QStringLiteral("school set") : QStringLiteral("own set");
+    const ChoiceRow* builtIn = ImageSetChoice(image);
+    const QString label = builtIn ? QString::fromLatin1(builtIn->Label) : QString();
+    if (why.isEmpty()) return QStringLiteral("The %1 \"%2\" is no longer there: the game plays the %3 set.").arg(which, folder, label);
+    return QStringLiteral("The %1 \"%2\" cannot be played: %3 The game plays the %4 set.").arg(which, folder, why, label);
+}
 
 const OwnPair* FolderDeck::PairOf(const Tile& tile) const {
     const std::optional<OwnTile> own = OwnTileOf(tile.PictureName);

@@ -5,11 +5,13 @@
 #include "model/rules.h"
 #include "ownsets/folderdeck.h"
 #include "services/settingkeys.h"
+#include "sets/manifest.h"
 #include "sets/setfolder.h"
 #include "sets/setsmodule.h"
 #include "sets/setslog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -20,17 +22,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 namespace {
-
-// The built-in set the game falls back to, as the status line names it.
-QString ImageSetLabel(int16_t image) {
-    const ChoiceRow* set = ImageSetChoice(image);
-    return set ? QString::fromLatin1(set->Label) : QString();
-}
 
 // The folder of the own set or of the school set in play at the last close; both empty or missing
 // for a built-in set. A school set has a key of its own, so that it never stands for an own set of
@@ -72,6 +70,14 @@ struct ListedSets {
     std::vector<OwnSetEntry> Own, School;
 };
 
+// An import's outcome, with the sets of hers that have the imported set's name.
+struct ImportedSet {
+    ImportResult Result;
+    QString Name;
+    QStringList Same;  // folders of her sets of that name
+    QStringList Taken; // every name but the imported set's own
+};
+
 struct CopiedSet {
     SetCopy Copy;
     LoadedSet Loaded;
@@ -96,10 +102,29 @@ OwnSetsRoom::OwnSetsRoom(RoomHost* a) : QObject(a), arena(a) {
                                             QStringLiteral("Twindle sets (*.twindle)"));
     };
     Confirm = [this](const QString& question) {
-        return QMessageBox::question(arena, QStringLiteral("Remove Set"), question) == QMessageBox::Yes;
+        // Removing deletes a parent's photos and voices: Enter keeps them.
+        return QMessageBox::question(arena, QStringLiteral("Remove Set"), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+    ConfirmPlay = [this](const QString& question) {
+        // Asked over the editor, which stays open.
+        QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : arena;
+        return QMessageBox::question(over, QStringLiteral("Save Set"), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
     };
     ConfirmCopy = [this](const QString& question) {
         return QMessageBox::question(arena, QStringLiteral("Edit Set"), question) == QMessageBox::Yes;
+    };
+
+    AskSameName = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Import Set"), question, QMessageBox::NoButton, arena);
+        QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
+        QPushButton* both = box.addButton(QStringLiteral("Keep Both"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(both);
+        box.exec();
+        if (box.clickedButton() == replace) return SameName::Replace;
+        return box.clickedButton() == both ? SameName::KeepBoth : SameName::Cancel;
     };
 
     mnuOwn = arena->AddSubmenu(RoomHost::MenuPlace::ImageSets, QStringLiteral("Own Sets"));
@@ -238,7 +263,7 @@ bool OwnSetsRoom::Play(SetPlace place, const QString& folder, const QString& pat
         arena->ShowNotice(QStringLiteral("This set cannot be played: %1").arg(loaded.Error));
         return false;
     }
-    deck = std::make_shared<FolderDeck>(*loaded.Set, path, arena);
+    deck = std::make_shared<FolderDeck>(*loaded.Set, path, arena, place);
     chosenFolder = folder;
     chosenPlace = place;
     chosenPath = path;
@@ -273,6 +298,14 @@ void OwnSetsRoom::LeftOwnSet() {
     chosenPlace = SetPlace::Own;
     deck.reset();
     ShowChosen();
+}
+
+// What a command on the set in play says while none is: with no set at all, how to make one.
+QString OwnSetsRoom::NoSetChosenNotice(const QString& command) const {
+    if (listed && !listing && setItems.empty())
+        return QStringLiteral("You have no sets of your own yet: make one with Images > Own Sets > Make a Set…, "
+                              "or bring one in with Import Set….");
+    return QStringLiteral("Choose one of your own sets in Images > Own Sets first: %1").arg(command);
 }
 
 QString OwnSetsRoom::ChosenName() const { return deck ? deck->Set().Name : chosenFolder; }
@@ -317,32 +350,34 @@ void OwnSetsRoom::RestoreChoice() {
 }
 
 void OwnSetsRoom::Restored(SetPlace place, const QString& folder, const QString& path, bool there, const LoadedSet& loaded) {
-    const QString which = place == SetPlace::School ? QStringLiteral("school set") : QStringLiteral("own set");
-    QString notice;
-    if (!there) {
-        notice = QStringLiteral("The %1 \"%2\" is no longer there: the game plays the %3 set.")
-                     .arg(which, folder, ImageSetLabel(arena->GameInPlay().Image));
-    } else {
-        if (loaded.Set) {
-            Play(place, folder, path, loaded);
-            return;
-        }
-        notice = QStringLiteral("The %1 \"%2\" cannot be played: %3 The game plays the %4 set.")
-                     .arg(which, folder, loaded.Error, ImageSetLabel(arena->GameInPlay().Image));
+    if (there && loaded.Set) {
+        Play(place, folder, path, loaded);
+        return;
     }
+    const QString notice = SetLostNotice(place, folder, there ? loaded.Error : QString(), arena->GameInPlay().Image);
     qCInfo(lcSets) << notice;
     arena->ShowNotice(notice);
 }
 
 void OwnSetsRoom::SetSaved(QString folder) {
     if (listed) ListSets();
-    if (folder == chosenFolder && chosenPlace == SetPlace::Own) ChooseSet(folder);
-    else ShowChosen();
+    if (folder == chosenFolder && chosenPlace == SetPlace::Own) {
+        ChooseSet(folder);
+        return;
+    }
+    ShowChosen();
+    // A set made or changed while the game plays another is offered for play, once.
+    if (offeredForPlay.contains(folder) || !ConfirmPlay) return;
+    offeredForPlay << folder;
+    const QString path = QDir(Root()).filePath(folder);
+    const ManifestRead read = ReadManifestFile(path);
+    const QString name = read.Set ? read.Set->Name : folder;
+    if (ConfirmPlay(QStringLiteral("\"%1\" is saved. Play it now?").arg(name))) ChooseSet(folder);
 }
 
 void OwnSetsRoom::mnuOwnEdit_Click() {
     if (chosenFolder.isEmpty())
-        arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Edit Set… edits the set in play."));
+        arena->ShowNotice(NoSetChosenNotice(QStringLiteral("Edit Set… edits the set in play.")));
     else if (chosenPlace == SetPlace::School)
         EditSchoolSet();
     else
@@ -403,28 +438,75 @@ void OwnSetsRoom::ImportFile(const QString& path) {
     progress->setWindowModality(Qt::WindowModal);
     progress->setCancelButton(nullptr);
     progress->setMinimumDuration(300);
-    auto result = std::make_shared<ImportResult>();
+    auto imported = std::make_shared<ImportedSet>();
     const QString root = Root();
     QDir().mkpath(root);
-    worker = QThread::create([result, path, root, module] { *result = module->Import(path, root); });
-    connect(worker, &QThread::finished, this, [this, result] {
+    worker = QThread::create([imported, path, root, module] {
+        imported->Result = module->Import(path, root);
+        if (imported->Result.Folder.isEmpty()) return;
+        const std::vector<OwnSetEntry> sets = ::ListOwnSets(root);
+        for (const OwnSetEntry& entry : sets)
+            if (entry.Folder == imported->Result.Folder) imported->Name = entry.Name;
+        for (const OwnSetEntry& entry : sets) {
+            if (entry.Folder == imported->Result.Folder) continue;
+            imported->Taken << entry.Name;
+            if (entry.Problem.isEmpty() && entry.Name.compare(imported->Name, Qt::CaseInsensitive) == 0) imported->Same << entry.Folder;
+        }
+    });
+    connect(worker, &QThread::finished, this, [this, imported] {
         worker->deleteLater();
         worker = nullptr;
         if (progress) progress->deleteLater();
-        if (!result->Error.isEmpty()) {
-            arena->ShowNotice(QStringLiteral("The set could not be imported: %1").arg(result->Error));
+        ImportResult& result = imported->Result;
+        if (!result.Error.isEmpty()) {
+            arena->ShowNotice(QStringLiteral("The set could not be imported: %1").arg(result.Error));
+        } else if (!imported->Same.isEmpty() && !SettleSameName(result.Folder, imported->Name, imported->Same, imported->Taken)) {
+            result.Folder.clear();
         } else {
             if (listed) ListSets();
-            ChooseSet(result->Folder);
+            ChooseSet(result.Folder);
         }
-        emit ImportEnded(result->Folder, result->Error);
+        emit ImportEnded(result.Folder, result.Error);
     });
     worker->start();
 }
 
+// A set is never listed twice under one name: the one she has goes, the new one is renamed as a
+// copy, or the import is undone. False when nothing was imported after all.
+bool OwnSetsRoom::SettleSameName(const QString& folder, const QString& name, const QStringList& same, const QStringList& taken) {
+    const QString copyName = CopyName(name, taken);
+    const QString question =
+        QStringLiteral("You have a set named \"%1\" already. Replace it with the imported set, keep both (the imported one "
+                       "named \"%2\"), or cancel the import?")
+            .arg(name, copyName);
+    const SameName answer = AskSameName ? AskSameName(question) : SameName::Cancel;
+    const QString path = QDir(Root()).filePath(folder);
+    if (answer == SameName::Cancel) {
+        RemoveOwnSet(Root(), folder);
+        return false;
+    }
+    if (answer == SameName::Replace) {
+        for (const QString& old : same) {
+            if (old == chosenFolder && chosenPlace == SetPlace::Own) LeftOwnSet();
+            if (const QString kept = RemoveOwnSet(Root(), old); !kept.isEmpty()) arena->ShowNotice(kept);
+        }
+        return true;
+    }
+    ManifestRead read = ReadManifestFile(path);
+    if (read.Set) {
+        read.Set->Name = copyName;
+        QSaveFile out(QDir(path).filePath(QString::fromLatin1(OwnManifestFile)));
+        if (out.open(QIODevice::WriteOnly) && out.write(WriteManifest(*read.Set)) >= 0 && out.commit()) return true;
+        read.Error = out.errorString();
+    }
+    arena->ShowNotice(QStringLiteral("The imported set could not be named \"%1\": %2").arg(copyName, read.Error));
+    RemoveOwnSet(Root(), folder);
+    return false;
+}
+
 void OwnSetsRoom::mnuOwnExport_Click() {
     if (chosenFolder.isEmpty()) {
-        arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Export Set… writes the set in play."));
+        arena->ShowNotice(NoSetChosenNotice(QStringLiteral("Export Set… writes the set in play.")));
         return;
     }
     const QString suggested = QDir(QDir::homePath()).filePath(chosenFolder + QLatin1String(Suffix));
@@ -436,11 +518,12 @@ void OwnSetsRoom::mnuOwnExport_Click() {
     const QString error = module ? module->Export(from, target)
                                  : QStringLiteral("this installation of Twindle lacks its own-sets module");
     if (!error.isEmpty()) arena->ShowNotice(QStringLiteral("The set could not be exported: %1").arg(error));
+    else arena->ShowNotice(QStringLiteral("The set \"%1\" was exported to %2.").arg(ChosenName(), QDir::toNativeSeparators(target)));
 }
 
 void OwnSetsRoom::mnuOwnRemove_Click() {
     if (chosenFolder.isEmpty()) {
-        arena->ShowNotice(QStringLiteral("Choose one of your own sets in Images > Own Sets first: Remove Set… removes the set in play."));
+        arena->ShowNotice(NoSetChosenNotice(QStringLiteral("Remove Set… removes the set in play.")));
         return;
     }
     if (chosenPlace == SetPlace::School) {

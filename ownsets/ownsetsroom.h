@@ -36,6 +36,11 @@ public:
     std::function<bool(const QString& question)> Confirm;
     // Whether to make her own copy of a school set to edit.
     std::function<bool(const QString& question)> ConfirmCopy;
+    // Whether to play a set just saved in the editor while another set is in play.
+    std::function<bool(const QString& question)> ConfirmPlay;
+    // What to do with an imported set named as one of hers already is.
+    enum class SameName { Replace, KeepBoth, Cancel };
+    std::function<SameName(const QString& question)> AskSameName;
 
     // Plays the installed set in that folder; a notice says why when it cannot be played.
     bool ChooseSet(const QString& folder);
@@ -67,7 +72,8 @@ public:
 signals:
     void MakeSetAsked();
     void EditSetAsked(QString folder);
-    // An import is over: the new set's folder, or empty with the reason it was refused.
+    // An import is over: the new set's folder, or empty with the reason it was refused (no reason:
+    // she cancelled it when asked about a set of the same name).
     void ImportEnded(QString folder, QString error);
     void SetsListed();
     void ChoiceRestored();
@@ -90,8 +96,10 @@ private:
     void ShowList(const std::vector<OwnSetEntry>& own, const std::vector<OwnSetEntry>& school);
     QAction* AddSetItem(const OwnSetEntry& entry, const QString& caption);
     void EditSchoolSet();
+    bool SettleSameName(const QString& folder, const QString& name, const QStringList& same, const QStringList& taken);
     void LeftOwnSet();
     QString ChosenName() const;
+    QString NoSetChosenNotice(const QString& command) const;
 
     RoomHost* arena;
     QMenu* mnuOwn = nullptr;
@@ -108,6 +116,7 @@ private:
     QString restoringFolder; // the folder being read at start, kept in the settings until it is in
     SetPlace restoringPlace = SetPlace::Own;
     bool copying = false;
+    QStringList offeredForPlay; // the saved sets she was asked to play, asked once each
     std::shared_ptr<const FolderDeck> deck;
     QThread* worker = nullptr;
     QPointer<QProgressDialog> progress;

@@ -7,6 +7,7 @@
 #include "sets/limits.h"
 #include "sets/wordtile.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 namespace {
 
 constexpr int TileSize = OwnTileSizes[0];
+constexpr char WordDescription[] = "A word or short phrase of up to 24 characters";
 const QStringList PictureSuffixes{"png", "jpg", "jpeg", "heic", "heif", "webp", "bmp", "gif", "svg"};
 const QStringList SoundSuffixes{"wav", "flac", "ogg", "oga", "mp3"};
 
@@ -141,8 +143,13 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     addPicturesButton->setAccessibleDescription(QStringLiteral("Each picture becomes a pair of its own; you can also drop files here"));
     wordEdit = new QLineEdit(this);
     QLabel* wordFull = LimitTextField(wordEdit, OwnSetLimits::WordLimit);
+    wordFullNote = wordFull;
     wordEdit->setAccessibleName(QStringLiteral("Word"));
-    wordEdit->setAccessibleDescription(QStringLiteral("A word or short phrase of up to 24 characters"));
+    wordEdit->setAccessibleDescription(QString::fromLatin1(WordDescription));
+    wordSmallNote = new QLabel(QStringLiteral("This word will be small on its tile: a shorter word reads better."), this);
+    wordSmallNote->setWordWrap(true);
+    wordSmallNote->setFont(wordFull->font());
+    wordSmallNote->hide();
     auto* wordLabel = new QLabel(QStringLiteral("&Word:"), this);
     wordLabel->setBuddy(wordEdit);
     addWordButton = new QPushButton(QStringLiteral("&Add Word"), this);
@@ -205,6 +212,7 @@ SetEditor::SetEditor(const QString& root, const QString& folder, QWidget* parent
     wordRow->addWidget(wordEdit, 1);
     tools->addLayout(wordRow);
     tools->addWidget(wordFull);
+    tools->addWidget(wordSmallNote);
     auto* wordAdd = new QHBoxLayout;
     wordAdd->addWidget(wordPreview);
     wordAdd->addWidget(addWordButton, 1, Qt::AlignVCenter);
@@ -309,6 +317,19 @@ void SetEditor::ShowWord() {
     QPixmap face = QPixmap::fromImage(DrawWordTile(wordEdit->text().trimmed(), qRound(TileSize * ratio)));
     face.setDevicePixelRatio(ratio);
     wordPreview->setPixmap(face);
+
+    // A word drawn below the reading size on the smallest tile is small wherever it is dealt.
+    const QString word = wordEdit->text().trimmed();
+    const bool small = !word.isEmpty() && LayOutWordTile(word, OwnTileSizes.front()).pixelSize < WordTileReadingSize(OwnTileSizes.front());
+    wordSmallNote->setVisible(small);
+    // What the field says of itself: what it takes, then each note that shows under it.
+    QString described = QString::fromLatin1(WordDescription);
+    if (!wordFullNote->isHidden()) described += QLatin1Char(' ') + wordFullNote->text();
+    if (small) described += QLatin1Char(' ') + wordSmallNote->text();
+    if (described == wordEdit->accessibleDescription()) return;
+    wordEdit->setAccessibleDescription(described);
+    QAccessibleEvent changed(wordEdit, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void SetEditor::showEvent(QShowEvent* event) {

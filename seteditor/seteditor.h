@@ -37,6 +37,7 @@ public:
     QLineEdit* wordEdit;
     QPushButton* addWordButton;
     QLabel* wordPreview; // the typed word's tile
+    QLabel* wordSmallNote; // shows while the typed word will be drawn small on its tile
     QPushButton* addSoundButton;
     QPushButton* recordButton;
     QPushButton* removeButton;
@@ -73,6 +74,7 @@ private:
     void ChoosePictures();
     void ChooseSound();
     void RecordSound();
+    QLabel* wordFullNote = nullptr;
     SetDraft draft;
     OwnSet kept; // the set as last loaded or saved, to tell unsaved changes
     bool filling = false;

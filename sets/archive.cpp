@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +73,40 @@ QString EntryRefusal(archive_entry* entry, const QString& name, QSet<QString>& s
     return {};
 }
 
+// Writes the bytes whole to the file; 0, or the system's error.
+int WriteAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, static_cast<size_t>(size));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return done < 0 ? errno : ENOSPC;
+        data += done;
+        size -= done;
+    }
+    return 0;
+}
+
+// Why an entry could not be unpacked, from the system's error: a disk that takes no more says so.
+QString UnpackFailure(const QString& name, int error) {
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return QStringLiteral("There is no room for %1: the disk is full (%2). Make room and import the set again")
+            .arg(name, QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("%1 could not be unpacked (%2)").arg(name, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The entry's name as the player can read it: its UTF-8 text, or, for bytes that are no text,
+// each odd byte written out (photo\xE9.jpg).
+QString EntryName(archive_entry* entry) {
+    if (const char* text = archive_entry_pathname_utf8(entry)) return QString::fromUtf8(text);
+    const char* raw = archive_entry_pathname(entry);
+    QString name;
+    for (const char* c = raw ? raw : ""; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x20 && byte < 0x7F) name += QLatin1Char(*c);
+        else name += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return name;
+}
+
 // Walks every header without unpacking: the count, names, kinds and claimed sizes of the files.
 QString MeasureArchive(const QString& path) {
     QString error;
@@ -84,7 +121,7 @@ QString MeasureArchive(const QString& path) {
         if (r == ARCHIVE_EOF) break;
         if (r != ARCHIVE_OK) return QStringLiteral("The file is damaged (%1)").arg(ArchiveError(a.get()));
         if (++files > MaxArchiveFiles) return QStringLiteral("It holds more than %1 files, more than any set").arg(MaxArchiveFiles);
-        const QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry) : "");
+        const QString name = EntryName(entry);
         if (QString why = EntryRefusal(entry, name, seen); !why.isEmpty()) return why;
         if (archive_entry_size_is_set(entry)) total += archive_entry_size(entry);
         if (total > MaxArchiveBytes) return QStringLiteral("It unpacks to more than %1 MB").arg(MaxArchiveBytes >> 20);
@@ -106,11 +143,11 @@ QString Unpack(const QString& path, const QDir& staging) {
         const int r = archive_read_next_header(a.get(), &entry);
         if (r == ARCHIVE_EOF) break;
         if (r != ARCHIVE_OK) return QStringLiteral("The file is damaged (%1)").arg(ArchiveError(a.get()));
-        const QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry) : "");
+        const QString name = EntryName(entry);
         if (QString why = EntryRefusal(entry, name, seen); !why.isEmpty()) return why;
         const qint64 limit = EntryLimit(name);
         QFile out(staging.filePath(name));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             return QStringLiteral("%1 could not be unpacked (%2)").arg(name, out.errorString());
         qint64 written = 0;
         for (;;) {
@@ -121,10 +158,8 @@ QString Unpack(const QString& path, const QDir& staging) {
             total += got;
             if (written > limit) return QStringLiteral("%1 is larger than a set's file may be").arg(name);
             if (total > MaxArchiveBytes) return QStringLiteral("It unpacks to more than %1 MB").arg(MaxArchiveBytes >> 20);
-            if (out.write(block.constData(), got) != got)
-                return QStringLiteral("%1 could not be unpacked (%2)").arg(name, out.errorString());
+            if (const int failed = WriteAll(out.handle(), block.constData(), got); failed != 0) return UnpackFailure(name, failed);
         }
-        if (!out.flush()) return QStringLiteral("%1 could not be unpacked (%2)").arg(name, out.errorString());
     }
     return {};
 }

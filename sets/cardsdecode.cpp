@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -84,6 +85,19 @@ QString PrepareSvg(const QString& sourcePath, const QString& folder, const QStri
     return SaveSizes(square, folder, stem);
 }
 
+// Qt measures a decoded picture at four bytes a pixel at least, whatever its own depth, against a
+// limit of the whole process (128 MB): a grey picture within the pixel limit, which Qt decodes whole
+// before scaling, was refused where a colour one, read scaled, was not. The limit is raised once to
+// what a picture of the most pixels takes at four bytes a pixel, and never lowered.
+void AllowPicturesOfMostPixels() {
+    static std::once_flag raised;
+    std::call_once(raised, [] {
+        const int needed = static_cast<int>(((MaxSourcePixels * 4) >> 20) + 1);
+        const int now = QImageReader::allocationLimit();
+        if (now != 0 && now < needed) QImageReader::setAllocationLimit(needed);
+    });
+}
+
 struct SndCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
 };
@@ -112,6 +126,7 @@ QString PreparePicture(const QString& sourcePath, const QString& folder, const Q
                          .arg(claimed.width())
                          .arg(claimed.height())
                          .arg(MaxSourcePixels / 1'000'000));
+    AllowPicturesOfMostPixels();
     // A large photo is decoded straight to a little over the largest tile, which JPEG does cheaply.
     const int shortSide = std::min(claimed.width(), claimed.height());
     if (shortSide > wanted && reader.supportsOption(QImageIOHandler::ScaledSize))

@@ -20,7 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QUrl>
 #include <QLoggingCategory>
@@ -740,4 +743,169 @@ TEST_F(OwnSets, EveryDeclaredSettingIsWrittenAndReadBackUnchanged) {
             fresh += key->Name + QByteArray("=") + key->Default + "\n";
     EXPECT_EQ(h.ReadSettingsFile().replace("\r\n", "\n"), fresh);
     qunsetenv("XDG_DATA_DIRS");
+}
+
+// A set whose folder goes while it is in play is not dealt again: the next deal falls back to the
+// built-in set with the notice a lost set gets at start, instead of blank faces that still match.
+TEST_F(OwnSets, ASetThatGoesWhileInPlayIsNotDealtAgain) {
+    struct Row {
+        const char* Case;
+        std::function<void(const QString& dir)> Lose;
+        const char* Notice;
+    };
+    const Row rows[] = {
+        {"its folder deleted", [](const QString& dir) { QDir(dir).removeRecursively(); },
+         "The own set \"family\" is no longer there: the game plays the Pictures set."},
+        {"its folder moved away", [&](const QString& dir) { QDir().rename(dir, QDir(Sources.path()).filePath(QStringLiteral("moved"))); },
+         "The own set \"family\" is no longer there: the game plays the Pictures set."},
+        {"a card's picture deleted", [](const QString& dir) { QFile::remove(QDir(dir).filePath(PictureFileName(QStringLiteral("photo-0"), 72))); },
+         "The own set \"family\" cannot be played: photo-0-72.png"},
+        {"its manifest damaged", [](const QString& dir) { WriteFile(QDir(dir).filePath(QString::fromLatin1(OwnManifestFile)), "{ not json"); },
+         "The own set \"family\" cannot be played: "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Case);
+        QDir(QDir(Sources.path()).filePath(QStringLiteral("moved"))).removeRecursively();
+        MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+        h.Open();
+        SetItem(Folder)->trigger();
+        ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+        r.Lose(QDir(Root).filePath(Folder));
+        h.A().NewGame();
+        EXPECT_EQ(h.A().OwnDeckInUse(), nullptr) << "the lost set is dealt no more";
+        EXPECT_EQ(Caption(), QStringLiteral("Pictures"));
+        EXPECT_TRUE(Dealt(0)->PictureName.startsWith(QLatin1String("pic"))) << Dealt(0)->PictureName.toStdString();
+        for (int i = 0; i < h.TileCount(); ++i) EXPECT_FALSE(LoadAssetPicture(Dealt(i)->PictureName).isNull()) << "tile " << i + 1 << " has a face";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, 2000)) << "the player is told";
+        EXPECT_TRUE(Notice().startsWith(QString::fromLatin1(r.Notice))) << Notice().toStdString();
+        EXPECT_TRUE(Room()->ChosenFolder().isEmpty());
+        if (QAction* item = SetItem(Folder)) {
+            EXPECT_FALSE(item->isChecked());
+        }
+        h.Arena.reset();
+    }
+}
+
+// A set imported while one of the same name is there already is never listed twice under that name:
+// the player replaces the one she has, keeps both with the new one's name marked, or cancels.
+TEST_F(OwnSets, ImportingASetOfANameSheHasAsksWhetherToReplaceItKeepBothOrCancel) {
+    struct Row {
+        const char* Case;
+        OwnSetsRoom::SameName Answer;
+        QStringList Listed; // the names in Images > Own Sets afterwards
+        const char* Played; // the set in play afterwards; empty: the one she had
+    };
+    const Row rows[] = {
+        {"replace", OwnSetsRoom::SameName::Replace, {QStringLiteral("Our Family")}, "Our Family"},
+        {"keep both", OwnSetsRoom::SameName::KeepBoth, {QStringLiteral("Our Family"), QStringLiteral("Our Family (copy)")}, "Our Family (copy)"},
+        {"cancel", OwnSetsRoom::SameName::Cancel, {QStringLiteral("Our Family")}, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.Case);
+        for (const QString& left : QDir(Root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) QDir(QDir(Root).filePath(left)).removeRecursively();
+        MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+        const QString file = QDir(Sources.path()).filePath(QStringLiteral("shared.twindle"));
+        ASSERT_EQ(ExportOwnSet(QDir(Root).filePath(Folder), file), QString());
+        // The file holds a bigger set of the same name, so that which one stays can be told.
+        MakeSet(Folder, QStringLiteral("Our Family"), {8, 0, 0, 0});
+        h.Open();
+        SetItem(Folder)->trigger();
+        QStringList asked;
+        Room()->AskSameName = [&](const QString& q) {
+            asked << q;
+            return r.Answer;
+        };
+        QSignalSpy ended(Room(), &OwnSetsRoom::ImportEnded);
+        Room()->ImportFile(file);
+        ASSERT_TRUE(ended.wait(10000));
+        ASSERT_EQ(asked.size(), 1) << "she is asked once";
+        EXPECT_TRUE(asked.front().contains(QLatin1String("\"Our Family\""))) << asked.front().toStdString();
+        EXPECT_TRUE(asked.front().contains(QLatin1String("Our Family (copy)"))) << "the copy's name is said";
+        QStringList listed;
+        for (const OwnSetEntry& entry : ListOwnSets(Root)) listed << entry.Name;
+        EXPECT_EQ(listed, r.Listed);
+        ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+        if (*r.Played) {
+            EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QString::fromUtf8(r.Played));
+            EXPECT_EQ(h.A().OwnDeckInUse()->Set().Pairs.size(), 6u) << "the imported set is played";
+        } else {
+            EXPECT_EQ(h.A().OwnDeckInUse()->Set().Pairs.size(), 8u) << "the set she had stays in play";
+            EXPECT_EQ(ended.front().at(0).toString(), QString()) << "nothing was imported";
+        }
+        h.Arena.reset();
+    }
+}
+
+TEST_F(OwnSets, ExportSaysWhereTheSetWasWritten) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    h.Open();
+    SetItem(Folder)->trigger();
+    const QString chosen = QDir(Sources.path()).filePath(QStringLiteral("for-grandma"));
+    Room()->AskExportFile = [&](const QString&) { return chosen; };
+    Command("mnuOwnExport")->trigger();
+    ASSERT_TRUE(QFileInfo(chosen + QStringLiteral(".twindle")).isFile());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, 2000)) << "the player is told the set was exported";
+    EXPECT_TRUE(Notice().contains(QLatin1String("Our Family"))) << Notice().toStdString();
+    EXPECT_TRUE(Notice().contains(chosen + QStringLiteral(".twindle"))) << "it says where: " << Notice().toStdString();
+}
+
+// Removing a set deletes a parent's photos: the question's default answer, what Enter gives, is No.
+TEST_F(OwnSets, RemoveSetAsksWithNoAsItsDefaultAnswer) {
+    MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+    h.Open();
+    SetItem(Folder)->trigger();
+    QString defaultAnswer = QStringLiteral("(no question)");
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        defaultAnswer = box->defaultButton() ? box->defaultButton()->text() : QStringLiteral("(none)");
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Command("mnuOwnRemove")->trigger();
+    EXPECT_EQ(defaultAnswer.remove(QLatin1Char('&')), QStringLiteral("No"));
+    EXPECT_TRUE(QFileInfo(QDir(Root).filePath(Folder)).isDir()) << "Enter keeps the set";
+    EXPECT_NE(h.A().OwnDeckInUse(), nullptr);
+}
+
+// With no set of her own at all, the commands that work on one point her to making one.
+TEST_F(OwnSets, WithNoSetsAtAllEditExportAndRemovePointToMakeASet) {
+    h.Open();
+    EXPECT_EQ(SetItem(Folder), nullptr);
+    for (const char* command : {"mnuOwnEdit", "mnuOwnExport", "mnuOwnRemove"}) {
+        SCOPED_TRACE(command);
+        Command(command)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, 2000));
+        EXPECT_TRUE(Notice().contains(QStringLiteral("Make a Set…"))) << Notice().toStdString();
+        EXPECT_FALSE(Notice().startsWith(QLatin1String("Choose one of your own sets"))) << Notice().toStdString();
+    }
+}
+
+// A set just saved in the editor, while the game plays another, is offered for play at once; a set
+// she has said no to is not offered again at each later save, and the set in play is simply dealt again.
+TEST_F(OwnSets, ASavedSetNotInPlayIsOfferedForPlayAtOnce) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "she plays it" : "she goes on with the built-in set");
+        h.Open();
+        MakeSet(Folder, QStringLiteral("Our Family"), {6, 0, 0, 0});
+        QStringList asked;
+        Room()->ConfirmPlay = [&](const QString& q) {
+            asked << q;
+            return yes;
+        };
+        Room()->SetSaved(Folder);
+        ASSERT_EQ(asked.size(), 1) << "she is asked";
+        EXPECT_TRUE(asked.front().contains(QLatin1String("\"Our Family\""))) << asked.front().toStdString();
+        if (yes) {
+            ASSERT_NE(h.A().OwnDeckInUse(), nullptr);
+            EXPECT_EQ(h.A().OwnDeckInUse()->Set().Name, QStringLiteral("Our Family"));
+            EXPECT_EQ(Caption(), QStringLiteral("Our Family"));
+        } else {
+            EXPECT_EQ(h.A().OwnDeckInUse(), nullptr);
+            EXPECT_EQ(Caption(), QStringLiteral("Pictures"));
+        }
+        Room()->SetSaved(Folder);
+        EXPECT_EQ(asked.size(), 1) << "not asked again at a later save";
+        h.Arena.reset();
+        QDir(QDir(Root).filePath(Folder)).removeRecursively();
+    }
 }

@@ -633,3 +633,35 @@ TEST_F(Editor, ASaveKeepsWhatIsNotTheSetsInItsFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// While a word is typed, the editor warns under the field, and tells a screen reader, when the word
+// will be drawn smaller on its tile than a child reads at a glance; a word that reads well is not
+// warned of.
+TEST_F(Editor, WarnsWhileTypingWhenAWordWillBeSmallOnItsTile) {
+    SetEditor editor(Root());
+    editor.show();
+    struct Row {
+        const char* word;
+        bool small;
+    };
+    const Row rows[] = {{"cat", false},
+                        {"hippopotamus", false},
+                        {"WWW WWW WWW WWW WWW WWW", true},
+                        {"dog", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.word);
+        const QString word = QString::fromUtf8(r.word);
+        const WordTileLayout layout = LayOutWordTile(word, OwnTileSizes.front());
+        ASSERT_EQ(layout.pixelSize < WordTileReadingSize(OwnTileSizes.front()), r.small) << "the case is as named";
+        editor.wordEdit->clear();
+        QTest::keyClicks(editor.wordEdit, word);
+        EXPECT_EQ(editor.wordSmallNote->isVisible(), r.small);
+        EXPECT_EQ(editor.wordEdit->accessibleDescription().contains(QLatin1String("will be small on its tile")), r.small)
+            << editor.wordEdit->accessibleDescription().toStdString();
+    }
+    EXPECT_EQ(editor.wordSmallNote->text(), QStringLiteral("This word will be small on its tile: a shorter word reads better."));
+}
+
+} // namespace

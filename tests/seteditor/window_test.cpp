@@ -19,6 +19,11 @@ TEST(EditorInTheWindow, OpensForMakeAndEditAndASavedSetIsListedAtOnce) {
     h.Open();
     OwnSetsRoom* room = h.A().findChild<OwnSetsRoom*>();
     ASSERT_NE(room, nullptr);
+    QStringList offered;
+    room->ConfirmPlay = [&](const QString& q) {
+        offered << q;
+        return false;
+    };
     auto command = [&](const char* name) { return room->OwnSetsMenu()->findChild<QAction*>(QString::fromLatin1(name)); };
     auto item = [&](const QString& folder) {
         emit h.A().Menu(10)->aboutToShow();
@@ -43,6 +48,7 @@ TEST(EditorInTheWindow, OpensForMakeAndEditAndASavedSetIsListedAtOnce) {
     ASSERT_TRUE(editor->SaveSet());
     ASSERT_NE(item("toys"), nullptr) << "the saved set is not in the menu";
     EXPECT_EQ(item("toys")->text(), "Toys");
+    EXPECT_EQ(offered, QStringList{"\"Toys\" is saved. Play it now?"}) << "the new set is offered for play";
     editor->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(h.A().findChild<SetEditor*>(), nullptr) << "a closed editor stays behind";

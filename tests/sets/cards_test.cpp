@@ -214,3 +214,42 @@ TEST_F(Cards, SoundsTooLongOrNotSoundsAtAllAreRefusedByName) {
 }
 
 } // namespace
+
+namespace {
+
+// A picture of exactly 100 million pixels is taken, grey or in colour alike, and one more row of
+// them is refused by its claim, grey or in colour alike.
+TEST_F(Cards, APictureOfAHundredMillionPixelsIsTakenGreyOrInColour) {
+    struct Row {
+        const char* what;
+        QImage::Format format;
+        int height;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"a grey PNG of 10000 × 10000", QImage::Format_Grayscale8, 10000, true},
+        {"a colour PNG of 10000 × 10000", QImage::Format_RGB888, 10000, true},
+        {"a grey PNG of 10000 × 10001", QImage::Format_Grayscale8, 10001, false},
+        {"a colour PNG of 10000 × 10001", QImage::Format_RGB888, 10001, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString file = In(QStringLiteral("big.png"));
+        {
+            QImage img(10000, r.height, r.format);
+            ASSERT_FALSE(img.isNull());
+            img.fill(Qt::gray);
+            ASSERT_TRUE(img.save(file, "PNG", 0));
+        }
+        const QString said = PreparePicture(file, Out(), QStringLiteral("big"));
+        if (r.taken) {
+            EXPECT_EQ(said, QString()) << said.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(QDir(Out()).filePath(PictureFileName(QStringLiteral("big"), 144))));
+        } else {
+            EXPECT_TRUE(said.contains(QLatin1String("at most 100 million"))) << said.toStdString();
+        }
+        QFile::remove(file);
+    }
+}
+
+} // namespace

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sndfile.h>
+#include <csignal>
+#include <sys/resource.h>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -484,6 +486,50 @@ TEST_F(OwnSets, TheNextStartDeletesOnlyTheSetsFilesFromALeftoverStagingFolder) {
         WriteFile(QDir(left).filePath(QString::fromLatin1(file)), "data");
     RemoveLeftoverStaging(root);
     EXPECT_EQ(TreeOf(left), (QStringList{QStringLiteral("notes.txt 4"), QStringLiteral("originals -1"), QStringLiteral("originals/beach.jpg 4")}));
+}
+
+} // namespace
+
+namespace {
+
+// An import whose files the disk cannot take: the importing process may write no file longer than
+// `most` bytes (as a full disk refuses the next block), and a sound card is longer than that.
+TEST_F(OwnSets, AnImportOntoAFullDiskSaysTheDiskIsFull) {
+    const QString voice = home.filePath(QStringLiteral("sources/long.wav"));
+    WriteTone(voice, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 2.0);
+    ASSERT_EQ(PrepareSound(voice, made, QStringLiteral("meow")), QString());
+    const QString file = home.filePath(QStringLiteral("shared.twindle"));
+    ASSERT_EQ(ExportOwnSet(made, file), QString());
+    const QString full = home.filePath(QStringLiteral("full/sets"));
+    ASSERT_TRUE(QDir().mkpath(full));
+
+    QProcess child;
+    child.setChildProcessModifier([] {
+        constexpr rlim_t most = 32 * 1024;
+        const rlimit limit{most, most};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of ending the process
+    });
+    child.start(QStringLiteral(IMPORT_CHILD_PATH), {file, full});
+    ASSERT_TRUE(child.waitForFinished(20000));
+    const QString said = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(child.exitCode(), 1) << "the import is refused: " << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("the disk is full"))) << "said: " << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("nknown error"))) << "said: " << said.toStdString();
+    EXPECT_EQ(TreeOf(full), QStringList()) << "nothing is left behind";
+}
+
+// A file name in the archive that is no UTF-8 text is named with its odd bytes written out.
+TEST_F(OwnSets, AFileNameThatIsNoTextIsNamedReadably) {
+    std::vector<ZipEntry> entries = GoodEntries();
+    entries.push_back({QStringLiteral("photo#1.jpg"), "x"});
+    QByteArray zip = MakeZip(entries);
+    zip.replace("photo#1.jpg", "photo\xE9\xFF.jpg");
+    const QString file = home.filePath(QStringLiteral("shared.twindle"));
+    WriteFile(file, zip);
+    const ImportResult result = ImportOwnSet(file, root);
+    EXPECT_TRUE(result.Folder.isEmpty());
+    EXPECT_TRUE(result.Error.contains(QLatin1String("photo\\xE9\\xFF.jpg"))) << "said: " << result.Error.toStdString();
 }
 
 } // namespace
