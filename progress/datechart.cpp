@@ -210,8 +210,9 @@ void PlotDates(QChart* chart, const std::vector<LevelChart>& levels, Measure mea
     const QLocale locale;
     auto* x = new QDateTimeAxis;
     const qint64 days = std::max<qint64>(1, from.date().daysTo(to.date()));
-    // A few days are labelled with the hour too, so that no two labels read the same.
-    x->setFormat(days <= 3 ? locale.dateTimeFormat(QLocale::ShortFormat) : locale.dateFormat(QLocale::ShortFormat));
+    // A few days are labelled with the hour too, so that no two labels read the same, without the
+    // year, so that each label fits under a chart of the window's narrowest.
+    x->setFormat(days <= 3 ? QStringLiteral("d MMM HH:mm") : locale.dateFormat(QLocale::ShortFormat));
     // Five labels at most, so that dates written in full fit a chart of the window's narrowest.
     x->setTickCount(days <= 3 ? 3 : int(std::min<qint64>(days + 1, 5)));
     x->setTitleText(QStringLiteral("Date"));

@@ -30,6 +30,56 @@
 
 namespace {
 
+// The window's buttons in one row where it is wide enough for them, and one above another where it
+// is not, so that the window can be made as narrow as its widest button with every button in sight.
+class StackingButtons final : public QWidget {
+public:
+    StackingButtons(QDialogButtonBox* box, QWidget* parent) : QWidget(parent), box(box) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(box);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFixedHeight(InARow().height());
+    }
+    QSize sizeHint() const override { return InARow(); }
+    QSize minimumSizeHint() const override { return {OneAboveAnother().width(), height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const bool row = width() >= InARow().width();
+        const Qt::Orientation wanted = row ? Qt::Horizontal : Qt::Vertical;
+        if (box->orientation() != wanted) {
+            box->setOrientation(wanted);
+            setFixedHeight(row ? InARow().height() : OneAboveAnother().height());
+        }
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    static constexpr int Gap = 6;
+    QSize InARow() const {
+        int width = 0, height = 0, shown = 0;
+        for (const QAbstractButton* b : box->buttons())
+            if (!b->isHidden()) {
+                width += b->sizeHint().width();
+                height = std::max(height, b->sizeHint().height());
+                ++shown;
+            }
+        return {width + Gap * std::max(0, shown - 1) + 2 * Gap, height};
+    }
+    QSize OneAboveAnother() const {
+        int width = 0, height = 0, shown = 0;
+        for (const QAbstractButton* b : box->buttons())
+            if (!b->isHidden()) {
+                width = std::max(width, b->sizeHint().width());
+                height += b->sizeHint().height();
+                ++shown;
+            }
+        return {width, height + Gap * std::max(0, shown - 1)};
+    }
+    QDialogButtonBox* box;
+};
+
 // The record files a built-in set under its key; the window shows the set's menu caption.
 QString SetName(const QString& name, bool own) {
     const QByteArray key = name.toUtf8();
@@ -151,7 +201,7 @@ ProgressWindow::ProgressWindow(std::unique_ptr<ProgressSource> source, QWidget* 
     forgetButton = buttons->addButton(QStringLiteral("&Forget This Player..."), QDialogButtonBox::DestructiveRole);
     exportButton->setAutoDefault(false);
     forgetButton->setAutoDefault(false);
-    this->layout()->addWidget(buttons);
+    this->layout()->addWidget(new StackingButtons(buttons, this));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(exportButton, &QPushButton::clicked, this, &ProgressWindow::ExportCsv);
     connect(forgetButton, &QPushButton::clicked, this, &ProgressWindow::ForgetThisPlayer);

@@ -51,6 +51,8 @@ void ExpectWhollyOnTheScreen(ProgressWindow& window, const QRect& screen) {
         SCOPED_TRACE(b->text().toStdString());
         const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
         EXPECT_TRUE(b->isVisible());
+        EXPECT_GE(b->height(), b->sizeHint().height()) << "the button is squeezed to " << b->height() << " pixels high";
+        EXPECT_GE(b->width(), b->sizeHint().width()) << "the button is squeezed to " << b->width() << " pixels wide";
         EXPECT_TRUE(screen.contains(at)) << "the button stands off the screen, " << Describe(at);
         EXPECT_TRUE(window.rect().contains(QRect(b->mapTo(&window, QPoint(0, 0)), b->size())))
             << "the window cuts the button off at " << Describe(QRect(b->mapTo(&window, QPoint(0, 0)), b->size()));
