@@ -157,7 +157,7 @@ mkdir -p "$scratch/noschool"
 school_settings=$scratch/school.ini
 printf '[Game Settings]\r\nSchoolSet=set0\r\n' >"$school_settings"
 echo "Start-up with twenty school sets, offscreen ($startup_runs runs each)..." >&2
-startup_school=$(rm -f "$settings"; QT_QPA_PLATFORM=offscreen "$bin/bench_launch" "$startup_runs" \
+startup_school_sets=$(rm -f "$settings"; QT_QPA_PLATFORM=offscreen "$bin/bench_launch" "$startup_runs" \
     none XDG_DATA_HOME="$scratch/nosets" XDG_DATA_DIRS="$scratch/noschool:/usr/local/share:/usr/share" "$bin/bench_startup" "$settings" -- \
     twenty XDG_DATA_HOME="$scratch/nosets" XDG_DATA_DIRS="$scratch/school:/usr/local/share:/usr/share" "$bin/bench_startup" "$settings" -- \
     chosen XDG_DATA_HOME="$scratch/nosets" XDG_DATA_DIRS="$scratch/school:/usr/local/share:/usr/share" "$bin/bench_startup" "$school_settings" \
@@ -360,7 +360,7 @@ twenty such sets installed as the school's, in the first of the desktop's data f
 |---|---|---|---|---|
 $(cat "$scratch/ownsets.md")
 $(sets_startup_row "$startup_sets")
-$(school_startup_row "$startup_school")
+$(school_startup_row "$startup_school_sets")
 
 ## Printed cards
 

@@ -10,23 +10,39 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
 #include <QFileInfo>
 
 FolderDeck::FolderDeck(OwnSet s, QString path, const RoomHost* a, SetPlace p)
     : set(std::move(s)), folderPath(std::move(path)), arena(a), place(p) {}
 
+// Before each deal, at the cost of a look at each file and no more: the manifest is read again only
+// when it has changed since it was last found whole, and each card file must still be a file.
 QString FolderDeck::WhyNotDealt() const {
-    const QFileInfo folder(folderPath);
+    const QString name = QFileInfo(folderPath).fileName();
     const int16_t image = arena ? arena->GameInPlay().Image : 0;
-    if (!folder.isDir()) return SetLostNotice(place, folder.fileName(), {}, image);
-    const ManifestRead read = ReadManifestFile(folderPath);
-    if (!read.Set) return SetLostNotice(place, folder.fileName(), read.Error, image);
-    const QDir dir(folderPath);
-    for (const QString& file : OwnSetFiles(set)) {
-        const QFileInfo card(dir.filePath(file));
-        if (card.isSymLink() || !card.isFile())
-            return SetLostNotice(place, folder.fileName(), QStringLiteral("%1 is missing.").arg(file), image);
+    struct stat seen {};
+    const QByteArray folder = QFile::encodeName(folderPath);
+    if (::stat(folder.constData(), &seen) != 0 || !S_ISDIR(seen.st_mode)) return SetLostNotice(place, name, {}, image);
+    const QByteArray manifest = folder + '/' + OwnManifestFile;
+    FileStamp now;
+    if (::lstat(manifest.constData(), &seen) == 0 && S_ISREG(seen.st_mode))
+        now = {qint64(seen.st_size), qint64(seen.st_mtim.tv_sec) * 1'000'000'000 + seen.st_mtim.tv_nsec, qint64(seen.st_ino),
+               qint64(seen.st_dev)};
+    if (now.size < 0 || !(now == manifestRead)) {
+        const ManifestRead read = ReadManifestFile(folderPath);
+        if (!read.Set) {
+            manifestRead = {};
+            return SetLostNotice(place, name, read.Error, image);
+        }
+        manifestRead = now;
     }
+    if (cardPaths.isEmpty())
+        for (const QString& file : OwnSetFiles(set)) cardPaths << folder + '/' + QFile::encodeName(file);
+    for (const QByteArray& card : cardPaths)
+        if (::lstat(card.constData(), &seen) != 0 || !S_ISREG(seen.st_mode))
+            return SetLostNotice(place, name, QStringLiteral("%1 is missing.").arg(QFile::decodeName(card.mid(folder.size() + 1))), image);
     return {};
 }
 

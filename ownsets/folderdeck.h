@@ -36,6 +36,14 @@ private:
     const RoomHost* arena;
     SetPlace place;
     mutable QHash<QString, QImage> faces; // by picture name and size: each card is read or drawn once
+    // The manifest as it was last found whole before a deal: read again only once it has changed.
+    struct FileStamp {
+        qint64 size = -1, modified = 0, inode = 0, device = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    mutable FileStamp manifestRead;
+    // The card files, each as a path, checked before each deal.
+    mutable QList<QByteArray> cardPaths;
 };
 
 // What the player is told when the set kept in that folder cannot be played and the built-in image
