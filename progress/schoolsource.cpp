@@ -1,5 +1,6 @@
 #include "progress/schoolsource.h"
 
+#include "services/answerlater.h"
 #include "services/gamerows.h"
 #include "services/schoolserver.h"
 
@@ -77,22 +78,11 @@ struct SchoolSource::Server {
 
 namespace {
 
-// Runs work on the server's thread and hands its result to answer on the asking thread, through an
-// object of that thread made for the one answer, unless `context` is gone by then.
+// Runs work on the server's thread and hands its result to answer on the asking thread, unless
+// `context` is gone by then.
 template <typename T, typename Work>
 void Ask(const std::shared_ptr<SchoolSource::Server>& server, Work work, QObject* context, std::function<void(T)> answer) {
-    auto* reply = new QObject;
-    const QPointer<QObject> guard(context);
-    server->Post([server, work, reply, guard, answer]() mutable {
-        T result = work(*server);
-        QMetaObject::invokeMethod(
-            reply,
-            [reply, guard, answer, result = std::move(result)] {
-                reply->deleteLater();
-                if (guard) answer(result);
-            },
-            Qt::QueuedConnection);
-    });
+    server->Post([server, work, deliver = AnswerLater(context, std::move(answer))]() mutable { deliver(work(*server)); });
 }
 
 } // namespace

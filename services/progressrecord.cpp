@@ -1,4 +1,5 @@
 #include "services/progressrecord.h"
+#include "services/answerlater.h"
 #include "services/gamerows.h"
 
 #include "services/logging.h"
@@ -357,22 +358,12 @@ T Wait(const std::shared_ptr<ProgressRecord::State>& s, Work work, T fallback,
     }
 }
 
-// Runs work on the record's thread and hands its result to answer on the asking thread, through
-// an object of that thread made for the one answer.
+// Runs work on the record's thread and hands its result to answer on the asking thread, unless
+// `context` is gone by then; a closed record answers with the fallback.
 template <typename T, typename Work>
 void Ask(const std::shared_ptr<ProgressRecord::State>& s, Work work, T fallback, QObject* context,
          std::function<void(T)> answer) {
-    auto* reply = new QObject;
-    const QPointer<QObject> guard(context);
-    const auto deliver = [reply, guard, answer](T result) {
-        QMetaObject::invokeMethod(
-            reply,
-            [reply, guard, answer, result = std::move(result)] {
-                reply->deleteLater();
-                if (guard) answer(result);
-            },
-            Qt::QueuedConnection);
-    };
+    const auto deliver = AnswerLater(context, std::move(answer));
     if (!s->Post([s, work, deliver]() mutable { deliver(work(*s)); })) deliver(std::move(fallback));
 }
 

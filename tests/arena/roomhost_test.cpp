@@ -3,6 +3,7 @@
 #include "arena/controls/labelcontrol.h"
 #include "arena/owndeck.h"
 #include "tests/common/arena_harness.h"
+#include "tests/common/owndecks.h"
 
 #include <QAction>
 #include <QEvent>
@@ -107,24 +108,17 @@ TEST(RoomHost, TheShownTextsAndIconsAreTheWindowsOwn) {
 }
 
 // An own set of six picture pairs under a name, drawn as blank faces.
-class NamedDeck final : public OwnDeck {
+class NamedDeck final : public BlankFacedDeck {
 public:
-    explicit NamedDeck(const QString& name) {
-        set.Name = name;
-        for (int i = 0; i < 6; ++i) set.Pairs.push_back({{{OwnCardKind::Picture, QStringLiteral("card%1").arg(i), {}}}, QString()});
-    }
-    const OwnSet& Set() const override { return set; }
-    QImage Face(const Tile&) const override {
-        QImage face(40, 40, QImage::Format_RGB32);
-        face.fill(Qt::white);
-        return face;
-    }
-    QString SoundFile(const Tile&) const override { return {}; }
-    QString SpokenName(const Tile&) const override { return {}; }
-    QString Description(const Tile&) const override { return {}; }
+    explicit NamedDeck(const QString& name) : BlankFacedDeck(Pictures(name)) {}
 
 private:
-    OwnSet set;
+    static OwnSet Pictures(const QString& name) {
+        OwnSet set;
+        set.Name = name;
+        for (int i = 0; i < 6; ++i) set.Pairs.push_back({{{OwnCardKind::Picture, QStringLiteral("card%1").arg(i), {}}}, QString()});
+        return set;
+    }
 };
 
 // The own set's name under the icons: whole where it fits, and where it does not, as much of it as

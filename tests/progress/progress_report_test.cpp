@@ -293,13 +293,3 @@ TEST(ProgressReportPicture, TwoMonthsOfAChildArePictured) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    qputenv("TZ", "UTC");
-    tzset();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    return RUN_ALL_TESTS();
-}

@@ -7,6 +7,7 @@
 #include "progress/progressroom.h"
 #include "progress/progresswindow.h"
 #include "tests/common/arena_harness.h"
+#include "tests/common/owndecks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -224,27 +225,20 @@ TEST(RecordOfGames, EachPlayerOfAGameIsARowAndAnOwnSetKeepsItsName) {
 }
 
 // An own set the window deals, six word pairs.
-class WordDeck : public OwnDeck {
+class WordDeck : public BlankFacedDeck {
 public:
-    WordDeck() {
+    WordDeck() : BlankFacedDeck(Words(), QStringLiteral("a word"), 72) {}
+
+private:
+    static OwnSet Words() {
+        OwnSet set;
         set.Name = QStringLiteral("Our animals");
         for (int i = 0; i < 6; ++i) {
             const QString word = QStringLiteral("word%1").arg(i);
             set.Pairs.push_back({{OwnCard{OwnCardKind::Word, word, word}}, {}});
         }
+        return set;
     }
-    const OwnSet& Set() const override { return set; }
-    QImage Face(const Tile&) const override {
-        QImage face(72, 72, QImage::Format_RGB32);
-        face.fill(Qt::white);
-        return face;
-    }
-    QString SoundFile(const Tile&) const override { return {}; }
-    QString SpokenName(const Tile&) const override { return QStringLiteral("a word"); }
-    QString Description(const Tile&) const override { return {}; }
-
-private:
-    OwnSet set;
 };
 
 TEST(RecordOfGames, AGameOfTheOwnSetInPlayIsRecordedUnderItsName) {

@@ -5,6 +5,7 @@
 #include "players/playersroom.h"
 #include "speaking/speakingroom.h"
 #include "tests/common/arena_harness.h"
+#include "tests/common/owndecks.h"
 
 #include <QAction>
 #include <QEnterEvent>
@@ -157,25 +158,18 @@ TEST_F(Speaking, AChoiceClickedOrPressedSaysItsName) {
 }
 
 // An own set of six word pairs, drawn as blank faces.
-class WordDeck final : public OwnDeck {
+class WordDeck final : public BlankFacedDeck {
 public:
-    WordDeck() {
+    WordDeck() : BlankFacedDeck(Words()) {}
+
+private:
+    static OwnSet Words() {
+        OwnSet set;
         set.Name = QStringLiteral("Our Family");
         for (const char* word : {"mum", "dad", "nan", "cat", "dog", "sun"})
             set.Pairs.push_back({{{OwnCardKind::Word, QString::fromLatin1(word), QString::fromLatin1(word)}}, QString()});
+        return set;
     }
-    const OwnSet& Set() const override { return set; }
-    QImage Face(const Tile&) const override {
-        QImage face(40, 40, QImage::Format_RGB32);
-        face.fill(Qt::white);
-        return face;
-    }
-    QString SoundFile(const Tile&) const override { return {}; }
-    QString SpokenName(const Tile&) const override { return {}; }
-    QString Description(const Tile&) const override { return {}; }
-
-private:
-    OwnSet set;
 };
 
 TEST_F(Speaking, AnOwnSetChosenSaysItsNameBeforeWhatTheGameChangedToFitIt) {
@@ -412,27 +406,20 @@ TEST_F(SpeakingToTwo, TheWinnersAreHeardAfterTheVerdict) {
 }
 
 // A parent's description of a pair is what the child hears, whole, full stops and all.
-class DescribedDeck final : public OwnDeck {
+class DescribedDeck final : public BlankFacedDeck {
 public:
-    DescribedDeck() {
+    DescribedDeck() : BlankFacedDeck(Pets()) {}
+
+private:
+    static OwnSet Pets() {
+        OwnSet set;
         set.Name = QStringLiteral("Pets");
         for (const char* word : {"cat", "dog", "hen", "cow", "pig", "fox"})
             set.Pairs.push_back({{{OwnCardKind::Word, QString::fromLatin1(word), QString::fromLatin1(word)},
                                   {OwnCardKind::Word, QString::fromLatin1(word).toUpper(), QString::fromLatin1(word)}},
                                  QStringLiteral("Mr. Brown has both. Two pets, both with four legs.")});
+        return set;
     }
-    const OwnSet& Set() const override { return set; }
-    QImage Face(const Tile&) const override {
-        QImage face(40, 40, QImage::Format_RGB32);
-        face.fill(Qt::white);
-        return face;
-    }
-    QString SoundFile(const Tile&) const override { return {}; }
-    QString SpokenName(const Tile&) const override { return {}; }
-    QString Description(const Tile&) const override { return set.Pairs.front().Description; }
-
-private:
-    OwnSet set;
 };
 
 TEST_F(Speaking, AnOwnSetsDescriptionIsSaidWhole) {
