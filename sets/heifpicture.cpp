@@ -21,8 +21,10 @@ struct ImageRelease {
 
 QString Words(const heif_error& e) { return QString::fromUtf8(e.message ? e.message : "unknown error"); }
 
-// The widest side libheif may even begin to decode; a card's picture is refused long before.
-constexpr int MaxSide = 32768;
+// libheif's own bound on an image's area, as the side of a square: a card's picture has at most
+// 100 million pixels, so nothing larger is decoded, whatever the file's boxes claim (a grid of
+// tiles, say, whose whole is larger than its header says).
+constexpr int MaxSide = 10000;
 
 }  // namespace
 

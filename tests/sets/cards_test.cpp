@@ -121,6 +121,17 @@ TEST_F(Cards, AHeicPhotoCutShortIsRefusedByNameAndLeavesNoFiles) {
     EXPECT_EQ(QDir(Out()).entryList(QDir::Files), QStringList{"cut.heic"}) << "something was stored";
 }
 
+// A HEIC file whose grid of tiles makes a far larger image than its header says (found by the photo
+// fuzzer: libheif reserved more than 2 GB for it) is refused without being decoded.
+TEST_F(Cards, AHeicGridLargerThanAPictureMayBeIsRefusedUndecoded) {
+    QFile found(QStringLiteral(TWINDLE_SOURCE_DIR "/tests/fuzz/corpus/fuzz_photo/heic-grid-claiming-a-huge-image"));
+    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
+    WriteFile(In(QStringLiteral("grid.heic")), found.readAll().mid(1));  // the fuzzer's first byte names the file
+    const QString why = PreparePicture(In(QStringLiteral("grid.heic")), Out(), QStringLiteral("card"));
+    EXPECT_TRUE(why.startsWith("grid.heic ")) << why.toStdString();
+    EXPECT_EQ(QDir(Out()).entryList(QDir::Files), QStringList{"grid.heic"}) << "something was stored";
+}
+
 TEST_F(Cards, AHeicPhotoTakenWithThePhoneTurnedIsStoredUpright) {
     // As shown: red on the left, blue on the right; stored turned a quarter back, marked to be
     // shown turned a quarter clockwise, as a phone held sideways stores it.
