@@ -137,9 +137,14 @@ void ProgressRoom::PlaceWindow(QDialog* dialog) {
     // The window manager's frame, as the game's window has it: the window's will be the same.
     const QRect inner = game ? game->geometry() : QRect();
     const QRect outer = game ? game->frameGeometry() : QRect();
-    const QMargins frame = game ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                           outer.right() - inner.right(), outer.bottom() - inner.bottom())
-                                : QMargins();
+    QMargins frame = game ? QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                     outer.right() - inner.right(), outer.bottom() - inner.bottom())
+                          : QMargins();
+    // A window manager may not have told the whole frame yet: a window opened afresh leaves room
+    // for a title bar and thin edges all the same, so that the framed window still fits the screen.
+    if (!place && game && QGuiApplication::platformName() == QLatin1String("xcb"))
+        frame = QMargins(std::max(frame.left(), 4), std::max(frame.top(), 30), std::max(frame.right(), 4),
+                         std::max(frame.bottom(), 4));
     const QRect room = screen->availableGeometry().marginsRemoved(frame);
     const QSize size = (place ? place->size() : dialog->size()).expandedTo(dialog->minimumSizeHint()).boundedTo(room.size());
     QPoint at = place ? place->topLeft() : inner.center() - QPoint(size.width() / 2, size.height() / 2);
